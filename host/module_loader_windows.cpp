@@ -94,9 +94,9 @@ BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR type, LPCWSTR name, WORD language
 
 // Every resource of a loaded module, listed and read through the system's
 // resource functions.
-ResourceTable ReadResources(HMODULE module, const std::string &name) {
+ResourceTable ReadResources(HMODULE module, const std::string &moduleName) {
   const auto fail = [&](const std::string &what) {
-    throw HostError(name + ": " + what + ": " + SystemError(GetLastError()));
+    throw HostError(moduleName + ": " + what + ": " + SystemError(GetLastError()));
   };
   Inventory inventory;
   if (!EnumResourceTypesW(module, CollectType, reinterpret_cast<LONG_PTR>(&inventory)) ||
