@@ -334,13 +334,13 @@ TEST(DamagedModules, AreRefusedWithOneLineNamingTheResource) {
            901,
            8,
            {9},
-           "dialog frame 901 at offset 66: the data ends early"},
-          {"a caption without its end",
+           "dialog frame 901 at offset 72: the data ends early"},
+          {"creation data past the end",
            kDialog,
-           900,
-           48,
-           {'X', 0, 'X', 0, 'X', 0, 'X', 0},
-           "dialog frame 900 at offset 156: the data ends early"},
+           901,
+           70,
+           {16},
+           "dialog frame 901 at offset 72: the data ends early"},
           {"a string longer than its block",
            kStrings,
            7,
@@ -387,7 +387,7 @@ TEST(DamagedModules, TheRealModuleIsCheckedAsWell) {
            16051,
            8,
            {40},
-           "dialog frame 16051 at offset 0: the data ends early"},
+           "dialog frame 16051 at offset 260: the data ends early"},
           {"abort", 0, 0, 0, EntryName("abort"),
            "the module defines and exports no function abort (its property list's entry point)"},
       });
@@ -438,8 +438,19 @@ TEST(ModuleLoading, RefusesWhatItCannotDo) {
   const std::vector<uint8_t> resources = testing::TestResources();
   const auto noCode = WriteTemp(
       "no_code.so", MakeElf(true, ".kavro_rsrc", std::string(resources.begin(), resources.end())));
-  EXPECT_NE(ErrorOf([&] { host.LoadModule(noCode); }).find("cannot load the module"),
-            std::string::npos);
+  EXPECT_EQ(ErrorOf([&] { host.LoadModule(noCode); }),
+            noCode.string() +
+                ": the module defines and exports no function PluginMain (its property list's "
+                "entry point)");
+  // A sound module for another machine: only the dynamic loader refuses it.
+  std::vector<uint8_t> arm = ReadBytes(KAVRO_HOST_TEST_MODULE);
+  arm[18] = 0x28;  // e_machine: 32-bit ARM
+  arm[19] = 0;
+  const auto foreign = WriteTemp("foreign.so", arm);
+  EXPECT_EQ(ErrorOf([&] {
+              host.LoadModule(foreign);
+            }).rfind(foreign.string() + ": cannot load the module: ", 0),
+            0u);
   host.LoadModule(KAVRO_HOST_TEST_MODULE);
   EXPECT_THROW(host.LoadModule(KAVRO_HOST_TEST_MODULE), HostError);
   EXPECT_THROW(host.ReloadModule(), HostError);
