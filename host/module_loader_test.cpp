@@ -335,12 +335,14 @@ TEST(DamagedModules, AreRefusedWithOneLineNamingTheResource) {
            8,
            {9},
            "dialog frame 901 at offset 72: the data ends early"},
+          // The frame is 70 bytes; its last word counts the last item's
+          // creation data.
           {"creation data past the end",
            kDialog,
            901,
-           70,
+           68,
            {16},
-           "dialog frame 901 at offset 72: the data ends early"},
+           "dialog frame 901 at offset 70: the data ends early"},
           {"a string longer than its block",
            kStrings,
            7,
