@@ -51,8 +51,6 @@ std::pair<std::string, std::size_t> NextCharacter(std::string_view text) {
       return {"\\r", 1};
     case '\t':
       return {"\\t", 1};
-    case '\\':
-      return {"\\\\", 1};
     default:
       break;
   }

@@ -8,9 +8,10 @@
 
 namespace kavro::host {
 
-// `text` with every control character, backslash and byte that is not part of
-// valid UTF-8 written as an escape (\n, \t, \\, \xNN), so that the result is
-// valid UTF-8 on one line. Valid multi-byte characters stay as they are.
+// `text` with every control character and every byte that is not part of
+// valid UTF-8 written as an escape (\n, \t, \xNN), so that the result is
+// valid UTF-8 on one line. Valid multi-byte characters stay as they are, and
+// so do backslashes, which Windows paths are full of.
 std::string EscapedText(std::string_view text);
 
 // An escaped excerpt of a token that came from untrusted input: at most

@@ -14,7 +14,8 @@ TEST(EscapedText, KeepsValidTextAndEscapesEverythingElse) {
   } cases[] = {
       {"PluginMain", "PluginMain"},
       {"caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80", "caf\xC3\xA9 \xE2\x82\xAC \xF0\x9F\x98\x80"},
-      {"two\nlines\r\tand\\", "two\\nlines\\r\\tand\\\\"},
+      {"two\nlines\r\tand", "two\\nlines\\r\\tand"},
+      {"C:\\Kavro\\kavro.dll", "C:\\Kavro\\kavro.dll"},
       {std::string("nul\0bell\x07"
                    "del\x7F",
                    13),
