@@ -202,9 +202,8 @@ std::vector<uint8_t> EntryName(const std::string &name) {
   return bytes;
 }
 
-// Copies `module` with `damage` done to it into the test's folder.
-std::filesystem::path Damaged(const std::filesystem::path &module, const Damage &damage) {
-  std::vector<uint8_t> bytes = ReadBytes(module);
+// Does `damage` to the bytes of `module`.
+void Spoil(const std::filesystem::path &module, const Damage &damage, std::vector<uint8_t> &bytes) {
   size_t at = 0;
   if (damage.type == 0) {
     // The length word just before the name makes the pattern unique: the
@@ -218,6 +217,12 @@ std::filesystem::path Damaged(const std::filesystem::path &module, const Damage 
     at = Find(bytes, res) + ResourceDataOffset(res, damage.type, damage.id) + damage.at;
   }
   std::copy(damage.bytes.begin(), damage.bytes.end(), bytes.begin() + static_cast<long>(at));
+}
+
+// Copies `module` with `damage` done to it into the test's folder.
+std::filesystem::path Damaged(const std::filesystem::path &module, const Damage &damage) {
+  std::vector<uint8_t> bytes = ReadBytes(module);
+  Spoil(module, damage, bytes);
   return WriteTemp("damaged.so", bytes);
 }
 
@@ -362,6 +367,29 @@ TEST(DamagedModules, AreRefusedWithOneLineNamingTheResource) {
            "the module defines and exports no function \\x1B[2J\\nMain\\xFF (its property "
            "list's entry point)"},
       });
+}
+
+TEST(DamagedModules, TheLoadersOwnLookupMustAgreeThatTheModuleDefinesItsEntry) {
+  // The module's dynamic symbol names call its entry point "abort", and so
+  // does its property list: its symbol table defines and exports "abort".
+  // But the loader finds symbols through a hash table still made for
+  // "PluginMain", so it finds the C library's abort instead.
+  std::vector<uint8_t> bytes = ReadBytes(KAVRO_HOST_TEST_MODULE);
+  const std::vector<uint8_t> names = ReadElfSection(KAVRO_HOST_TEST_MODULE, ".dynstr");
+  const std::string entry("\0PluginMain\0", 12);
+  const auto name = std::search(names.begin(), names.end(), entry.begin(), entry.end());
+  ASSERT_NE(name, names.end());
+  const size_t at = Find(bytes, names) + static_cast<size_t>(name - names.begin()) + 1;
+  const std::string abort("abort\0Main", 10);
+  std::copy(abort.begin(), abort.end(), bytes.begin() + static_cast<long>(at));
+  Spoil(KAVRO_HOST_TEST_MODULE, {"abort", 0, 0, 0, EntryName("abort"), ""}, bytes);
+  const auto file = WriteTemp("renamed.so", bytes);
+  Host host;
+  EXPECT_EQ(ErrorOf([&] { host.LoadModule(file); }),
+            file.string() +
+                ": the module defines and exports no function abort (its property list's entry "
+                "point)");
+  EXPECT_FALSE(host.ModuleLoaded());
 }
 
 #ifdef KAVRO_PLUGIN_MODULE
