@@ -33,7 +33,7 @@ class TemplateReader {
       : bytes_(bytes), origin_(origin) {}
 
   [[noreturn]] void Fail(const std::string &what) const {
-    throw HostError(origin_ + ": dialog frame at offset " + std::to_string(pos_) + ": " + what);
+    throw HostError(origin_ + " at offset " + std::to_string(pos_) + ": " + what);
   }
 
   uint16_t Word() {

@@ -36,7 +36,8 @@ struct DialogFrame {
 };
 
 // Parses the bytes of a dialog resource; throws HostError naming `origin`
-// and the offset when the data is malformed.
+// (the frame: "dialog frame 16051") and the offset when the data is
+// malformed.
 DialogFrame ParseDialogFrame(std::span<const uint8_t> bytes, const std::string &origin);
 
 }  // namespace kavro::host

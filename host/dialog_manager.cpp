@@ -10,8 +10,6 @@
 namespace kavro::host {
 namespace {
 
-constexpr uint16_t kResDialog = 5;
-
 constexpr const char *kItemTypes[] = {kSpinEditType,          kTextStaticType,     kCheckBoxType,
                                       kPicturePushButtonType, kTextPushButtonType, kPopupListType};
 

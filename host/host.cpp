@@ -160,7 +160,9 @@ void Host::UseLinkedModule(KvPluginMainProc entry, std::vector<uint8_t> resFile)
   Impl &h = *impl_;
   if (h.HasModule()) throw HostError("a module is already loaded");
   if (entry == nullptr) throw HostError("the linked module has no entry point");
-  h.Attach(&h.linkedInstance, ResourceTable::Parse(resFile, "linked module resources"));
+  ResourceTable resources = ResourceTable::Parse(resFile, "linked module resources");
+  CheckParsedResources(resources, "linked module resources");
+  h.Attach(&h.linkedInstance, std::move(resources));
   h.linkedEntry = entry;
   h.entry = entry;
 }

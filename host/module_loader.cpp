@@ -1,14 +1,18 @@
 #include "host/module_loader.h"
 
 #include <dlfcn.h>
+#include <fcntl.h>
+#include <link.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "host/host.h"
 #include "host/plugin_properties.h"
+#include "host/safe_text.h"
 
 namespace kavro::host {
 namespace {
@@ -16,24 +20,49 @@ namespace {
 constexpr uint8_t kElfClass32 = 1;
 constexpr uint8_t kElfClass64 = 2;
 constexpr uint8_t kElfLittleEndian = 1;
-constexpr uint32_t kSectionWithoutData = 8;  // SHT_NOBITS
-constexpr uint16_t kExtendedIndex = 0xFFFF;  // SHN_XINDEX
+constexpr uint32_t kSectionWithoutData = 8;       // SHT_NOBITS
+constexpr uint32_t kDynamicSymbols = 11;          // SHT_DYNSYM
+constexpr uint64_t kExecutable = 0x4;             // SHF_EXECINSTR
+constexpr uint16_t kExtendedIndex = 0xFFFF;       // SHN_XINDEX
+constexpr uint16_t kFirstReservedIndex = 0xFF00;  // SHN_LORESERVE
+constexpr uint8_t kFunction = 2;                  // STT_FUNC
+constexpr uint8_t kGlobal = 1;                    // STB_GLOBAL
+constexpr uint8_t kWeak = 2;                      // STB_WEAK
+constexpr uint8_t kDefaultVisibility = 0;         // STV_DEFAULT
+constexpr uint8_t kProtectedVisibility = 3;       // STV_PROTECTED
 
-// Where the fields we need sit in the file header and in a section header,
-// for one ELF class.
+// Where the fields we need sit in the file header, in a section header and
+// in a symbol, for one ELF class.
 struct ElfLayout {
   size_t wordSize;
   size_t sectionTableOffset;
   size_t sectionEntrySizeOffset;
   size_t sectionCountOffset;
   size_t namesIndexOffset;
+  size_t sectionFlagsField;
   size_t sectionOffsetField;
   size_t sectionSizeField;
   size_t sectionLinkField;
+  size_t sectionEntrySizeField;
+  size_t symbolSize;
+  size_t symbolInfoField;
+  size_t symbolOtherField;
+  size_t symbolSectionField;
 };
 
-constexpr ElfLayout kElf32{4, 0x20, 0x2E, 0x30, 0x32, 16, 20, 24};
-constexpr ElfLayout kElf64{8, 0x28, 0x3A, 0x3C, 0x3E, 24, 32, 40};
+constexpr ElfLayout kElf32{4, 0x20, 0x2E, 0x30, 0x32, 8, 16, 20, 24, 36, 16, 12, 13, 14};
+constexpr ElfLayout kElf64{8, 0x28, 0x3A, 0x3C, 0x3E, 8, 24, 32, 40, 56, 24, 4, 5, 6};
+
+// What the host reads of one section header.
+struct SectionHeader {
+  uint64_t nameOffset;
+  uint64_t type;
+  uint64_t flags;
+  uint64_t offset;
+  uint64_t size;
+  uint64_t link;
+  uint64_t entrySize;
+};
 
 class ElfImage {
  public:
@@ -54,46 +83,119 @@ class ElfImage {
   }
 
   std::vector<uint8_t> Section(std::string_view wanted) const {
-    const uint64_t tableOffset = Word(layout_->sectionTableOffset);
-    const uint64_t entrySize = Read(layout_->sectionEntrySizeOffset, 2);
-    if (tableOffset == 0) Fail("no section headers");
-    if (entrySize < layout_->sectionLinkField + 4) Fail("section headers too small");
-    uint64_t count = Read(layout_->sectionCountOffset, 2);
-    uint64_t namesIndex = Read(layout_->namesIndexOffset, 2);
-    // Files with many sections keep the real count and names index in the
-    // first section header.
-    if (count == 0) count = Field(tableOffset, layout_->sectionSizeField, layout_->wordSize);
-    if (namesIndex == kExtendedIndex) namesIndex = Field(tableOffset, layout_->sectionLinkField, 4);
-    if (namesIndex >= count) Fail("section names index out of range");
-    auto header = [&](uint64_t index) { return tableOffset + index * entrySize; };
-    CheckRange(tableOffset, count * entrySize, "section headers");
-    const uint64_t namesOffset =
-        Field(header(namesIndex), layout_->sectionOffsetField, layout_->wordSize);
-    const uint64_t namesSize =
-        Field(header(namesIndex), layout_->sectionSizeField, layout_->wordSize);
-    CheckRange(namesOffset, namesSize, "section names");
-    for (uint64_t index = 0; index < count; ++index) {
-      const uint64_t nameOffset = Field(header(index), 0, 4);
-      if (nameOffset >= namesSize) continue;
-      const char *name = reinterpret_cast<const char *>(&bytes_[namesOffset + nameOffset]);
-      const size_t room = namesSize - nameOffset;
-      if (std::string_view(name, strnlen(name, room)) != wanted) continue;
-      if (Field(header(index), 4, 4) == kSectionWithoutData) {
+    const SectionTable table = Sections();
+    for (uint64_t index = 0; index < table.count; ++index) {
+      const SectionHeader section = Header(table, index);
+      if (SectionName(table, section) != wanted) continue;
+      if (section.type == kSectionWithoutData) {
         Fail("section " + std::string(wanted) + " has no data in the file");
       }
-      const uint64_t offset = Field(header(index), layout_->sectionOffsetField, layout_->wordSize);
-      const uint64_t size = Field(header(index), layout_->sectionSizeField, layout_->wordSize);
-      CheckRange(offset, size, "section " + std::string(wanted));
-      return {bytes_.begin() + static_cast<std::ptrdiff_t>(offset),
-              bytes_.begin() + static_cast<std::ptrdiff_t>(offset + size)};
+      return Bytes(section, "section " + std::string(wanted));
     }
     Fail("no section " + std::string(wanted) +
          " (the module's resources are added to it when the module is built)");
   }
 
+  // True when the file's dynamic symbols hold a function called `name` that
+  // the file itself defines, in one of its sections of code, and exports.
+  // Names the file only uses, from the libraries it depends on, are
+  // undefined symbols of the file and do not count.
+  bool DefinesExportedFunction(std::string_view name) const {
+    const SectionTable table = Sections();
+    for (uint64_t index = 0; index < table.count; ++index) {
+      const SectionHeader symbols = Header(table, index);
+      if (symbols.type != kDynamicSymbols) continue;
+      if (symbols.entrySize < layout_->symbolSize) Fail("dynamic symbols too small");
+      if (symbols.link >= table.count) Fail("dynamic symbol names index out of range");
+      const SectionHeader names = Header(table, symbols.link);
+      CheckRange(symbols.offset, symbols.size, "dynamic symbols");
+      for (uint64_t symbol = 0; symbol < symbols.size / symbols.entrySize; ++symbol) {
+        const uint64_t at = symbols.offset + symbol * symbols.entrySize;
+        if (Text(names, Read(at, 4)) == name && IsExportedFunction(table, at)) return true;
+      }
+    }
+    return false;
+  }
+
  private:
+  // Where the section headers are and how many there are.
+  struct SectionTable {
+    uint64_t offset;
+    uint64_t entrySize;
+    uint64_t count;
+    uint64_t namesIndex;
+  };
+
+  SectionTable Sections() const {
+    SectionTable table{Word(layout_->sectionTableOffset), Read(layout_->sectionEntrySizeOffset, 2),
+                       Read(layout_->sectionCountOffset, 2), Read(layout_->namesIndexOffset, 2)};
+    if (table.offset == 0) Fail("no section headers");
+    if (table.entrySize < layout_->sectionEntrySizeField + layout_->wordSize) {
+      Fail("section headers too small");
+    }
+    // Files with many sections keep the real count and names index in the
+    // first section header.
+    if (table.count == 0) {
+      table.count = Field(table.offset, layout_->sectionSizeField, layout_->wordSize);
+    }
+    if (table.namesIndex == kExtendedIndex) {
+      table.namesIndex = Field(table.offset, layout_->sectionLinkField, 4);
+    }
+    if (table.offset > bytes_.size() ||
+        table.count > (bytes_.size() - table.offset) / table.entrySize) {
+      Fail("section headers run past the end of the file");
+    }
+    if (table.namesIndex >= table.count) Fail("section names index out of range");
+    return table;
+  }
+
+  SectionHeader Header(const SectionTable &table, uint64_t index) const {
+    const uint64_t at = table.offset + index * table.entrySize;
+    const size_t word = layout_->wordSize;
+    return {Field(at, 0, 4),
+            Field(at, 4, 4),
+            Field(at, layout_->sectionFlagsField, word),
+            Field(at, layout_->sectionOffsetField, word),
+            Field(at, layout_->sectionSizeField, word),
+            Field(at, layout_->sectionLinkField, 4),
+            Field(at, layout_->sectionEntrySizeField, word)};
+  }
+
+  std::string_view SectionName(const SectionTable &table, const SectionHeader &section) const {
+    return Text(Header(table, table.namesIndex), section.nameOffset);
+  }
+
+  // The NUL-terminated text at `offset` of string table `strings`; empty
+  // when it lies outside the table.
+  std::string_view Text(const SectionHeader &strings, uint64_t offset) const {
+    CheckRange(strings.offset, strings.size, "string tables");
+    if (offset >= strings.size) return {};
+    const char *text = reinterpret_cast<const char *>(&bytes_[strings.offset + offset]);
+    return {text, strnlen(text, strings.size - offset)};
+  }
+
+  std::vector<uint8_t> Bytes(const SectionHeader &section, const std::string &what) const {
+    CheckRange(section.offset, section.size, what);
+    return {bytes_.begin() + static_cast<std::ptrdiff_t>(section.offset),
+            bytes_.begin() + static_cast<std::ptrdiff_t>(section.offset + section.size)};
+  }
+
+  bool IsExportedFunction(const SectionTable &table, uint64_t symbol) const {
+    const uint64_t info = Read(symbol + layout_->symbolInfoField, 1);
+    const uint64_t visibility = Read(symbol + layout_->symbolOtherField, 1) & 0x3;
+    const uint64_t sectionIndex = Read(symbol + layout_->symbolSectionField, 2);
+    const uint64_t binding = info >> 4;
+    // Index 0 marks an undefined symbol; reserved indexes are no sections.
+    if ((info & 0xF) != kFunction || (binding != kGlobal && binding != kWeak) ||
+        (visibility != kDefaultVisibility && visibility != kProtectedVisibility) ||
+        sectionIndex == 0 || sectionIndex >= kFirstReservedIndex || sectionIndex >= table.count) {
+      return false;
+    }
+    return (Header(table, sectionIndex).flags & kExecutable) != 0;
+  }
+
   [[noreturn]] void Fail(const std::string &what) const {
-    throw HostError(file_.string() + ": " + what);
+    throw HostError(EscapedText(file_.string()) + ": " + what);
   }
 
   void CheckRange(uint64_t offset, uint64_t size, const std::string &what) const {
@@ -120,34 +222,118 @@ class ElfImage {
 
 std::string LoaderError() {
   const char *error = dlerror();
-  return error != nullptr ? error : "unknown error";
+  return error != nullptr ? EscapedText(error) : "unknown error";
+}
+
+// What a file that is not a regular file is, for a message.
+std::string KindOfSpecialFile(mode_t mode) {
+  if (S_ISDIR(mode)) return "a folder";
+  if (S_ISCHR(mode) || S_ISBLK(mode)) return "a device";
+  if (S_ISFIFO(mode)) return "a pipe";
+  if (S_ISSOCK(mode)) return "a socket";
+  return "not a regular file";
+}
+
+// Closes a file descriptor when it goes out of scope.
+class FileDescriptor {
+ public:
+  explicit FileDescriptor(int fd) : fd_(fd) {}
+  ~FileDescriptor() {
+    if (fd_ >= 0) close(fd_);
+  }
+  FileDescriptor(const FileDescriptor &) = delete;
+  FileDescriptor &operator=(const FileDescriptor &) = delete;
+  int Get() const { return fd_; }
+
+ private:
+  int fd_;
+};
+
+// The whole of a module file. Only a regular file of at most
+// kMaxModuleFileSize bytes is read: opening does not wait for a pipe's
+// writer, and what the file is is asked of the open file itself, so it
+// cannot change between the question and the reading.
+std::vector<uint8_t> ReadModuleFile(const std::filesystem::path &file) {
+  const std::string name = EscapedText(file.string());
+  const FileDescriptor fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+  struct stat status {};
+  if (fd.Get() < 0 || fstat(fd.Get(), &status) != 0) {
+    throw HostError(name + ": cannot open the module file: " + std::strerror(errno));
+  }
+  if (!S_ISREG(status.st_mode)) {
+    throw HostError(name + ": " + KindOfSpecialFile(status.st_mode) + ", not a module file");
+  }
+  const auto tooLarge = [&] {
+    return HostError(name + ": larger than a module file can be (" +
+                     std::to_string(kMaxModuleFileSize >> 20) + " MiB at most)");
+  };
+  if (static_cast<uint64_t>(status.st_size) > kMaxModuleFileSize) throw tooLarge();
+  std::vector<uint8_t> bytes(static_cast<size_t>(status.st_size));
+  size_t filled = 0;
+  // The file may grow while it is read: one byte past the limit is enough
+  // to know it is too large.
+  for (;;) {
+    if (filled == bytes.size()) {
+      if (bytes.size() > kMaxModuleFileSize) throw tooLarge();
+      bytes.resize(bytes.size() + 1);
+    }
+    const ssize_t got = read(fd.Get(), bytes.data() + filled, bytes.size() - filled);
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) {
+      throw HostError(name + ": cannot read the module file: " + std::strerror(errno));
+    }
+    if (got == 0) break;
+    filled += static_cast<size_t>(got);
+  }
+  bytes.resize(filled);
+  return bytes;
+}
+
+// True when `address` lies in the very object that `handle` loaded, not in a
+// library it depends on.
+bool LiesInModule(void *handle, void *address) {
+  link_map *own = nullptr;
+  link_map *owner = nullptr;
+  Dl_info info{};
+  return dlinfo(handle, RTLD_DI_LINKMAP, &own) == 0 &&
+         dladdr1(address, &info, reinterpret_cast<void **>(&owner), RTLD_DL_LINKMAP) != 0 &&
+         owner == own;
 }
 
 }  // namespace
 
 std::vector<uint8_t> ReadElfSection(const std::filesystem::path &file, std::string_view name) {
-  std::ifstream in(file, std::ios::binary);
-  if (!in) throw HostError(file.string() + ": cannot open the module file");
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  return ElfImage(file, std::move(bytes)).Section(name);
+  return ElfImage(file, ReadModuleFile(file)).Section(name);
 }
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
-    : file_(std::filesystem::absolute(file)),
-      // Read first: a file that is no module is refused before the dynamic
-      // loader runs any of its code.
-      resources_(
-          ResourceTable::Parse(ReadElfSection(file, kResourceSectionName),
-                               file.string() + " section " + std::string(kResourceSectionName))) {
-  const PluginProperties properties = ReadPluginProperties(resources_, file_.string());
+    : file_(std::filesystem::absolute(file)) {
+  // Everything is read and checked first: a file that is no sound module is
+  // refused before the dynamic loader runs any of its code.
+  const ElfImage image(file, ReadModuleFile(file));
+  const std::string name = EscapedText(file_.string());
+  resources_ = ResourceTable::Parse(
+      image.Section(kResourceSectionName),
+      EscapedText(file.string()) + " section " + std::string(kResourceSectionName));
+  const PluginProperties properties = ReadPluginProperties(resources_, name);
+  CheckParsedResources(resources_, name);
+  // Only the module's own function may be called: looked up through the
+  // loader, a name the module merely uses would be found in the libraries it
+  // depends on (`abort`, `exit`...).
+  const std::string noEntry = name + ": the module defines and exports no function " +
+                              Excerpt(properties.entryName) + " (its property list's entry point)";
+  if (!image.DefinesExportedFunction(properties.entryName)) throw HostError(noEntry);
   handle_ = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
-    throw HostError(file_.string() + ": cannot load the module: " + LoaderError());
+    throw HostError(name + ": cannot load the module: " + LoaderError());
   }
   void *entry = dlsym(handle_, properties.entryName.c_str());
-  if (entry == nullptr) {
+  // The loader reads the symbols through the program headers, which may
+  // disagree with the section headers read above.
+  if (entry == nullptr || !LiesInModule(handle_, entry)) {
     dlclose(handle_);
-    throw HostError(file_.string() + ": the module exports no " + properties.entryName);
+    handle_ = nullptr;
+    throw HostError(noEntry);
   }
   entry_ = reinterpret_cast<KvPluginMainProc>(entry);
 }
@@ -157,16 +343,17 @@ ModuleLibrary::~ModuleLibrary() {
 }
 
 void ModuleLibrary::Close() {
-  if (handle_ == nullptr) throw HostError(file_.string() + ": the module is not loaded");
+  const std::string name = EscapedText(file_.string());
+  if (handle_ == nullptr) throw HostError(name + ": the module is not loaded");
   void *handle = handle_;
   handle_ = nullptr;
   entry_ = nullptr;
   if (dlclose(handle) != 0) {
-    throw HostError(file_.string() + ": cannot unload the module: " + LoaderError());
+    throw HostError(name + ": cannot unload the module: " + LoaderError());
   }
   if (void *still = dlopen(file_.c_str(), RTLD_NOW | RTLD_NOLOAD); still != nullptr) {
     dlclose(still);
-    throw HostError(file_.string() +
+    throw HostError(name +
                     ": the module stayed loaded after unloading (it has data the loader cannot "
                     "drop, such as unique symbols)");
   }

@@ -19,18 +19,25 @@ namespace kavro::host {
 // The section in which a module file carries its compiled resources (.res).
 inline constexpr std::string_view kResourceSectionName = ".kavro_rsrc";
 
+// The largest module file the host reads: far beyond any real module, and
+// small enough to hold in memory.
+inline constexpr uint64_t kMaxModuleFileSize = uint64_t{64} << 20;
+
 // The bytes of section `name` of an ELF file (32- or 64-bit, little-endian).
-// Throws HostError when the file is not such a file or has no such section.
+// Throws HostError when the file is not such a file (a folder, a device, a
+// file past kMaxModuleFileSize...) or has no such section.
 // Linux only: Windows modules carry their resources in their resource section.
 std::vector<uint8_t> ReadElfSection(const std::filesystem::path &file, std::string_view name);
 
 // One module file opened by the system's loader, with its resources.
 class ModuleLibrary {
  public:
-  // Reads the module's resources, opens the file and finds its entry point
-  // (on Windows the resources are read from the loaded DLL); throws
-  // HostError on failure, when the module has no resources, or when they are
-  // malformed.
+  // Reads the module's resources, checks every one the host parses, opens
+  // the file and finds its entry point among the functions the module itself
+  // defines and exports (on Windows the resources are read from the loaded
+  // DLL). Throws HostError, with one line naming the file and what is wrong,
+  // when the file is no regular file of a sane size, has no resources, has a
+  // malformed one, or lacks the entry point its property list names.
   explicit ModuleLibrary(const std::filesystem::path &file);
   // Closes without the check of Close (the host is going away).
   ~ModuleLibrary();

@@ -3,9 +3,12 @@
 #include "host/module_loader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
+#include <iterator>
 
 #include "host/host.h"
 #include "host/test_support.h"
@@ -97,7 +100,7 @@ TEST(ElfSections, RefuseFilesThatCannotHoldThem) {
   EXPECT_EQ(ErrorOf([] { ReadElfSection(KAVRO_HOST_TEST_RES, ".kavro_rsrc"); }),
             std::string(KAVRO_HOST_TEST_RES) + ": not an ELF file");
   EXPECT_EQ(ErrorOf([] { ReadElfSection("/nonexistent/module.so", ".kavro_rsrc"); }),
-            "/nonexistent/module.so: cannot open the module file");
+            "/nonexistent/module.so: cannot open the module file: No such file or directory");
 }
 
 TEST(ElfSections, ComeFromTheBuiltModule) {
@@ -108,6 +111,318 @@ TEST(ElfSections, ComeFromTheBuiltModule) {
             }).find("no section .kavro_rsrc"),
             std::string::npos);
 }
+
+// --- files that are no module files ------------------------------------------
+
+TEST(ModuleFiles, OnlyRegularFilesOfASaneSizeAreRead) {
+  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "special";
+  std::filesystem::remove_all(folder);
+  std::filesystem::create_directories(folder / "a folder.so");
+  ASSERT_EQ(mkfifo((folder / "pipe.so").c_str(), 0600), 0);
+  // Sparse: one byte past the limit costs no disk space.
+  const std::filesystem::path huge = folder / "huge.so";
+  std::ofstream(huge).close();
+  std::filesystem::resize_file(huge, kMaxModuleFileSize + 1);
+  const struct {
+    std::filesystem::path file;
+    std::string error;
+  } cases[] = {
+      {folder / "a folder.so", (folder / "a folder.so").string() + ": a folder, not a module file"},
+      {folder / "pipe.so", (folder / "pipe.so").string() + ": a pipe, not a module file"},
+      {"/dev/zero", "/dev/zero: a device, not a module file"},
+      {huge, huge.string() + ": larger than a module file can be (64 MiB at most)"},
+      // A file name's control characters are escaped: the message stays one line.
+      {folder / "two\nlines.so",
+       folder.string() + "/two\\nlines.so: cannot open the module file: No such file or directory"},
+  };
+  for (const auto &c : cases) {
+    SCOPED_TRACE(c.file);
+    EXPECT_EQ(ErrorOf([&] { ReadElfSection(c.file, kResourceSectionName); }), c.error);
+    Host host;
+    EXPECT_EQ(ErrorOf([&] { host.LoadModule(c.file); }), c.error);
+    EXPECT_FALSE(host.ModuleLoaded());
+  }
+}
+
+// --- damaged modules -----------------------------------------------------------
+
+std::vector<uint8_t> ReadBytes(const std::filesystem::path &file) {
+  std::ifstream in(file, std::ios::binary);
+  EXPECT_TRUE(in.good()) << file;
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+size_t Find(const std::vector<uint8_t> &haystack, const std::vector<uint8_t> &needle) {
+  const auto at = std::search(haystack.begin(), haystack.end(), needle.begin(), needle.end());
+  EXPECT_NE(at, haystack.end()) << "pattern not found";
+  EXPECT_EQ(std::search(at + 1, haystack.end(), needle.begin(), needle.end()), haystack.end())
+      << "pattern found twice";
+  return static_cast<size_t>(at - haystack.begin());
+}
+
+// Where the data of numbered resource `type` `name` starts in the bytes of
+// a .res file: walks the records (sizes, then type and name, each an
+// ordinal or a text).
+size_t ResourceDataOffset(const std::vector<uint8_t> &res, uint16_t type, uint16_t name) {
+  const auto word = [&](size_t at) { return static_cast<uint16_t>(res[at] | res[at + 1] << 8); };
+  const auto skipId = [&](size_t at) {
+    if (word(at) == 0xFFFF) return at + 4;
+    while (word(at) != 0) at += 2;
+    return at + 2;
+  };
+  for (size_t at = 0; at + 8 <= res.size();) {
+    const size_t dataSize = word(at) | size_t{word(at + 2)} << 16;
+    const size_t headerSize = word(at + 4) | size_t{word(at + 6)} << 16;
+    const size_t nameAt = skipId(at + 8);
+    if (word(at + 8) == 0xFFFF && word(at + 10) == type && word(nameAt) == 0xFFFF &&
+        word(nameAt + 2) == name) {
+      return at + headerSize;
+    }
+    at = (at + headerSize + dataSize + 3) & ~size_t{3};
+  }
+  ADD_FAILURE() << "no resource " << type << " " << name;
+  return 0;
+}
+
+// One change to a built module's bytes, and the line the loader refuses the
+// changed module with (after the file's name and ": ").
+struct Damage {
+  const char *what;
+  uint16_t type;  // a resource and where in its data; type 0 for the entry name
+  uint16_t id;
+  size_t at;
+  std::vector<uint8_t> bytes;
+  std::string error;
+};
+
+// The property list's entry point name, as its 12 bytes of data.
+std::vector<uint8_t> EntryName(const std::string &name) {
+  std::vector<uint8_t> bytes(name.begin(), name.end());
+  bytes.resize(12);
+  return bytes;
+}
+
+// Does `damage` to the bytes of `module`.
+void Spoil(const std::filesystem::path &module, const Damage &damage, std::vector<uint8_t> &bytes) {
+  size_t at = 0;
+  if (damage.type == 0) {
+    // The length word just before the name makes the pattern unique: the
+    // module's symbol names hold "PluginMain" too.
+    std::vector<uint8_t> entry{12, 0, 0, 0};
+    const std::vector<uint8_t> name = EntryName("PluginMain");
+    entry.insert(entry.end(), name.begin(), name.end());
+    at = Find(bytes, entry) + 4;
+  } else {
+    const std::vector<uint8_t> res = ReadElfSection(module, kResourceSectionName);
+    at = Find(bytes, res) + ResourceDataOffset(res, damage.type, damage.id) + damage.at;
+  }
+  std::copy(damage.bytes.begin(), damage.bytes.end(), bytes.begin() + static_cast<long>(at));
+}
+
+// Copies `module` with `damage` done to it into the test's folder.
+std::filesystem::path Damaged(const std::filesystem::path &module, const Damage &damage) {
+  std::vector<uint8_t> bytes = ReadBytes(module);
+  Spoil(module, damage, bytes);
+  return WriteTemp("damaged.so", bytes);
+}
+
+void ExpectRefused(const std::filesystem::path &module, const std::vector<Damage> &damages) {
+  for (const Damage &damage : damages) {
+    SCOPED_TRACE(damage.what);
+    const std::filesystem::path file = Damaged(module, damage);
+    Host host;
+    const std::string error = ErrorOf([&] { host.LoadModule(file); });
+    EXPECT_EQ(error, file.string() + ": " + damage.error);
+    EXPECT_EQ(error.find('\n'), std::string::npos);
+    EXPECT_FALSE(host.ModuleLoaded());
+  }
+}
+
+// Resource types by number.
+constexpr uint16_t kCursorImage = 1;
+constexpr uint16_t kIconImage = 3;
+constexpr uint16_t kDialog = 5;
+constexpr uint16_t kStrings = 6;
+constexpr uint16_t kCursorGroup = 12;
+constexpr uint16_t kIconGroup = 14;
+// Where fields sit: a group's header is 6 bytes, each entry 14 (its byte
+// count at 8, its image number at 12); a bitmap header has width at 4,
+// height (both masks) at 8, bits per pixel at 14; a cursor image starts with
+// its hot spot.
+constexpr size_t kEntry = 6;
+
+TEST(DamagedModules, AreRefusedWithOneLineNamingTheResource) {
+  // The test module's icons are 16 x 16 at 4 bits (296 bytes), images 1 and
+  // 2; its cursor image 3 is 32 x 32 at 1 bit with its hot spot at (5, 7).
+  ExpectRefused(
+      KAVRO_HOST_TEST_MODULE,
+      {
+          {"no images", kIconGroup, 201, 4, {0, 0}, "icon group 201: lists 0 images in 20 bytes"},
+          {"a cursor's tag", kIconGroup, 201, 2, {2, 0}, "icon group 201: not an icon group"},
+          {"a missing image",
+           kIconGroup,
+           202,
+           kEntry + 12,
+           {0x34, 0x12},
+           "icon group 202: image 4660: no such image in the module"},
+          {"a wrong byte count",
+           kIconGroup,
+           201,
+           kEntry + 8,
+           {44, 1},
+           "icon group 201: image 1: 296 bytes, the group says 300"},
+          {"a wrong size in the group",
+           kIconGroup,
+           201,
+           kEntry,
+           {32},
+           "icon group 201: image 1: 16 x 16 pixels, the group says 32 x 16"},
+          {"a bitmap wider than its data",
+           kIconImage,
+           1,
+           4,
+           {64},
+           "icon group 201: image 1: the bitmap header announces 64 x 16 pixels at 4 bits, 744 "
+           "bytes, but the bitmap has 296"},
+          {"a bitmap with an odd height",
+           kIconImage,
+           2,
+           8,
+           {33},
+           "icon group 202: image 2: the bitmap header gives a size of 16 x 33 (the height "
+           "counting both masks)"},
+          {"a negative width",
+           kIconImage,
+           1,
+           4,
+           {0xF0, 0xFF, 0xFF, 0xFF},
+           "icon group 201: image 1: the bitmap header gives a size of -16 x 32 (the height "
+           "counting both masks)"},
+          {"a header size past the bitmap",
+           kIconImage,
+           1,
+           0,
+           {0xE8, 0x03},
+           "icon group 201: image 1: the bitmap header gives its own size as 1000 bytes"},
+          {"3 bits per pixel",
+           kIconImage,
+           1,
+           14,
+           {3},
+           "icon group 201: image 1: the bitmap has 3 bits per pixel"},
+          {"a hot spot right of the cursor",
+           kCursorImage,
+           3,
+           0,
+           {32},
+           "cursor group 301: image 3: hot spot (32, 7) lies outside the 32 x 32 cursor"},
+          {"a hot spot far below it",
+           kCursorImage,
+           3,
+           2,
+           {0xFF, 0xFF},
+           "cursor group 301: image 3: hot spot (5, 65535) lies outside the 32 x 32 cursor"},
+          {"a cursor half as high",
+           kCursorGroup,
+           301,
+           kEntry + 2,
+           {32},
+           "cursor group 301: image 3: 32 x 32 pixels, the group says 32 x 16"},
+          {"two images in room for one",
+           kCursorGroup,
+           301,
+           4,
+           {2},
+           "cursor group 301: lists 2 images in 20 bytes"},
+          {"more items than the frame holds",
+           kDialog,
+           901,
+           8,
+           {9},
+           "dialog frame 901 at offset 72: the data ends early"},
+          // The frame is 70 bytes; its last word counts the last item's
+          // creation data.
+          {"creation data past the end",
+           kDialog,
+           901,
+           68,
+           {16},
+           "dialog frame 901 at offset 70: the data ends early"},
+          {"a string longer than its block",
+           kStrings,
+           7,
+           8,
+           {0xFF, 0x7F},
+           "string block 7 (strings 96 to 111): cut short"},
+          {"abort", 0, 0, 0, EntryName("abort"),
+           "the module defines and exports no function abort (its property list's entry point)"},
+          {"exit", 0, 0, 0, EntryName("exit"),
+           "the module defines and exports no function exit (its property list's entry point)"},
+          // The module calls it: an undefined symbol of the module, defined in
+          // the platform library it depends on.
+          {"a function of a dependency", 0, 0, 0, EntryName("LoadCursorA"),
+           "the module defines and exports no function LoadCursorA (its property list's entry "
+           "point)"},
+          {"control characters", 0, 0, 0, EntryName("\x1B[2J\nMain\xFF"),
+           "the module defines and exports no function \\x1B[2J\\nMain\\xFF (its property "
+           "list's entry point)"},
+      });
+}
+
+TEST(DamagedModules, TheLoadersOwnLookupMustAgreeThatTheModuleDefinesItsEntry) {
+  // The module's dynamic symbol names call its entry point "abort", and so
+  // does its property list: its symbol table defines and exports "abort".
+  // But the loader finds symbols through a hash table still made for
+  // "PluginMain", so it finds the C library's abort instead.
+  std::vector<uint8_t> bytes = ReadBytes(KAVRO_HOST_TEST_MODULE);
+  const std::vector<uint8_t> names = ReadElfSection(KAVRO_HOST_TEST_MODULE, ".dynstr");
+  const std::string entry("\0PluginMain\0", 12);
+  const auto name = std::search(names.begin(), names.end(), entry.begin(), entry.end());
+  ASSERT_NE(name, names.end());
+  const size_t at = Find(bytes, names) + static_cast<size_t>(name - names.begin()) + 1;
+  const std::string abort("abort\0Main", 10);
+  std::copy(abort.begin(), abort.end(), bytes.begin() + static_cast<long>(at));
+  Spoil(KAVRO_HOST_TEST_MODULE, {"abort", 0, 0, 0, EntryName("abort"), ""}, bytes);
+  const auto file = WriteTemp("renamed.so", bytes);
+  Host host;
+  EXPECT_EQ(ErrorOf([&] { host.LoadModule(file); }),
+            file.string() +
+                ": the module defines and exports no function abort (its property list's entry "
+                "point)");
+  EXPECT_FALSE(host.ModuleLoaded());
+}
+
+#ifdef KAVRO_PLUGIN_MODULE
+TEST(DamagedModules, TheRealModuleIsCheckedAsWell) {
+  // Its icons are 32 x 32 at 4 bits (744 bytes), images 1 to 16; its cursor
+  // image 17 is 32 x 32 with its hot spot at (16, 15).
+  ExpectRefused(
+      KAVRO_PLUGIN_MODULE,
+      {
+          {"a bitmap taller than its data",
+           kIconImage,
+           16,
+           8,
+           {0, 1},
+           "icon group 16066: image 16: the bitmap header announces 32 x 128 pixels at 4 bits, "
+           "2664 bytes, but the bitmap has 744"},
+          {"a hot spot outside",
+           kCursorImage,
+           17,
+           2,
+           {40},
+           "cursor group 16001: image 17: hot spot (16, 40) lies outside the 32 x 32 cursor"},
+          {"an error dialog cut short",
+           kDialog,
+           16051,
+           8,
+           {40},
+           "dialog frame 16051 at offset 260: the data ends early"},
+          {"abort", 0, 0, 0, EntryName("abort"),
+           "the module defines and exports no function abort (its property list's entry point)"},
+      });
+}
+#endif
 
 TEST(ModuleLoading, UnloadingDropsTheModulesStaticsButNotItsSettings) {
   Host host;
@@ -153,8 +468,19 @@ TEST(ModuleLoading, RefusesWhatItCannotDo) {
   const std::vector<uint8_t> resources = testing::TestResources();
   const auto noCode = WriteTemp(
       "no_code.so", MakeElf(true, ".kavro_rsrc", std::string(resources.begin(), resources.end())));
-  EXPECT_NE(ErrorOf([&] { host.LoadModule(noCode); }).find("cannot load the module"),
-            std::string::npos);
+  EXPECT_EQ(ErrorOf([&] { host.LoadModule(noCode); }),
+            noCode.string() +
+                ": the module defines and exports no function PluginMain (its property list's "
+                "entry point)");
+  // A sound module for another machine: only the dynamic loader refuses it.
+  std::vector<uint8_t> arm = ReadBytes(KAVRO_HOST_TEST_MODULE);
+  arm[18] = 0x28;  // e_machine: 32-bit ARM
+  arm[19] = 0;
+  const auto foreign = WriteTemp("foreign.so", arm);
+  EXPECT_EQ(ErrorOf([&] {
+              host.LoadModule(foreign);
+            }).rfind(foreign.string() + ": cannot load the module: ", 0),
+            0u);
   host.LoadModule(KAVRO_HOST_TEST_MODULE);
   EXPECT_THROW(host.LoadModule(KAVRO_HOST_TEST_MODULE), HostError);
   EXPECT_THROW(host.ReloadModule(), HostError);

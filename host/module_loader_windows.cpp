@@ -9,6 +9,7 @@
 #include "host/host.h"
 #include "host/module_loader.h"
 #include "host/plugin_properties.h"
+#include "host/safe_text.h"
 
 namespace kavro::host {
 namespace {
@@ -93,9 +94,9 @@ BOOL CALLBACK CollectLanguage(HMODULE, LPCWSTR type, LPCWSTR name, WORD language
 
 // Every resource of a loaded module, listed and read through the system's
 // resource functions.
-ResourceTable ReadResources(HMODULE module, const std::filesystem::path &file) {
+ResourceTable ReadResources(HMODULE module, const std::string &moduleName) {
   const auto fail = [&](const std::string &what) {
-    throw HostError(file.string() + ": " + what + ": " + SystemError(GetLastError()));
+    throw HostError(moduleName + ": " + what + ": " + SystemError(GetLastError()));
   };
   Inventory inventory;
   if (!EnumResourceTypesW(module, CollectType, reinterpret_cast<LONG_PTR>(&inventory)) ||
@@ -133,28 +134,59 @@ ResourceTable ReadResources(HMODULE module, const std::filesystem::path &file) {
   return ResourceTable(std::move(resources));
 }
 
+// Refuses what the Windows loader should not be given: a folder, a device
+// or a file far larger than any module.
+void CheckModuleFile(const std::filesystem::path &file, const std::string &name) {
+  std::error_code error;
+  const std::filesystem::file_status status = std::filesystem::status(file, error);
+  if (error) throw HostError(name + ": cannot open the module file: " + error.message());
+  if (std::filesystem::is_directory(status))
+    throw HostError(name + ": a folder, not a module file");
+  if (!std::filesystem::is_regular_file(status)) {
+    throw HostError(name + ": a device or other special file, not a module file");
+  }
+  if (std::filesystem::file_size(file, error) > kMaxModuleFileSize && !error) {
+    throw HostError(name + ": larger than a module file can be (" +
+                    std::to_string(kMaxModuleFileSize >> 20) + " MiB at most)");
+  }
+}
+
+// True when `address` lies in the image of `module` itself: an export
+// forwarded to another DLL resolves to an address in that DLL.
+bool LiesInModule(HMODULE module, FARPROC address) {
+  HMODULE owner = nullptr;
+  return GetModuleHandleExW(
+             GET_MODULE_HANDLE_EX_FLAG_FROM_ADDRESS | GET_MODULE_HANDLE_EX_FLAG_UNCHANGED_REFCOUNT,
+             reinterpret_cast<LPCWSTR>(address), &owner) &&
+         owner == module;
+}
+
 }  // namespace
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
     : file_(std::filesystem::absolute(file)) {
+  const std::string name = EscapedText(file_.string());
+  CheckModuleFile(file_, name);
   // The module's own folder is searched first for DLLs it depends on.
   HMODULE module = LoadLibraryExW(file_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
   if (module == nullptr) {
-    throw HostError(file_.string() +
-                    ": the Windows loader refused it: " + SystemError(GetLastError()));
+    throw HostError(name + ": the Windows loader refused it: " + SystemError(GetLastError()));
   }
-  PluginProperties properties;
+  FARPROC entry = nullptr;
   try {
-    resources_ = ReadResources(module, file_);
-    properties = ReadPluginProperties(resources_, file_.string());
+    resources_ = ReadResources(module, name);
+    const PluginProperties properties = ReadPluginProperties(resources_, name);
+    CheckParsedResources(resources_, name);
+    // Only the module's own function may be called, never one that an
+    // export forwards to another DLL.
+    entry = GetProcAddress(module, properties.entryName.c_str());
+    if (entry == nullptr || !LiesInModule(module, entry)) {
+      throw HostError(name + ": the module defines and exports no function " +
+                      Excerpt(properties.entryName) + " (its property list's entry point)");
+    }
   } catch (...) {
     FreeLibrary(module);
     throw;
-  }
-  FARPROC entry = GetProcAddress(module, properties.entryName.c_str());
-  if (entry == nullptr) {
-    FreeLibrary(module);
-    throw HostError(file_.string() + ": the module exports no " + properties.entryName);
   }
   handle_ = module;
   // Through a function type without parameters, which may be cast to any
@@ -167,15 +199,16 @@ ModuleLibrary::~ModuleLibrary() {
 }
 
 void ModuleLibrary::Close() {
-  if (handle_ == nullptr) throw HostError(file_.string() + ": the module is not loaded");
+  const std::string name = EscapedText(file_.string());
+  if (handle_ == nullptr) throw HostError(name + ": the module is not loaded");
   const auto module = static_cast<HMODULE>(handle_);
   handle_ = nullptr;
   entry_ = nullptr;
   if (!FreeLibrary(module)) {
-    throw HostError(file_.string() + ": cannot unload the module: " + SystemError(GetLastError()));
+    throw HostError(name + ": cannot unload the module: " + SystemError(GetLastError()));
   }
   if (GetModuleHandleW(file_.c_str()) != nullptr) {
-    throw HostError(file_.string() +
+    throw HostError(name +
                     ": the module stayed loaded after unloading (something else holds a "
                     "reference to it)");
   }

@@ -1,7 +1,9 @@
 #include "host/resources.h"
 
+#include <array>
 #include <string_view>
 
+#include "host/dialog_frame.h"
 #include "host/host.h"
 
 namespace kavro::host {
@@ -12,8 +14,6 @@ constexpr uint16_t kOrdinalMarker = 0xFFFF;
 // characteristics.
 constexpr size_t kHeaderTailSize = 16;
 constexpr size_t kStringsPerBlock = 16;
-constexpr size_t kIconGroupHeaderSize = 6;
-constexpr size_t kIconGroupEntrySize = 14;
 
 size_t AlignToDword(size_t offset) { return (offset + 3) & ~size_t{3}; }
 
@@ -64,6 +64,23 @@ class RecordReader {
   int index_;
 };
 
+// The sixteen strings of a string block: each a length word and that many
+// UTF-16 units. Nothing when the block does not hold all sixteen.
+std::optional<std::array<std::u16string, kStringsPerBlock>> StringBlock(
+    std::span<const uint8_t> block) {
+  std::array<std::u16string, kStringsPerBlock> strings;
+  size_t pos = 0;
+  for (std::u16string &text : strings) {
+    if (pos + 2 > block.size()) return std::nullopt;
+    const size_t length = Word(block, pos);
+    pos += 2;
+    if (2 * length > block.size() - pos) return std::nullopt;
+    for (size_t i = 0; i < length; ++i) text.push_back(Word(block, pos + 2 * i));
+    pos += 2 * length;
+  }
+  return strings;
+}
+
 }  // namespace
 
 ResourceTable ResourceTable::Parse(std::span<const uint8_t> bytes, const std::string &origin) {
@@ -111,32 +128,49 @@ std::span<const uint8_t> ResourceTable::FindNumbered(uint16_t type, uint16_t id)
 }
 
 std::optional<std::string> ResourceTable::String(uint16_t id) const {
-  // Strings live in blocks of 16: block n + 1 holds strings 16n to 16n + 15,
-  // each a length word and that many UTF-16 units.
-  const auto block = FindNumbered(kResString, static_cast<uint16_t>(id / kStringsPerBlock + 1));
-  size_t pos = 0;
-  for (size_t entry = 0; entry < kStringsPerBlock; ++entry) {
-    if (pos + 2 > block.size()) return std::nullopt;
-    const size_t length = Word(block, pos);
-    pos += 2;
-    if (pos + 2 * length > block.size()) return std::nullopt;
-    if (entry == id % kStringsPerBlock) {
-      if (length == 0) return std::nullopt;
-      std::u16string text;
-      for (size_t i = 0; i < length; ++i) text.push_back(Word(block, pos + 2 * i));
-      return Utf8FromUtf16(text);
-    }
-    pos += 2 * length;
-  }
-  return std::nullopt;
+  const auto block =
+      StringBlock(FindNumbered(kResString, static_cast<uint16_t>(id / kStringsPerBlock + 1)));
+  if (!block || (*block)[id % kStringsPerBlock].empty()) return std::nullopt;
+  return Utf8FromUtf16((*block)[id % kStringsPerBlock]);
 }
 
 bool ResourceTable::HasIcon(uint16_t id) const {
-  const auto group = FindNumbered(kResIconGroup, id);
-  if (group.size() < kIconGroupHeaderSize + kIconGroupEntrySize || Word(group, 4) == 0) {
-    return false;
+  return platform::ReadGroup(*this, platform::GroupKind::Icon, id).problem.empty();
+}
+
+void CheckParsedResources(const ResourceTable &resources, const std::string &origin) {
+  const auto fail = [&](const std::string &what) { throw HostError(origin + ": " + what); };
+  for (const Resource &resource : resources.All()) {
+    // Only numbered resources are ever looked up.
+    if (!resource.type.number || !resource.name.number) continue;
+    const uint16_t id = *resource.name.number;
+    const std::string number = std::to_string(id);
+    switch (*resource.type.number) {
+      case kResIconGroup:
+      case kResCursorGroup: {
+        const bool icon = *resource.type.number == kResIconGroup;
+        const platform::GroupReading reading = platform::ReadGroup(
+            resources, icon ? platform::GroupKind::Icon : platform::GroupKind::Cursor, id);
+        if (!reading.problem.empty()) {
+          fail((icon ? "icon group " : "cursor group ") + number + ": " + reading.problem);
+        }
+        break;
+      }
+      case kResDialog:
+        ParseDialogFrame(resource.data, origin + ": dialog frame " + number);
+        break;
+      case kResString:
+        // Blocks are numbered from 1: string n is in block n / 16 + 1.
+        if (id != 0 && !StringBlock(resource.data)) {
+          const size_t first = (size_t{id} - 1) * kStringsPerBlock;
+          fail("string block " + number + " (strings " + std::to_string(first) + " to " +
+               std::to_string(first + kStringsPerBlock - 1) + "): cut short");
+        }
+        break;
+      default:
+        break;
+    }
   }
-  return !FindNumbered(kResIcon, Word(group, kIconGroupHeaderSize + 12)).empty();
 }
 
 std::string Utf8FromUtf16(std::u16string_view text) {

@@ -11,15 +11,17 @@
 #include <vector>
 
 #include "host/platform/platform.h"
+#include "host/platform/resource_groups.h"
 
 namespace kavro::host {
 
 // Resource types the host reads.
-inline constexpr uint16_t kResCursor = 1;
-inline constexpr uint16_t kResIcon = 3;
+inline constexpr uint16_t kResCursor = platform::kCursorImageType;
+inline constexpr uint16_t kResIcon = platform::kIconImageType;
+inline constexpr uint16_t kResDialog = 5;
 inline constexpr uint16_t kResString = 6;
-inline constexpr uint16_t kResCursorGroup = 12;
-inline constexpr uint16_t kResIconGroup = 14;
+inline constexpr uint16_t kResCursorGroup = platform::kCursorGroupType;
+inline constexpr uint16_t kResIconGroup = platform::kIconGroupType;
 
 // A resource type or name: a 16-bit number or a string (as the compiler
 // stored it: names and string types are upper-cased by resource compilers).
@@ -59,12 +61,18 @@ class ResourceTable final : public platform::ModuleResources {
   // String `id` of the module's string tables, converted to UTF-8; nothing
   // when the string does not exist.
   std::optional<std::string> String(uint16_t id) const;
-  // True when icon group `id` exists and its first image is present.
+  // True when icon group `id` exists and every image it lists is sound.
   bool HasIcon(uint16_t id) const;
 
  private:
   std::vector<Resource> resources_;
 };
+
+// Reads every resource of `resources` that the host parses later (icon and
+// cursor groups with their images, dialog frames, string blocks), so that a
+// damaged one refuses the module when it loads rather than failing when it
+// is used. Throws HostError naming `origin` and the first bad resource.
+void CheckParsedResources(const ResourceTable &resources, const std::string &origin);
 
 // Converts UTF-16 text from resources to UTF-8 (an unpaired surrogate becomes
 // U+FFFD).

@@ -13,10 +13,14 @@
 #    the ones it reads from kavro.so;
 #  - `kavro.exe run SCRIPT --json` writes the very dump, byte for byte, and
 #    exits with the same code as the Linux `kavro run` for every script in
-#    scripts/windows-parity/ and the demo gallery.
+#    scripts/windows-parity/ and the demo gallery;
+#  - damaged DLLs are refused with one line: an entry point forwarded to
+#    another DLL, one the DLL only imports, a cursor with a bad hot spot.
 #
-# Goes on after a failed check; exits non-zero when any failed, and the last
-# line says which.
+# Wine runs in its own prefix, build-windows/wine-prefix, made and waited for
+# before any check. A check that fails prints the exit code and the error
+# output of the command that failed. Goes on after a failed check; exits
+# non-zero when any failed, and the last line says which.
 set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -25,7 +29,9 @@ cd "$KAVRO_ROOT" || exit 1
 linux_build="${KAVRO_LINUX_BUILD:-build}"
 windows_build=build-windows
 out="$windows_build/checks"
+
 wine=/usr/lib/wine/wine64
+wineserver=/usr/lib/wine/wineserver
 
 failed=()
 # check NAME COMMAND...: runs one check, noting its failure.
@@ -64,38 +70,77 @@ check_dll_check_fails() {
   }
 }
 
+# run_logged NAME COMMAND...: runs a command with its output in
+# $out/NAME.out and its error output in $out/NAME.err; when it fails, says
+# how and shows the end of its error output.
+run_logged() {
+  local name="$1" code
+  shift
+  "$@" >"$out/$name.out" 2>"$out/$name.err"
+  code=$?
+  ((code == 0)) && return 0
+  echo "$* exited with code $code; its error output ($out/$name.err):" >&2
+  show_error_output "$out/$name.err"
+  return "$code"
+}
+
+# show_error_output FILE: the last lines of a command's error output,
+# indented, or a note that there was none.
+show_error_output() {
+  if [[ -s "$1" ]]; then
+    tail -n 20 "$1" | tr -d '\r' | sed 's/^/    /' >&2
+  else
+    echo "    (none)" >&2
+  fi
+}
+
+# The prefix lives in the build folder: no check touches the user's ~/.wine.
 export WINEPREFIX="$KAVRO_ROOT/$windows_build/wine-prefix" WINEDEBUG=-all
 # No Mono or Gecko: the prefix needs neither, and asking for them only slows
 # its creation down.
 export WINEDLLOVERRIDES="mscoree,mshtml="
 
-# Installs Wine when missing and makes sure it runs the Windows kavro. The
-# first start creates the Wine prefix, which takes a while.
+# Installs Wine when missing, creates the prefix on the first start and waits
+# until Wine has finished with it, then makes sure Wine runs the Windows
+# kavro. Left alone, the first start of Wine goes on setting the prefix up in
+# the background while the first checks run, and they fail at random.
 start_wine() {
   install_missing_packages test-windows.sh wine64 || return 1
-  if [[ ! -x $wine ]]; then
-    echo "test-windows.sh: Wine cannot start: $wine is missing" >&2
-    return 1
+  local program
+  for program in "$wine" "$wineserver"; do
+    if [[ ! -x $program ]]; then
+      echo "test-windows.sh: Wine cannot start: $program is missing" >&2
+      return 1
+    fi
+  done
+  # A prefix is complete once Wine has saved its registry and stamped it
+  # (.update-timestamp); one left half-made by an interrupted run is made anew.
+  if [[ ! -f "$WINEPREFIX/system.reg" || ! -f "$WINEPREFIX/.update-timestamp" ]]; then
+    echo "test-windows.sh: creating the Wine prefix $WINEPREFIX"
+    rm -rf "$WINEPREFIX"
+    run_logged wineboot "$wine" wineboot --init || return 1
+    "$wineserver" --wait
+    if [[ ! -f "$WINEPREFIX/system.reg" ]]; then
+      echo "test-windows.sh: wineboot left no registry in $WINEPREFIX" >&2
+      show_error_output "$out/wineboot.err"
+      return 1
+    fi
   fi
-  local output
-  if ! output="$("$wine" "$windows_build/x86_64/app/kavro.exe" --help 2>&1)"; then
-    echo "test-windows.sh: Wine cannot start kavro.exe: $(tail -n 1 <<<"$output")" >&2
-    return 1
-  fi
+  "$wineserver" --wait
+  run_logged wine-start "$wine" "$windows_build/x86_64/app/kavro.exe" --help
 }
 
 check_resource_listing() {
-  "$linux_build/app/kavro_list_resources" "$linux_build/plugin/kavro.so" \
-    >"$out/resources.linux.txt" || return 1
-  # Windows programs end their lines with CR LF on standard output.
-  "$wine" "$windows_build/x86_64/app/kavro_list_resources.exe" \
-    "$windows_build/x86_64/plugin/kavro.dll" | tr -d '\r' >"$out/resources.windows.txt" ||
-    return 1
-  if [[ ! -s "$out/resources.linux.txt" ]]; then
+  run_logged resources.linux \
+    "$linux_build/app/kavro_list_resources" "$linux_build/plugin/kavro.so" || return 1
+  run_logged resources.windows "$wine" "$windows_build/x86_64/app/kavro_list_resources.exe" \
+    "$windows_build/x86_64/plugin/kavro.dll" || return 1
+  if [[ ! -s "$out/resources.linux.out" ]]; then
     echo "the Linux host listed no resources" >&2
     return 1
   fi
-  diff -u "$out/resources.linux.txt" "$out/resources.windows.txt"
+  # Windows programs end their lines with CR LF on standard output.
+  diff -u "$out/resources.linux.out" <(tr -d '\r' <"$out/resources.windows.out")
 }
 
 # check_same_run SCRIPT: plays the script on both builds; same exit code and
@@ -112,12 +157,16 @@ check_same_run() {
     --json "$out/$name.windows.json" >/dev/null 2>"$out/$name.windows.err"
   windows_code=$?
   if ((linux_code != windows_code)); then
-    echo "$script: exit code $linux_code on Linux, $windows_code on Windows" \
-      "($out/$name.*.err)" >&2
+    echo "$script: exit code $linux_code on Linux, $windows_code on Windows" >&2
+    echo "  Linux error output ($out/$name.linux.err):" >&2
+    show_error_output "$out/$name.linux.err"
+    echo "  Windows error output ($out/$name.windows.err):" >&2
+    show_error_output "$out/$name.windows.err"
     return 1
   fi
   if [[ ! -f "$out/$name.linux.json" ]]; then
-    echo "$script: the Linux run wrote no dump (exit code $linux_code, $out/$name.linux.err)" >&2
+    echo "$script: the Linux run wrote no dump (exit code $linux_code); its error output:" >&2
+    show_error_output "$out/$name.linux.err"
     return 1
   fi
   cmp "$out/$name.linux.json" "$out/$name.windows.json"
@@ -126,27 +175,70 @@ check_same_run() {
 # Without --module, kavro.exe loads the DLL beside it and finds its sixteen
 # tools.
 check_default_module() {
-  local listing
-  listing="$("$wine" "$windows_build/x86_64/app/kavro.exe" info | tr -d '\r')" || return 1
-  if [[ "$(grep -c '^  [0-9]*: "' <<<"$listing")" != 16 ]]; then
+  run_logged default-module "$wine" "$windows_build/x86_64/app/kavro.exe" info || return 1
+  if [[ "$(tr -d '\r' <"$out/default-module.out" | grep -c '^  [0-9]*: "')" != 16 ]]; then
     echo "kavro.exe info without --module did not list sixteen tools:" >&2
-    tail -n 5 <<<"$listing" >&2
+    tail -n 5 "$out/default-module.out" >&2
+    show_error_output "$out/default-module.err"
+    return 1
+  fi
+}
+
+# expect_refused NAME MODULE LINE: kavro.exe given MODULE exits with code 2
+# and one line of error output that ends with LINE.
+expect_refused() {
+  local name="$1" module="$2" line="$3" code lines
+  "$wine" "$windows_build/x86_64/app/kavro.exe" run scripts/windows-parity/session.json \
+    --module "$module" >/dev/null 2>"$out/$name.err"
+  code=$?
+  lines=$(tr -d '\r' <"$out/$name.err" | wc -l)
+  if ((code != 2 || lines != 1)) ||
+    ! tr -d '\r' <"$out/$name.err" | grep -q "^kavro: cannot load the module: .*$line\$"; then
+    echo "kavro.exe given $module: exit code $code, $lines line(s) of error output," \
+      "expected one ending with: $line" >&2
+    show_error_output "$out/$name.err"
     return 1
   fi
 }
 
 # A file that is no DLL is refused with one line and exit code 2, as on Linux.
 check_bad_module_refused() {
-  local script=scripts/windows-parity/session.json code lines
-  "$wine" "$windows_build/x86_64/app/kavro.exe" run "$script" --module "$script" \
-    >/dev/null 2>"$out/bad-module.err"
-  code=$?
-  lines=$(tr -d '\r' <"$out/bad-module.err" | wc -l)
-  if ((code != 2 || lines != 1)) || ! grep -q "^kavro: cannot load the module: " "$out/bad-module.err"; then
-    echo "kavro.exe given a script as its module: exit code $code, $lines line(s):" >&2
-    cat "$out/bad-module.err" >&2
-    return 1
-  fi
+  expect_refused bad-module scripts/windows-parity/session.json "the Windows loader refused it: .*"
+}
+
+# damaged_copy NAME FROM TO: a copy of the DLL with the bytes FROM (the one
+# place they occur, as Python bytes literals) changed to TO.
+damaged_copy() {
+  python3 - "$windows_build/x86_64/plugin/kavro.dll" "$out/$1.dll" "$2" "$3" <<'PYTHON'
+import ast, sys
+source, target, old, new = sys.argv[1], sys.argv[2], ast.literal_eval(sys.argv[3]), ast.literal_eval(sys.argv[4])
+data = open(source, "rb").read()
+if data.count(old) != 1:
+    sys.exit(f"{source}: {old!r} occurs {data.count(old)} times, not once")
+open(target, "wb").write(data.replace(old, new))
+PYTHON
+}
+
+# Only a function of the DLL's own is taken as its entry point; a resource
+# the host reads is checked when the DLL loads.
+check_damaged_dlls_refused() {
+  local status=0 entry="b'\\x0c\\0\\0\\0PluginMain\\0\\0'"
+  local own="the module defines and exports no function"
+  # PluginMain forwarded to the system's ExitProcess, with the module's resources.
+  run_logged forwarding-link x86_64-w64-mingw32-g++ -shared -o "$out/forwarding.dll" \
+    "$windows_build/x86_64/plugin/kavro_res.o" host/testdata/forwarding_module.def || return 1
+  expect_refused forwarding "$out/forwarding.dll" \
+    "$own PluginMain (its property list's entry point)" || status=1
+  # The property list names a function the DLL imports but does not define.
+  damaged_copy imported "$entry" "b'\\x0c\\0\\0\\0ExitProcess\\0'" || return 1
+  expect_refused imported "$out/imported.dll" \
+    "$own ExitProcess (its property list's entry point)" || status=1
+  # The cursor's hot spot (16, 15) moved below its 32 x 32 picture.
+  damaged_copy hot-spot "b'\\x10\\0\\x0f\\0(\\0\\0\\0 \\0\\0\\0@\\0\\0\\0'" \
+    "b'\\x10\\0(\\0(\\0\\0\\0 \\0\\0\\0@\\0\\0\\0'" || return 1
+  expect_refused hot-spot "$out/hot-spot.dll" \
+    "cursor group 16001: image 17: hot spot (16, 40) lies outside the 32 x 32 cursor" || status=1
+  return "$status"
 }
 
 if [[ ! -x "$linux_build/app/kavro" || ! -x "$linux_build/app/kavro_list_resources" ]]; then
@@ -163,10 +255,11 @@ if check "Wine start" start_wine; then
   check "resources read through Windows" check_resource_listing
   check "kavro.exe loads the DLL beside it" check_default_module
   check "a file that is no module is refused" check_bad_module_refused
+  check "damaged DLLs are refused" check_damaged_dlls_refused
   for script in scripts/windows-parity/*.json app/demo_gallery.json; do
     check "same run on Windows: $script" check_same_run "$script"
   done
-  /usr/lib/wine/wineserver -k 2>/dev/null
+  "$wineserver" -k 2>/dev/null
 fi
 
 if ((${#failed[@]} > 0)); then

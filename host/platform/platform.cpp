@@ -6,18 +6,10 @@
 #include <map>
 #include <utility>
 
+#include "host/platform/resource_groups.h"
+
 namespace kavro::platform {
 namespace {
-
-constexpr uint16_t kCursorType = 1;        // one cursor image
-constexpr uint16_t kCursorGroupType = 12;  // a cursor group: the images of one cursor
-constexpr size_t kGroupHeaderSize = 6;
-constexpr size_t kGroupEntrySize = 14;
-constexpr uint16_t kGroupIsCursor = 2;
-
-uint16_t ReadWord(std::span<const uint8_t> bytes, size_t offset) {
-  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
 
 struct Registry {
   std::map<HINSTANCE, const ModuleResources *> modules;
@@ -33,23 +25,16 @@ Registry &TheRegistry() {
   return registry;
 }
 
-// Reads the group's first image: its size from the group entry, its hot spot
-// from the image. Null when the group or the image is missing or malformed.
+// The cursor of the group's first image; null when the group is missing or
+// malformed.
 const Cursor *MakeCursor(Registry &registry, HINSTANCE instance, const ModuleResources &resources,
                          uint16_t id) {
-  const std::span<const uint8_t> group = resources.FindNumbered(kCursorGroupType, id);
-  if (group.size() < kGroupHeaderSize + kGroupEntrySize || ReadWord(group, 2) != kGroupIsCursor ||
-      ReadWord(group, 4) == 0) {
-    return nullptr;
-  }
-  const uint16_t imageId = ReadWord(group, kGroupHeaderSize + 12);
-  const std::span<const uint8_t> image = resources.FindNumbered(kCursorType, imageId);
-  if (image.size() < 4) return nullptr;
-  // A group entry stores twice the height: the image carries two masks.
-  const uint16_t width = ReadWord(group, kGroupHeaderSize);
-  const auto height = static_cast<uint16_t>(ReadWord(group, kGroupHeaderSize + 2) / 2);
-  return &registry.cursors.emplace_back(
-      Cursor{instance, id, ReadWord(image, 0), ReadWord(image, 2), width, height});
+  const GroupReading reading = ReadGroup(resources, GroupKind::Cursor, id);
+  if (!reading.problem.empty()) return nullptr;
+  const GroupImage &image = reading.images.front();
+  return &registry.cursors.emplace_back(Cursor{instance, id, image.hotSpotX, image.hotSpotY,
+                                               static_cast<uint16_t>(image.width),
+                                               static_cast<uint16_t>(image.height)});
 }
 
 }  // namespace
