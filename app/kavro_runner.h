@@ -38,6 +38,7 @@ class KavroFolder {
   KavroFolder(const KavroFolder &) = delete;
   KavroFolder &operator=(const KavroFolder &) = delete;
 
+  const std::filesystem::path &Root() const { return path_; }
   std::filesystem::path Path(const std::string &name) const { return path_ / name; }
 
   void Write(const std::string &name, const std::string &text) const {

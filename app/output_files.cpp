@@ -5,6 +5,7 @@
 #include <random>
 #include <string_view>
 #include <system_error>
+#include <utility>
 
 #ifdef _WIN32
 #include <fstream>
@@ -61,6 +62,11 @@ fs::path FolderOf(const fs::path &path) {
 
 int StandardStreamOf(const fs::path &) { return -1; }
 
+bool SameExistingFile(const fs::path &a, const fs::path &b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
 std::error_code WriteNewFile(const fs::path &path, std::string_view content) {
   std::error_code error;
   if (fs::exists(path, error)) return std::make_error_code(std::errc::file_exists);
@@ -87,6 +93,19 @@ std::error_code WriteToStandardStream(int, std::string_view) {
 
 std::error_code LastError() { return {errno, std::generic_category()}; }
 
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether both paths reach one file that exists, whatever its type (the
+// standard library's equivalent() refuses FIFOs and devices).
+bool SameExistingFile(const fs::path &a, const fs::path &b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         SameFile(first, second);
+}
+
 // 1 or 2 when `path` is the file of the program's standard output or error,
 // else -1.
 int StandardStreamOf(const fs::path &path) {
@@ -94,10 +113,7 @@ int StandardStreamOf(const fs::path &path) {
   if (::stat(path.c_str(), &file) != 0) return -1;
   for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
     struct stat stream {};
-    if (::fstat(descriptor, &stream) == 0 && stream.st_dev == file.st_dev &&
-        stream.st_ino == file.st_ino) {
-      return descriptor;
-    }
+    if (::fstat(descriptor, &stream) == 0 && SameFile(stream, file)) return descriptor;
   }
   return -1;
 }
@@ -151,8 +167,7 @@ std::error_code WriteAndClose(int descriptor, std::string_view content) {
 // Creates the file, which must not exist yet (not even as a link), and
 // writes `content` into it; a file that cannot be written whole is removed.
 std::error_code WriteNewFile(const fs::path &path, std::string_view content) {
-  const int descriptor =
-      ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) return LastError();
   const std::error_code error = WriteAndClose(descriptor, content);
   if (error) ::unlink(path.c_str());
@@ -228,7 +243,7 @@ Staged Resolve(const OutputFile &file) {
       // A link whose text names no path to the file (a /proc link to a
       // deleted file) cannot be written beside; refuse it rather than make
       // a new file elsewhere.
-      if (!fs::equivalent(staged.place, file.path, error)) {
+      if (!SameExistingFile(staged.place, file.path)) {
         Fail(file, "cannot be written: its link names no place for a new file");
       }
       return staged;
@@ -258,9 +273,8 @@ fs::path Destination(const Staged &staged) {
   return error ? absolute.lexically_normal() : canonical;
 }
 
-bool SameFile(const Staged &a, const Staged &b) {
-  std::error_code error;
-  if (fs::equivalent(a.file->path, b.file->path, error)) return true;
+bool SameOutput(const Staged &a, const Staged &b) {
+  if (SameExistingFile(a.file->path, b.file->path)) return true;
   return a.delivery == Delivery::Replace && b.delivery == Delivery::Replace && !a.exists &&
          !b.exists && Destination(a) == Destination(b);
 }
@@ -270,7 +284,7 @@ std::vector<Staged> ResolveAll(const std::vector<OutputFile> &files) {
   for (const OutputFile &file : files) {
     staged.push_back(Resolve(file));
     for (std::size_t i = 0; i + 1 < staged.size(); ++i) {
-      if (SameFile(staged[i], staged.back())) {
+      if (SameOutput(staged[i], staged.back())) {
         throw OutputError(files[i].path.string() + ": given for both " + files[i].option + " and " +
                           file.option);
       }
@@ -324,7 +338,8 @@ void CheckOutputPaths(const std::vector<OutputFile> &files) { ResolveAll(files);
 
 bool IsStandardOutput(const fs::path &path) { return StandardStreamOf(path) == 1; }
 
-StagedOutputs::StagedOutputs(const std::vector<OutputFile> &files) : staged_(ResolveAll(files)) {
+StagedOutputs::StagedOutputs(std::vector<OutputFile> files)
+    : files_(std::move(files)), staged_(ResolveAll(files_)) {
   std::size_t lastReplace = staged_.size();
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged &staged = staged_[i];
@@ -402,6 +417,6 @@ void StagedOutputs::RollBack(std::size_t failed, std::string &message) {
   }
 }
 
-void WriteOutputs(const std::vector<OutputFile> &files) { StagedOutputs(files).Commit(); }
+void WriteOutputs(std::vector<OutputFile> files) { StagedOutputs(std::move(files)).Commit(); }
 
 }  // namespace kavro::app

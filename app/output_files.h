@@ -44,7 +44,7 @@ bool IsStandardOutput(const std::filesystem::path &path);
 // with the object.
 class StagedOutputs {
  public:
-  explicit StagedOutputs(const std::vector<OutputFile> &files);
+  explicit StagedOutputs(std::vector<OutputFile> files);
   ~StagedOutputs();
   StagedOutputs(const StagedOutputs &) = delete;
   StagedOutputs &operator=(const StagedOutputs &) = delete;
@@ -57,10 +57,11 @@ class StagedOutputs {
  private:
   void RollBack(std::size_t placed, std::string &message);
 
-  std::vector<Staged> staged_;
+  std::vector<OutputFile> files_;
+  std::vector<Staged> staged_;  // one per file, pointing into files_
 };
 
 // Stages `files` and commits them. Throws OutputError.
-void WriteOutputs(const std::vector<OutputFile> &files);
+void WriteOutputs(std::vector<OutputFile> files);
 
 }  // namespace kavro::app
