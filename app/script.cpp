@@ -52,12 +52,6 @@ const MessageType &TypeOf(MessageKind kind) {
                        [kind](const MessageType &type) { return type.kind == kind; });
 }
 
-// A text from the script, quoted for an error line: an excerpt of it, in
-// JSON escapes so that the line stays one line whatever the text holds.
-std::string Quoted(std::string_view text) {
-  return Json(host::Excerpt(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 std::string Joined(const std::vector<std::string_view> &names) {
   std::string text;
   for (const std::string_view name : names) {
@@ -80,7 +74,7 @@ void RejectUnknownFields(const Json &object, const std::vector<std::string_view>
       continue;
     }
     throw ScriptError(
-        where, "unknown field " + Quoted(it.key()) +
+        where, "unknown field " + QuotedForError(it.key()) +
                    (known.empty() ? " (it takes none)" : " (fields: " + Joined(known) + ")"));
   }
 }
@@ -151,7 +145,7 @@ std::string ReadSelection(const Json &value, const std::vector<ScriptSymbol> &sy
   const bool known = std::any_of(symbols.begin(), symbols.end(),
                                  [&](const ScriptSymbol &symbol) { return symbol.name == name; });
   if (!known) {
-    throw ScriptError(where, field + " names no symbol of \"symbols\": " + Quoted(name));
+    throw ScriptError(where, field + " names no symbol of \"symbols\": " + QuotedForError(name));
   }
   return name;
 }
@@ -214,7 +208,7 @@ void ReadFault(const Json &entry, ScriptMessage &message, const std::string &whe
                                where, "operation");
   const std::vector<std::string> operations = host::Host::OperationNames();
   if (std::find(operations.begin(), operations.end(), fault.operation) == operations.end()) {
-    throw ScriptError(where, "unknown operation " + Quoted(fault.operation) +
+    throw ScriptError(where, "unknown operation " + QuotedForError(fault.operation) +
                                  " (\"kavro info\" lists the operations)");
   }
   const Json &code = Required(entry, "code", where, "the error code the operation returns");
@@ -257,7 +251,7 @@ void ReadSettings(const Json &entry, ScriptMessage &message, const std::string &
     throw ScriptError(where, "\"values\" must be an object of settings and values");
   }
   for (auto it = values.begin(); it != values.end(); ++it) {
-    const std::string subject = "\"values\"." + Quoted(it.key());
+    const std::string subject = "\"values\"." + QuotedForError(it.key());
     if (FindSettingField(it.key()) == nullptr) {
       throw ScriptError(where,
                         subject + " is not a setting (settings: " + SettingFieldNames() + ")");
@@ -390,7 +384,7 @@ ScriptMessage ReadMessage(const Json &entry, std::size_t index,
   if (type == types.end()) {
     std::vector<std::string_view> names;
     for (const MessageType &s : types) names.emplace_back(s.name);
-    throw ScriptError(position, "unknown message " + Quoted(name->get<std::string>()) +
+    throw ScriptError(position, "unknown message " + QuotedForError(name->get<std::string>()) +
                                     " (messages: " + Joined(names) + ")");
   }
   ScriptMessage message;
@@ -465,7 +459,7 @@ ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
     const std::vector<std::string> builtins = host::Host::BuiltinSymbolNames();
     const std::string name = entry.get<std::string>();
     if (std::find(builtins.begin(), builtins.end(), name) == builtins.end()) {
-      throw ScriptError(where, "unknown built-in symbol " + Quoted(name) +
+      throw ScriptError(where, "unknown built-in symbol " + QuotedForError(name) +
                                    " (built-ins: " + Joined(builtins) + ")");
     }
     return ScriptSymbol{name, true, {}};
@@ -509,7 +503,7 @@ std::vector<ScriptSymbol> ReadSymbols(const Json &value) {
     ScriptSymbol symbol = ReadSymbol(value[i], where);
     for (std::size_t j = 0; j < symbols.size(); ++j) {
       if (symbols[j].name == symbol.name) {
-        throw ScriptError(where, "the name " + Quoted(symbol.name) +
+        throw ScriptError(where, "the name " + QuotedForError(symbol.name) +
                                      " is already used by symbols[" + std::to_string(j) + "]");
       }
     }
@@ -621,7 +615,7 @@ std::string KeyInPath(std::string_view key) {
                        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
                               (c >= '0' && c <= '9') || c == '_';
                      });
-  return plain ? std::string(key) : Quoted(key);
+  return plain ? std::string(key) : QuotedForError(key);
 }
 
 // Builds the tree of a script's JSON text, and refuses what the JSON reader
@@ -661,7 +655,8 @@ class ScriptTreeBuilder final : public nlohmann::json_sax<Json> {
       throw ScriptError(open_.back().place, "a field name must not hold \\u0000");
     }
     if (open_.back().value->contains(name)) {
-      throw ScriptError(open_.back().place, "the field " + Quoted(name) + " is given twice");
+      throw ScriptError(open_.back().place,
+                        "the field " + QuotedForError(name) + " is given twice");
     }
     key_ = std::move(name);
     return true;
@@ -754,6 +749,10 @@ Json ParseJson(std::string_view text) {
 }
 
 }  // namespace
+
+std::string QuotedForError(std::string_view text) {
+  return Json(host::Excerpt(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 const char *MessageName(MessageKind kind) { return TypeOf(kind).name; }
 
