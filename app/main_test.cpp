@@ -67,6 +67,11 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"long_integer_beyond_a_double",
                   "{\"messages\": [],\n \"comment\": -" + std::string(400, '9') + "}",
                   "line 2, column 13: the number -" + std::string(39, '9') + "... is out of range"},
+        BadScript{"nested_without_end",
+                  R"({"messages": [], "comment": )" + std::string(1000000, '[') +
+                      std::string(1000000, ']') + "}",
+                  "comment[0][0][0][0][0][0][0][0][0][0][0]...: lists and objects nested "
+                  "deeper than 64 levels, far more than a script has"},
         BadScript{"field_given_twice", R"({"messages": [], "messages": []})",
                   "the field \"messages\" is given twice"},
         BadScript{"field_of_a_message_given_twice",

@@ -674,6 +674,9 @@ class ScriptTreeBuilder final : public nlohmann::json_sax<Json> {
  private:
   // The reader's code for a number beyond the range of a double.
   static constexpr int kNumberOverflow = 406;
+  // A script nests five deep at most (messages[i].dialog[j]); the bound
+  // keeps the paths of errors, and the work of a hostile text, small.
+  static constexpr std::size_t kMaxNesting = 64;
 
   struct OpenValue {
     Json *value;        // an object or an array, being filled
@@ -708,6 +711,11 @@ class ScriptTreeBuilder final : public nlohmann::json_sax<Json> {
 
   bool Open(Json &&container) {
     std::string place = NextPlace();
+    if (open_.size() == kMaxNesting) {
+      throw ScriptError(host::Excerpt(place), "lists and objects nested deeper than " +
+                                                  std::to_string(kMaxNesting) +
+                                                  " levels, far more than a script has");
+    }
     // A value's parent gets nothing more until the value closes, so the
     // pointer stays valid for as long as it is open.
     open_.push_back({&Place(std::move(container)), std::move(place)});
