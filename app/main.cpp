@@ -278,7 +278,8 @@ int InfoCommand(const std::string &module) {
     const KvError result = host.SendInterface(kvSelectorStartup);
     std::cout << "Tools of " << module << " (start-up result " << result << "):\n";
     for (std::size_t i = 0; i < host.Tools().size(); ++i) {
-      std::cout << "  " << i << ": \"" << host.Tools()[i].title << "\"\n";
+      std::cout << "  " << i << ": \"" << kavro::host::PrintableText(host.Tools()[i].title)
+                << "\"\n";
     }
     host.SendInterface(kvSelectorShutdown);
   } catch (const kavro::host::HostError &error) {
