@@ -2,6 +2,7 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <iostream>
 #include <random>
 #include <string_view>
 #include <system_error>
@@ -15,8 +16,6 @@
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <iostream>
 #endif
 
 namespace kavro::app {
@@ -78,15 +77,17 @@ std::error_code WriteNewFile(const fs::path &path, std::string_view content) {
   return std::make_error_code(std::errc::io_error);
 }
 
-std::error_code WriteInto(const fs::path &path, std::string_view content) {
-  std::ofstream out(path, std::ios::binary);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+void WriteInto(const OutputFile &file) {
+  std::ofstream out(file.path, std::ios::binary);
+  out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
   out.close();
-  return out ? std::error_code() : std::make_error_code(std::errc::io_error);
+  if (!out) Fail(file, "cannot be written");
 }
 
-std::error_code WriteToStandardStream(int, std::string_view) {
-  return std::make_error_code(std::errc::not_supported);
+void WriteToStandardStream(const OutputFile &file, int descriptor) {
+  std::ostream &out = descriptor == 1 ? std::cout : std::cerr;
+  out.write(file.content.data(), static_cast<std::streamsize>(file.content.size())).flush();
+  if (!out) Fail(file, "cannot be written");
 }
 
 #else
@@ -176,22 +177,24 @@ std::error_code WriteNewFile(const fs::path &path, std::string_view content) {
 
 // Writes into a FIFO or a device as it is: no file is made or replaced.
 // Opening a FIFO waits for its reader, as a shell's redirection does.
-std::error_code WriteInto(const fs::path &path, std::string_view content) {
-  const int descriptor = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
-  if (descriptor < 0) return LastError();
+void WriteInto(const OutputFile &file) {
+  const int descriptor = ::open(file.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) Fail(file, "cannot be written: " + LastError().message());
   struct stat opened {};
   if (::fstat(descriptor, &opened) != 0 || !(S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode))) {
     ::close(descriptor);
-    return std::make_error_code(std::errc::invalid_argument);
+    Fail(file, "is no longer a FIFO or a character device");
   }
   const BrokenPipeAsError guard;
-  return WriteAndClose(descriptor, content);
+  const std::error_code error = WriteAndClose(descriptor, file.content);
+  if (error) Fail(file, "cannot be written: " + error.message());
 }
 
-std::error_code WriteToStandardStream(int descriptor, std::string_view content) {
+void WriteToStandardStream(const OutputFile &file, int descriptor) {
   (descriptor == STDOUT_FILENO ? std::cout : std::cerr).flush();
   const BrokenPipeAsError guard;
-  return WriteAll(descriptor, content);
+  const std::error_code error = WriteAll(descriptor, file.content);
+  if (error) Fail(file, "cannot be written: " + error.message());
 }
 
 #endif
@@ -216,6 +219,7 @@ void CheckFolder(const OutputFile &file, const fs::path &place) {
   if (folder.type() == fs::file_type::not_found) {
     Fail(file, "the folder " + FolderOf(place).string() + " does not exist");
   }
+  if (folder.type() == fs::file_type::none) Fail(file, "cannot be written: " + error.message());
   if (!fs::is_directory(folder)) Fail(file, FolderOf(place).string() + " is not a folder");
 }
 
@@ -340,6 +344,15 @@ bool IsStandardOutput(const fs::path &path) { return StandardStreamOf(path) == 1
 
 StagedOutputs::StagedOutputs(std::vector<OutputFile> files)
     : files_(std::move(files)), staged_(ResolveAll(files_)) {
+  try {
+    WriteAside();
+  } catch (...) {
+    RemoveAside();
+    throw;
+  }
+}
+
+void StagedOutputs::WriteAside() {
   std::size_t lastReplace = staged_.size();
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged &staged = staged_[i];
@@ -361,7 +374,9 @@ StagedOutputs::StagedOutputs(std::vector<OutputFile> files)
   }
 }
 
-StagedOutputs::~StagedOutputs() {
+StagedOutputs::~StagedOutputs() { RemoveAside(); }
+
+void StagedOutputs::RemoveAside() {
   for (const Staged &staged : staged_) {
     RemoveQuietly(staged.temporary);
     if (!staged.keepBackup) RemoveQuietly(staged.backup);
@@ -372,13 +387,10 @@ void StagedOutputs::Commit() {
   // Streams first: what went into them cannot be taken back, and a stream
   // that fails then leaves every file as it was.
   for (const Staged &staged : staged_) {
-    std::error_code error;
-    if (staged.delivery == Delivery::Stream) {
-      error = WriteInto(staged.file->path, staged.file->content);
-    } else if (staged.delivery == Delivery::StandardStream) {
-      error = WriteToStandardStream(staged.descriptor, staged.file->content);
+    if (staged.delivery == Delivery::Stream) WriteInto(*staged.file);
+    if (staged.delivery == Delivery::StandardStream) {
+      WriteToStandardStream(*staged.file, staged.descriptor);
     }
-    if (error) Fail(*staged.file, "cannot be written: " + error.message());
   }
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged &staged = staged_[i];

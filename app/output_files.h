@@ -55,7 +55,12 @@ class StagedOutputs {
   struct Staged;
 
  private:
-  void RollBack(std::size_t placed, std::string &message);
+  // Writes the temporaries, and keeps each file that a later failure may
+  // have to put back under a second name.
+  void WriteAside();
+  // Removes the temporaries and the second names that are left.
+  void RemoveAside();
+  void RollBack(std::size_t failed, std::string &message);
 
   std::vector<OutputFile> files_;
   std::vector<Staged> staged_;  // one per file, pointing into files_

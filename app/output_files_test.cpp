@@ -2,12 +2,14 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <csignal>
 #include <cstring>
 #include <fstream>
 #include <functional>
@@ -83,6 +85,42 @@ TEST(OutputFiles, AFileThatCannotBeWrittenLeavesTheOthersAsTheyWere) {
                 " does not exist");
   EXPECT_EQ(folder.Read("a.svg"), "the user's drawing");
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.svg"});
+}
+
+// Files may grow to `bytes` at most while it lives; past that a write fails
+// with EFBIG, as on a full disk.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &saved_);
+    signal_ = std::signal(SIGXFSZ, SIG_IGN);
+    const rlimit limited{bytes, saved_.rlim_max};
+    setrlimit(RLIMIT_FSIZE, &limited);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &saved_);
+    std::signal(SIGXFSZ, signal_);
+  }
+
+ private:
+  rlimit saved_{};
+  void (*signal_)(int) = nullptr;
+};
+
+TEST(OutputFiles, ATemporaryThatCannotBeWrittenWholeLeavesNothingBehind) {
+  KavroFolder folder;
+  folder.Write("b.json", "the user's dump");
+  std::string error;
+  {
+    const FileSizeLimit limit(4096);
+    error = ErrorOf([&] {
+      WriteOutputs({{folder.Path("a.svg"), "small", "--svg"},
+                    {folder.Path("b.json"), std::string(10000, 'j'), "--json"}});
+    });
+  }
+  EXPECT_EQ(error, folder.Path("b.json").string() + ": cannot be written: File too large");
+  EXPECT_EQ(folder.Read("b.json"), "the user's dump");
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"b.json"});
 }
 
 TEST(OutputFiles, ALinkStaysALinkAndItsTargetIsReplacedInItsOwnFolder) {
