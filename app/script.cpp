@@ -620,10 +620,11 @@ std::string KeyInPath(std::string_view key) {
 
 // Builds the tree of a script's JSON text, and refuses what the JSON reader
 // takes but a script must not hold: a field given twice in one object (the
-// reader would keep the last silently), and a text holding U+0000 (the
-// host's C strings would end there). Errors name the place as a path of
-// fields and indexes ("messages[2].values"), or as line and column for the
-// reader's own errors.
+// reader would keep the last silently), a text holding U+0000 (the host's C
+// strings would end there) and nesting far deeper than a script's. Errors
+// name the place as a path of fields and indexes ("messages[2].values"), or
+// as line and column for the reader's own errors (a number beyond the range
+// of a double among them).
 class ScriptTreeBuilder final : public nlohmann::json_sax<Json> {
  public:
   explicit ScriptTreeBuilder(std::string_view text) : text_(text) {}
@@ -663,7 +664,7 @@ class ScriptTreeBuilder final : public nlohmann::json_sax<Json> {
   }
 
   bool parse_error(std::size_t position, const std::string &lastToken,
-                   const nlohmann::detail::exception &error) override {
+                   const Json::exception &error) override {
     if (error.id == kNumberOverflow) {
       throw ScriptError(LineAndColumn(text_, position - std::min(position, lastToken.size())),
                         "the number " + host::Excerpt(lastToken) + " is out of range");
