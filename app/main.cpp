@@ -301,7 +301,9 @@ constexpr const char *kScriptSummary =
     "user's actions in the dialogs they open: {\"set\": item, \"value\": number},\n"
     "{\"check\": item, \"value\": true}, {\"popup\": item, \"entry\": index}, {\"press\": item},\n"
     "{\"snapshot\": name}. The whole script is checked before anything runs; outputs are\n"
-    "written only when the run succeeds.\n\n";
+    "written only when the run succeeds, all together or none. An output may be a file\n"
+    "(replaced whole), a link (its target is written), a FIFO or a character device\n"
+    "(written straight into: --json /dev/null, --svg /dev/stdout).\n\n";
 
 constexpr const char *kFooter =
     "Exit codes: 0 success; 1 an output file could not be written; 2 a bad command line,\n"
