@@ -93,7 +93,7 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
       .add_option("--seed", arguments.seed,
                   "Seed of the host's random draws, 0 to 18446744073709551615; replaces the "
                   "script's \"random\"")
-      ->check(CLI::Validator([](std::string &text) { return CheckSeed(text); }, "N", "seed"))
+      ->check(CLI::Validator([](std::string &text) { return CheckSeed(text); }, "", "seed"))
       ->type_name("N");
   command
       .add_option("--json", arguments.json,
