@@ -1,13 +1,10 @@
 // The kavro program's handling of bad input: one line on standard error that
 // names the file, the place and the field, exit code 2, and no output file.
 #include <gtest/gtest.h>
-#include <sys/stat.h>
 
 #include <filesystem>
-#include <fstream>
 #include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/kavro_runner.h"
@@ -431,10 +428,8 @@ TEST(KavroProgram, RefusesAScriptPastTheSizeOfAnyScript) {
 
 TEST(KavroProgram, ReadsAScriptFromAFifo) {
   KavroFolder folder;
-  ASSERT_EQ(mkfifo(folder.Path("script").c_str(), 0600), 0);
-  std::thread writer([&] { std::ofstream(folder.Path("script")) << WithMessages(""); });
+  const testing::FifoWriter writer(folder.Path("script"), WithMessages(""));
   const KavroRun run = folder.Run("run script --json dump.json");
-  writer.join();
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(folder.Read("dump.json").rfind("{", 0), 0u);
 }
@@ -462,19 +457,13 @@ TEST(KavroProgram, WritesThroughALinkAndIntoAFifo) {
   folder.Write("script.json", WithMessages(""));
   std::filesystem::create_directory(folder.Path("art"));
   std::filesystem::create_symlink("art/drawing.svg", folder.Path("drawing.svg"));
-  ASSERT_EQ(mkfifo(folder.Path("dump").c_str(), 0600), 0);
-  std::string dump;
-  std::thread reader([&] {
-    std::ifstream in(folder.Path("dump"), std::ios::binary);
-    dump.assign(std::istreambuf_iterator<char>(in), {});
-  });
+  testing::FifoReader dump(folder.Path("dump"));
   const KavroRun run = folder.Run("run script.json --svg drawing.svg --json dump");
-  reader.join();
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("drawing.svg")));
   EXPECT_EQ(folder.Read("art/drawing.svg").rfind("<?xml", 0), 0u);
   EXPECT_TRUE(std::filesystem::is_fifo(folder.Path("dump")));
-  EXPECT_EQ(dump.rfind("{", 0), 0u);
+  EXPECT_EQ(dump.Read().rfind("{", 0), 0u);
 }
 
 // The runner sends the standard output to ".stdout" in the folder: an output

@@ -11,11 +11,8 @@
 #include <algorithm>
 #include <csignal>
 #include <cstring>
-#include <fstream>
 #include <functional>
-#include <iterator>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include "app/kavro_runner.h"
@@ -24,6 +21,7 @@ namespace kavro::app {
 namespace {
 
 namespace fs = std::filesystem;
+using testing::FifoReader;
 using testing::KavroFolder;
 
 std::string ErrorOf(const std::function<void()> &write) {
@@ -34,30 +32,6 @@ std::string ErrorOf(const std::function<void()> &write) {
   }
   return "(no error)";
 }
-
-// A FIFO in the folder and a reader that takes everything written into it.
-class FifoReader {
- public:
-  FifoReader(const fs::path &path, bool hangUp = false) {
-    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-    reader_ = std::thread([this, path, hangUp] {
-      // Opening waits for the writer.
-      std::ifstream in(path, std::ios::binary);
-      if (!hangUp) read_.assign(std::istreambuf_iterator<char>(in), {});
-    });
-  }
-  ~FifoReader() {
-    if (reader_.joinable()) reader_.join();
-  }
-  const std::string &Read() {
-    reader_.join();
-    return read_;
-  }
-
- private:
-  std::thread reader_;
-  std::string read_;
-};
 
 TEST(OutputFiles, WritesEveryFileWholeAndReplacesOldOnes) {
   KavroFolder folder;
