@@ -2,16 +2,23 @@
 // user would, and reads back what it printed and wrote.
 #pragma once
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <random>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace kavro::app::testing {
@@ -38,6 +45,7 @@ class KavroFolder {
   KavroFolder(const KavroFolder &) = delete;
   KavroFolder &operator=(const KavroFolder &) = delete;
 
+  const std::filesystem::path &Root() const { return path_; }
   std::filesystem::path Path(const std::string &name) const { return path_ / name; }
 
   void Write(const std::string &name, const std::string &text) const {
@@ -77,6 +85,84 @@ class KavroFolder {
 
  private:
   std::filesystem::path path_;
+};
+
+// How long the FIFO helpers wait for the other end: a program that fails
+// before it opens its end must fail the test, not hang it.
+constexpr std::chrono::seconds kFifoPatience{60};
+
+inline int MillisecondsUntil(std::chrono::steady_clock::time_point deadline) {
+  const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+      deadline - std::chrono::steady_clock::now());
+  return static_cast<int>(std::max<std::chrono::milliseconds::rep>(left.count(), 0));
+}
+
+// Makes a FIFO at `path` and reads it on a thread of its own, as the reading
+// end of a shell's pipe would: everything until the writer closes its end,
+// or, with `hangUp`, nothing: it closes its own end as soon as bytes arrive.
+class FifoReader {
+ public:
+  explicit FifoReader(const std::filesystem::path &path, bool hangUp = false) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    // Opened here, without waiting, so that the writer finds a reader.
+    const int fifo = open(path.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(fifo, 0);
+    reader_ = std::thread([this, fifo, hangUp] {
+      const auto deadline = std::chrono::steady_clock::now() + kFifoPatience;
+      for (char buffer[1 << 16];;) {
+        pollfd ready{fifo, POLLIN, 0};
+        if (poll(&ready, 1, MillisecondsUntil(deadline)) <= 0) break;
+        if (hangUp) break;
+        const ssize_t n = read(fifo, buffer, sizeof buffer);
+        if (n > 0) read_.append(buffer, static_cast<std::size_t>(n));
+        if (n == 0 || (n < 0 && errno != EAGAIN)) break;  // the writer is done
+      }
+      close(fifo);
+    });
+  }
+  ~FifoReader() {
+    if (reader_.joinable()) reader_.join();
+  }
+  FifoReader(const FifoReader &) = delete;
+  FifoReader &operator=(const FifoReader &) = delete;
+
+  // What was read, once the writer is done.
+  const std::string &Read() {
+    if (reader_.joinable()) reader_.join();
+    return read_;
+  }
+
+ private:
+  std::thread reader_;
+  std::string read_;
+};
+
+// Makes a FIFO at `path` and writes `text` into it on a thread of its own,
+// once a reader opens the other end.
+class FifoWriter {
+ public:
+  FifoWriter(const std::filesystem::path &path, std::string text) {
+    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
+    writer_ = std::thread([path, text = std::move(text)] {
+      const auto deadline = std::chrono::steady_clock::now() + kFifoPatience;
+      int fifo = -1;
+      // Without a reader, a non-blocking open fails with ENXIO: try again.
+      while ((fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
+             MillisecondsUntil(deadline) > 0) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (fifo < 0) return;
+      fcntl(fifo, F_SETFL, fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
+      EXPECT_EQ(write(fifo, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+      close(fifo);
+    });
+  }
+  ~FifoWriter() { writer_.join(); }
+  FifoWriter(const FifoWriter &) = delete;
+  FifoWriter &operator=(const FifoWriter &) = delete;
+
+ private:
+  std::thread writer_;
 };
 
 }  // namespace kavro::app::testing

@@ -1,11 +1,11 @@
 // kavro: plays scripts of host messages through the Kavro host and the tool
 // module, and draws the demo gallery.
 #include <CLI/CLI.hpp>
+#include <charconv>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
-#include <iterator>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -17,8 +17,11 @@
 #include "app/script.h"
 #include "app/settings_fields.h"
 #include "host/host.h"
+#include "host/safe_text.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 using kavro::app::ModuleError;
 using kavro::app::OutputError;
@@ -36,6 +39,17 @@ class UsageError : public std::runtime_error {
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitHostErrors = 3;
+
+// Scripts are small (the demo gallery is 5 KB); the bound keeps a wrong
+// file, or a FIFO that never ends, from filling the memory.
+constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
+constexpr const char *kMaxScriptSize = "16 MiB";
+
+// Every error line of the command: names and texts in it come from the
+// user, so control bytes and stray bytes are escaped to keep it one line.
+void PrintError(const std::string &line) {
+  std::cerr << "kavro: " << kavro::host::PrintableText(line) << "\n";
+}
 
 // What `run` and `demo` share.
 // The module the build made: on Windows the DLL that the build puts beside
@@ -57,13 +71,29 @@ struct PlayArguments {
   std::string dialogs;  // a folder for the pictures of the dialogs
 };
 
+// A seed as written on the command line: decimal digits of a number from 0
+// to 2^64-1, nothing else, so that "-1" or a number too large is refused
+// rather than wrapped.
+std::string CheckSeed(const std::string &text) {
+  uint64_t seed = 0;
+  const char *end = text.data() + text.size();
+  const auto [stop, error] = std::from_chars(text.data(), end, seed);
+  if (text.empty() || text[0] == '-' || error != std::errc() || stop != end) {
+    return "must be an integer from 0 to 18446744073709551615, not \"" +
+           kavro::host::Excerpt(text) + "\"";
+  }
+  return "";
+}
+
 void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
   command.add_option("--module", arguments.module, "The tool module to load")
       ->check(CLI::ExistingFile)
       ->capture_default_str();
   command
       .add_option("--seed", arguments.seed,
-                  "Seed of the host's random draws; replaces the script's \"random\"")
+                  "Seed of the host's random draws, 0 to 18446744073709551615; replaces the "
+                  "script's \"random\"")
+      ->check(CLI::Validator([](std::string &text) { return CheckSeed(text); }, "", "seed"))
       ->type_name("N");
   command
       .add_option("--json", arguments.json,
@@ -77,43 +107,92 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
       ->type_name("FOLDER");
 }
 
-std::string ReadScriptFile(const std::filesystem::path &path) {
+// A script is read from a file or a FIFO (a shell's "<(...)"), never from
+// a device, and never past kMaxScriptBytes.
+void CheckScriptFileType(const fs::path &path) {
   std::error_code error;
-  if (!std::filesystem::exists(path, error)) throw ScriptError("", "no such file");
-  if (std::filesystem::is_directory(path, error)) {
-    throw ScriptError("", "is a folder, not a script");
+  switch (fs::status(path, error).type()) {
+    case fs::file_type::regular:
+    case fs::file_type::fifo:
+      return;
+    case fs::file_type::not_found:
+      throw ScriptError("", "no such file");
+    case fs::file_type::directory:
+      throw ScriptError("", "is a folder, not a script");
+    case fs::file_type::character:
+    case fs::file_type::block:
+      throw ScriptError("", "is a device, not a script");
+    case fs::file_type::none:
+      throw ScriptError("", "cannot be read: " + error.message());
+    default:
+      throw ScriptError("", "is a special file, not a script");
   }
+}
+
+std::string ReadScriptFile(const fs::path &path) {
+  CheckScriptFileType(path);
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) throw ScriptError("", "cannot be read");
-  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  std::string text;
+  std::vector<char> buffer(std::size_t{1} << 16);
+  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
+    text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
+    if (text.size() > kMaxScriptBytes) {
+      throw ScriptError(
+          "", std::string("is larger than ") + kMaxScriptSize + ", more than a script may be");
+    }
+  }
   if (in.bad()) throw ScriptError("", "cannot be read");
   return text;
 }
 
-void CheckOutputPaths(const PlayArguments &arguments, const std::string &script) {
-  std::vector<std::string> paths;
-  if (!arguments.svg.empty()) paths.push_back(arguments.svg);
-  if (!arguments.json.empty() && arguments.json != "-") paths.push_back(arguments.json);
-  for (const std::string &path : paths) {
-    try {
-      kavro::app::CheckOutputPath(path);
-    } catch (const OutputError &error) {
-      throw UsageError(error.what());
+// The files a run writes, with what the run made; without it, their names
+// alone, to check them before the run.
+std::vector<OutputFile> OutputFiles(const PlayArguments &arguments,
+                                    const kavro::app::PlayOutput &output = {}) {
+  std::vector<OutputFile> files;
+  if (!arguments.svg.empty()) files.push_back({arguments.svg, output.svg, "--svg"});
+  if (!arguments.json.empty() && arguments.json != "-") {
+    files.push_back({arguments.json, output.json, "--json"});
+  }
+  if (!arguments.dialogs.empty()) {
+    for (const kavro::app::DialogPicture &picture : output.dialogPictures) {
+      files.push_back({fs::path(arguments.dialogs) / picture.fileName, picture.svg, "--dialogs"});
     }
+  }
+  return files;
+}
+
+// Whether the run's standard output carries an output file, which the
+// summary line must then leave alone.
+bool StandardOutputCarriesAFile(const PlayArguments &arguments) {
+  if (arguments.json == "-") return true;
+  for (const OutputFile &file : OutputFiles(arguments)) {
+    if (kavro::app::IsStandardOutput(file.path)) return true;
+  }
+  return false;
+}
+
+void CheckOutputPaths(const PlayArguments &arguments, const std::string &script) {
+  const std::vector<OutputFile> files = OutputFiles(arguments);
+  try {
+    kavro::app::CheckOutputPaths(files);
+  } catch (const OutputError &error) {
+    throw UsageError(error.what());
+  }
+  for (const OutputFile &file : files) {
     std::error_code error;
-    if (!script.empty() && std::filesystem::equivalent(path, script, error)) {
-      throw UsageError(path + ": is the script itself");
+    if (!script.empty() && fs::equivalent(file.path, script, error)) {
+      throw UsageError(file.path.string() + ": is the script itself");
+    }
+    if (arguments.json == "-" && kavro::app::IsStandardOutput(file.path)) {
+      throw UsageError(file.path.string() + ": given for both " + file.option +
+                       " and --json - (standard output)");
     }
   }
   std::error_code error;
-  if (!arguments.dialogs.empty() && !std::filesystem::is_directory(arguments.dialogs, error)) {
+  if (!arguments.dialogs.empty() && !fs::is_directory(arguments.dialogs, error)) {
     throw UsageError(arguments.dialogs + ": no such folder (for --dialogs)");
-  }
-  const auto place = [](const std::string &path) {
-    return std::filesystem::weakly_canonical(std::filesystem::absolute(path));
-  };
-  if (paths.size() == 2 && place(paths[0]) == place(paths[1])) {
-    throw UsageError(paths[0] + ": given for both --svg and --json");
   }
 }
 
@@ -128,25 +207,14 @@ int Play(Script &script, const PlayArguments &arguments) {
   kavro::app::CheckAgainstModule(script, arguments.module);
   const kavro::app::PlayOutput output =
       kavro::app::PlayScript(script, {arguments.module, arguments.seed});
-  std::vector<OutputFile> files;
-  if (!arguments.svg.empty()) files.push_back({arguments.svg, output.svg});
-  if (!arguments.json.empty() && arguments.json != "-") {
-    files.push_back({arguments.json, output.json});
-  }
-  if (!arguments.dialogs.empty()) {
-    for (const kavro::app::DialogPicture &picture : output.dialogPictures) {
-      files.push_back({std::filesystem::path(arguments.dialogs) / picture.fileName, picture.svg});
-    }
-  }
-  kavro::app::WriteOutputs(files);
+  const bool quiet = StandardOutputCarriesAFile(arguments);
+  kavro::app::WriteOutputs(OutputFiles(arguments, output));
   if (arguments.json == "-") {
     std::cout << output.json;
-  } else {
+  } else if (!quiet) {
     PrintSummary(output);
   }
-  for (const std::string &error : output.hostErrors) {
-    std::cerr << "kavro: host error: " << error << "\n";
-  }
+  for (const std::string &error : output.hostErrors) PrintError("host error: " + error);
   return output.hostErrors.empty() ? 0 : kExitHostErrors;
 }
 
@@ -156,16 +224,16 @@ int Guarded(const std::string &scriptName, Body &&body) {
   try {
     return body();
   } catch (const ScriptError &error) {
-    std::cerr << "kavro: " << scriptName << ": " << error.what() << "\n";
+    PrintError(scriptName + ": " + error.what());
     return kExitBadInput;
   } catch (const UsageError &error) {
-    std::cerr << "kavro: " << error.what() << "\n";
+    PrintError(error.what());
     return kExitBadInput;
   } catch (const ModuleError &error) {
-    std::cerr << "kavro: cannot load the module: " << error.what() << "\n";
+    PrintError(std::string("cannot load the module: ") + error.what());
     return kExitBadInput;
   } catch (const OutputError &error) {
-    std::cerr << "kavro: " << error.what() << "\n";
+    PrintError(error.what());
     return kExitWriteFailed;
   }
 }
@@ -185,9 +253,10 @@ int DemoCommand(const PlayArguments &arguments, bool printScript) {
   }
   return Guarded("demo script", [&] {
     CheckOutputPaths(arguments, "");
+    const bool quiet = StandardOutputCarriesAFile(arguments);
     Script script = kavro::app::ParseScript(kavro::app::DemoScript());
     const int code = Play(script, arguments);
-    if (arguments.json != "-") std::cout << "drew " << arguments.svg << "\n";
+    if (!quiet) std::cout << "drew " << arguments.svg << "\n";
     return code;
   });
 }
@@ -209,11 +278,12 @@ int InfoCommand(const std::string &module) {
     const KvError result = host.SendInterface(kvSelectorStartup);
     std::cout << "Tools of " << module << " (start-up result " << result << "):\n";
     for (std::size_t i = 0; i < host.Tools().size(); ++i) {
-      std::cout << "  " << i << ": \"" << host.Tools()[i].title << "\"\n";
+      std::cout << "  " << i << ": \"" << kavro::host::PrintableText(host.Tools()[i].title)
+                << "\"\n";
     }
     host.SendInterface(kvSelectorShutdown);
   } catch (const kavro::host::HostError &error) {
-    std::cerr << "kavro: cannot list the tools of " << module << ": " << error.what() << "\n";
+    PrintError("cannot list the tools of " + module + ": " + error.what());
     return kExitBadInput;
   }
   return 0;
@@ -231,7 +301,9 @@ constexpr const char *kScriptSummary =
     "user's actions in the dialogs they open: {\"set\": item, \"value\": number},\n"
     "{\"check\": item, \"value\": true}, {\"popup\": item, \"entry\": index}, {\"press\": item},\n"
     "{\"snapshot\": name}. The whole script is checked before anything runs; outputs are\n"
-    "written only when the run succeeds.\n\n";
+    "written only when the run succeeds, all together or none. An output may be a file\n"
+    "(replaced whole), a link (its target is written), a FIFO or a character device\n"
+    "(written straight into: --json /dev/null, --svg /dev/stdout).\n\n";
 
 constexpr const char *kFooter =
     "Exit codes: 0 success; 1 an output file could not be written; 2 a bad command line,\n"
@@ -285,7 +357,7 @@ int main(int argc, char **argv) {
     app.parse(argc, argv);
   } catch (const CLI::ParseError &error) {
     if (error.get_exit_code() == 0) return app.exit(error);  // --help
-    std::cerr << "kavro: " << error.what() << " (see kavro --help)\n";
+    PrintError(std::string(error.what()) + " (see kavro --help)");
     return kExitBadInput;
   }
   if (run->parsed()) return RunCommand(scriptPath, runArguments);

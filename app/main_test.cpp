@@ -2,6 +2,8 @@
 // names the file, the place and the field, exit code 2, and no output file.
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -23,7 +25,7 @@ std::string WithMessages(const std::string &messages) {
 struct BadScript {
   const char *name;
   std::string script;
-  const char *error;  // the line after "kavro: script.json: "
+  std::string error;  // the line after "kavro: script.json: "
 };
 
 void PrintTo(const BadScript &bad, std::ostream *out) { *out << bad.name; }
@@ -35,7 +37,7 @@ TEST_P(BadScriptTest, OneLineExitTwoAndNoOutput) {
   folder.Write("script.json", GetParam().script);
   const KavroRun run = folder.Run("run script.json --svg out.svg --json out.json");
   EXPECT_EQ(run.exitCode, 2);
-  EXPECT_EQ(run.err, std::string("kavro: script.json: ") + GetParam().error + "\n");
+  EXPECT_EQ(run.err, "kavro: script.json: " + GetParam().error + "\n");
   EXPECT_EQ(run.out, "");
   // Neither the outputs nor a temporary file of them.
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"script.json"});
@@ -56,7 +58,45 @@ INSTANTIATE_TEST_SUITE_P(
         BadScript{"no_messages", "{}", "\"messages\" must be a list of messages"},
         BadScript{"unknown_top_field", R"({"mesages": []})",
                   "unknown field \"mesages\" (fields: symbols, selected, random, messages, "
-                  "captions)"}));
+                  "captions)"},
+        BadScript{"number_beyond_a_double", R"({"messages": [], "comment": 1e400})",
+                  "line 1, column 29: the number 1e400 is out of range"},
+        BadScript{"long_integer_beyond_a_double",
+                  "{\"messages\": [],\n \"comment\": -" + std::string(400, '9') + "}",
+                  "line 2, column 13: the number -" + std::string(39, '9') + "... is out of range"},
+        BadScript{"nested_without_end",
+                  R"({"messages": [], "comment": )" + std::string(1000000, '[') +
+                      std::string(1000000, ']') + "}",
+                  "comment[0][0][0][0][0][0][0][0][0][0][0]...: lists and objects nested "
+                  "deeper than 64 levels, far more than a script has"},
+        BadScript{"field_given_twice", R"({"messages": [], "messages": []})",
+                  "the field \"messages\" is given twice"},
+        BadScript{"field_of_a_message_given_twice",
+                  WithMessages(R"({"message": "drag", "tool": "Drag", "tool": 0, "at": [0, 0]})"),
+                  "messages[0]: the field \"tool\" is given twice"},
+        BadScript{"setting_given_twice", WithMessages(R"({"message": "settings", "tool": "Drag",
+                                   "values": {"copies": 2, "copies": 3}})"),
+                  "messages[0].values: the field \"copies\" is given twice"},
+        BadScript{"nul_in_a_text",
+                  WithMessages(R"({"message": "raw", "caller": "AI Tool\u0000", "selector": "x"})"),
+                  "messages[0].caller: a text must not hold \\u0000"},
+        BadScript{"nul_in_a_field_name", R"({"messages": [], "comment\u0000": 1})",
+                  "a field name must not hold \\u0000"},
+        // Error lines carry no raw control bytes, no invalid UTF-8 and no more
+        // than an excerpt of a long token.
+        BadScript{"stray_byte", "{\"messages\": [{\"message\": \"\xFF\"}]}",
+                  "line 1, column 28: invalid JSON: syntax error while parsing value - invalid "
+                  "string: ill-formed UTF-8 byte; last read: '\"\\xFF'"},
+        BadScript{"escape_sequence_as_a_name", WithMessages(R"({"message": "\u001b[2J\u202e"})"),
+                  "messages[0]: unknown message \"\\u001b[2J\\u202E\" (messages: startup, "
+                  "shutdown, about, unload, reload, mouse_down, drag, mouse_up, stroke, select, "
+                  "deselect, track_cursor, edit_options, raw, fault, clear_faults, settings, "
+                  "select_symbol)"},
+        BadScript{"long_unclosed_text",
+                  "{\"messages\": [], \"comment\": \"" + std::string(100000, 'x'),
+                  "line 1, column 100030: invalid JSON: syntax error while parsing value - "
+                  "invalid string: missing closing quote; last read: '\"" +
+                      std::string(39, 'x') + "...'"}));
 
 INSTANTIATE_TEST_SUITE_P(
     Messages, BadScriptTest,
@@ -127,6 +167,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "messages[1] (stroke): \"tool\": unknown tool \"Dragg\" (tools: Duplicate, "
                   "Drag, Sawtooth, Framed, Random, Circular, Scaledown, Bounce, Spiral, "
                   "Checkerboard, Painter, Starburst, Singleshot, Cross, Diagonal, Ring)"},
+        BadScript{"long_unknown_tool",
+                  WithMessages(std::string(kStartup) + R"({"message": "select", "tool": ")" +
+                               std::string(5000, 'D') + "\"}"),
+                  "messages[1] (select): \"tool\": unknown tool \"" + std::string(40, 'D') +
+                      "...\" (tools: Duplicate, Drag, Sawtooth, Framed, Random, Circular, "
+                      "Scaledown, Bounce, Spiral, Checkerboard, Painter, Starburst, Singleshot, "
+                      "Cross, Diagonal, Ring)"},
         BadScript{"position_past_the_tools", WithMessages(R"({"message": "select", "tool": 16})"),
                   "messages[0] (select): \"tool\": no tool at position 16 (tools: Duplicate, "
                   "Drag, Sawtooth, Framed, Random, Circular, Scaledown, Bounce, Spiral, "
@@ -362,6 +409,75 @@ TEST(KavroProgram, BadScriptLeavesAnExistingOutputAsItWas) {
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"out.svg", "script.json"}));
 }
 
+TEST(KavroProgram, RefusesADeviceAsAScript) {
+  KavroFolder folder;
+  const KavroRun run = folder.Run("run /dev/zero --svg out.svg");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "kavro: /dev/zero: is a device, not a script\n");
+  EXPECT_TRUE(folder.Files().empty());
+}
+
+TEST(KavroProgram, RefusesAScriptPastTheSizeOfAnyScript) {
+  KavroFolder folder;
+  folder.Write("big.json", R"({"messages": [], "comment": ")" + std::string(16 << 20, 'x') + "\"}");
+  const KavroRun run = folder.Run("run big.json --svg out.svg");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "kavro: big.json: is larger than 16 MiB, more than a script may be\n");
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"big.json"});
+}
+
+TEST(KavroProgram, ReadsAScriptFromAFifo) {
+  KavroFolder folder;
+  const testing::FifoWriter writer(folder.Path("script"), WithMessages(""));
+  const KavroRun run = folder.Run("run script --json dump.json");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(folder.Read("dump.json").rfind("{", 0), 0u);
+}
+
+// Today's outputs are checked whole before the first one is put in place.
+TEST(KavroProgram, AFolderInTheWayOfADialogPictureWritesNothing) {
+  KavroFolder folder;
+  folder.Write("script.json", WithMessages(R"({"message": "edit_options", "tool": "Framed",
+                                               "dialog": [{"snapshot": "page"}, {"press": 1}]})"));
+  folder.Write("out.svg", "the user's drawing");
+  std::filesystem::create_directories(folder.Path("pictures/dialog-1-closed.svg"));
+  const KavroRun run =
+      folder.Run("run script.json --svg out.svg --json out.json --dialogs pictures");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err, "kavro: pictures/dialog-1-closed.svg: is a folder\n");
+  EXPECT_EQ(folder.Read("out.svg"), "the user's drawing");
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"out.svg", "pictures", "script.json"}));
+  EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.Path("pictures")),
+                          std::filesystem::directory_iterator()),
+            1);
+}
+
+TEST(KavroProgram, WritesThroughALinkAndIntoAFifo) {
+  KavroFolder folder;
+  folder.Write("script.json", WithMessages(""));
+  std::filesystem::create_directory(folder.Path("art"));
+  std::filesystem::create_symlink("art/drawing.svg", folder.Path("drawing.svg"));
+  testing::FifoReader dump(folder.Path("dump"));
+  const KavroRun run = folder.Run("run script.json --svg drawing.svg --json dump");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_TRUE(std::filesystem::is_symlink(folder.Path("drawing.svg")));
+  EXPECT_EQ(folder.Read("art/drawing.svg").rfind("<?xml", 0), 0u);
+  EXPECT_TRUE(std::filesystem::is_fifo(folder.Path("dump")));
+  EXPECT_EQ(dump.Read().rfind("{", 0), 0u);
+}
+
+// The runner sends the standard output to ".stdout" in the folder: an output
+// of that name is the standard output, which then carries the file alone.
+TEST(KavroProgram, AnOutputOnTheStandardOutputHasItToItself) {
+  KavroFolder folder;
+  folder.Write("script.json", WithMessages(""));
+  const KavroRun run = folder.Run("run script.json --svg .stdout");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("<?xml", 0), 0u);
+  EXPECT_EQ(run.out.substr(run.out.size() - 7), "</svg>\n");
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"script.json"});
+}
+
 struct BadCommandLine {
   const char *name;
   const char *arguments;
@@ -390,7 +506,20 @@ INSTANTIATE_TEST_SUITE_P(
                        "kavro: The following arguments were not expected: out.svg --svgg (see "
                        "kavro --help)"},
         BadCommandLine{"seed_not_a_number", "run script.json --seed seven",
-                       "kavro: Could not convert: --seed = seven (see kavro --help)"},
+                       "kavro: --seed: must be an integer from 0 to 18446744073709551615, not "
+                       "\"seven\" (see kavro --help)"},
+        BadCommandLine{"seed_negative", "run script.json --seed -1",
+                       "kavro: --seed: must be an integer from 0 to 18446744073709551615, not "
+                       "\"-1\" (see kavro --help)"},
+        BadCommandLine{"seed_past_64_bits", "run script.json --seed 18446744073709551616",
+                       "kavro: --seed: must be an integer from 0 to 18446744073709551615, not "
+                       "\"18446744073709551616\" (see kavro --help)"},
+        BadCommandLine{"seed_with_a_fraction", "run script.json --seed 7.5",
+                       "kavro: --seed: must be an integer from 0 to 18446744073709551615, not "
+                       "\"7.5\" (see kavro --help)"},
+        BadCommandLine{"output_and_json_both_on_standard_output",
+                       "run script.json --json - --svg .stdout",
+                       "kavro: .stdout: given for both --svg and --json - (standard output)"},
         BadCommandLine{"missing_module", "run script.json --module nowhere.so",
                        "kavro: --module: File does not exist: nowhere.so (see kavro --help)"},
         BadCommandLine{"output_folder_missing", "run script.json --svg nowhere/out.svg",

@@ -1,75 +1,434 @@
 #include "app/output_files.h"
 
-#include <fstream>
+#include <cerrno>
+#include <cstdint>
+#include <iostream>
 #include <random>
+#include <string_view>
 #include <system_error>
+#include <utility>
+
+#ifdef _WIN32
+#include <fstream>
+#else
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <sys/stat.h>
+#include <unistd.h>
+#endif
 
 namespace kavro::app {
+
+namespace fs = std::filesystem;
+
+// How a file gets to its place.
+enum class Delivery {
+  Replace,         // a regular file, new or replaced whole, by a rename
+  Stream,          // a FIFO or a character device, written straight into
+  StandardStream,  // the program's standard output or error, as opened
+};
+
+struct StagedOutputs::Staged {
+  const OutputFile *file = nullptr;
+  Delivery delivery = Delivery::Replace;
+  fs::path place;           // Replace: the file itself, past any links
+  bool exists = false;      // Replace: a file is there now
+  int descriptor = -1;      // StandardStream: 1 or 2
+  fs::path temporary;       // Replace: the new content beside the place
+  fs::path backup;          // Replace: the earlier file, until the commit is done
+  bool keepBackup = false;  // the earlier file could not be put back
+};
+
 namespace {
 
-std::filesystem::path FolderOf(const std::filesystem::path &path) {
-  return path.has_parent_path() ? path.parent_path() : std::filesystem::path(".");
+using Staged = StagedOutputs::Staged;
+
+// As many links as the kernel follows in one path.
+constexpr int kMaxLinks = 40;
+
+constexpr const char *kWritableKinds = " (outputs go to files, FIFOs and character devices)";
+
+[[noreturn]] void Fail(const OutputFile &file, const std::string &what) {
+  throw OutputError(file.path.string() + ": " + what);
 }
 
-// A name beside `path` that no other run picks: hidden, with a random part.
-std::filesystem::path TemporaryPathFor(const std::filesystem::path &path) {
-  static std::mt19937_64 generator{std::random_device{}()};
-  for (;;) {
-    const std::filesystem::path candidate =
-        FolderOf(path) /
-        ("." + path.filename().string() + "." + std::to_string(generator() % 1000000000) + ".tmp");
-    std::error_code error;
-    if (!std::filesystem::exists(candidate, error)) return candidate;
-  }
+fs::path FolderOf(const fs::path &path) {
+  return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
-void WriteWhole(const std::filesystem::path &path, const std::string &content) {
-  // Binary: the same bytes on every platform, no newline translation.
+#ifdef _WIN32
+
+int StandardStreamOf(const fs::path &) { return -1; }
+
+bool SameExistingFile(const fs::path &a, const fs::path &b) {
+  std::error_code error;
+  return fs::equivalent(a, b, error);
+}
+
+std::error_code WriteNewFile(const fs::path &path, std::string_view content) {
+  std::error_code error;
+  if (fs::exists(path, error)) return std::make_error_code(std::errc::file_exists);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
   out.write(content.data(), static_cast<std::streamsize>(content.size()));
   out.close();
-  if (!out) throw OutputError(path.string() + ": cannot be written");
+  if (out) return {};
+  fs::remove(path, error);
+  return std::make_error_code(std::errc::io_error);
 }
 
-void RemoveQuietly(const std::vector<std::filesystem::path> &paths) {
-  for (const std::filesystem::path &path : paths) {
-    std::error_code ignored;
-    std::filesystem::remove(path, ignored);
+void WriteInto(const OutputFile &file) {
+  std::ofstream out(file.path, std::ios::binary);
+  out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
+  out.close();
+  if (!out) Fail(file, "cannot be written");
+}
+
+void WriteToStandardStream(const OutputFile &file, int descriptor) {
+  std::ostream &out = descriptor == 1 ? std::cout : std::cerr;
+  out.write(file.content.data(), static_cast<std::streamsize>(file.content.size())).flush();
+  if (!out) Fail(file, "cannot be written");
+}
+
+#else
+
+std::error_code LastError() { return {errno, std::generic_category()}; }
+
+bool SameFile(const struct stat &a, const struct stat &b) {
+  return a.st_dev == b.st_dev && a.st_ino == b.st_ino;
+}
+
+// Whether both paths reach one file that exists, whatever its type (the
+// standard library's equivalent() refuses FIFOs and devices).
+bool SameExistingFile(const fs::path &a, const fs::path &b) {
+  struct stat first {};
+  struct stat second {};
+  return ::stat(a.c_str(), &first) == 0 && ::stat(b.c_str(), &second) == 0 &&
+         SameFile(first, second);
+}
+
+// 1 or 2 when `path` is the file of the program's standard output or error,
+// else -1.
+int StandardStreamOf(const fs::path &path) {
+  struct stat file {};
+  if (::stat(path.c_str(), &file) != 0) return -1;
+  for (const int descriptor : {STDOUT_FILENO, STDERR_FILENO}) {
+    struct stat stream {};
+    if (::fstat(descriptor, &stream) == 0 && SameFile(stream, file)) return descriptor;
   }
+  return -1;
+}
+
+// While it lives, writing into a pipe that nobody reads any more fails with
+// EPIPE, instead of the signal ending the program.
+class BrokenPipeAsError {
+ public:
+  BrokenPipeAsError() {
+    sigemptyset(&pipe_);
+    sigaddset(&pipe_, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipe_, &previous_);
+  }
+  ~BrokenPipeAsError() {
+    // Takes back the signal a failed write raised, so that it does not
+    // arrive once it is unblocked.
+    sigset_t pending;
+    sigpending(&pending);
+    if (sigismember(&pending, SIGPIPE) == 1 && sigismember(&previous_, SIGPIPE) == 0) {
+      const timespec now{0, 0};
+      sigtimedwait(&pipe_, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &previous_, nullptr);
+  }
+  BrokenPipeAsError(const BrokenPipeAsError &) = delete;
+  BrokenPipeAsError &operator=(const BrokenPipeAsError &) = delete;
+
+ private:
+  sigset_t pipe_;
+  sigset_t previous_;
+};
+
+std::error_code WriteAll(int descriptor, std::string_view content) {
+  while (!content.empty()) {
+    const ssize_t written = ::write(descriptor, content.data(), content.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      return LastError();
+    }
+    content.remove_prefix(static_cast<std::size_t>(written));
+  }
+  return {};
+}
+
+std::error_code WriteAndClose(int descriptor, std::string_view content) {
+  std::error_code error = WriteAll(descriptor, content);
+  if (::close(descriptor) != 0 && !error) error = LastError();
+  return error;
+}
+
+// Creates the file, which must not exist yet (not even as a link), and
+// writes `content` into it; a file that cannot be written whole is removed.
+std::error_code WriteNewFile(const fs::path &path, std::string_view content) {
+  const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+  if (descriptor < 0) return LastError();
+  const std::error_code error = WriteAndClose(descriptor, content);
+  if (error) ::unlink(path.c_str());
+  return error;
+}
+
+// Writes into a FIFO or a device as it is: no file is made or replaced.
+// Opening a FIFO waits for its reader, as a shell's redirection does.
+void WriteInto(const OutputFile &file) {
+  const int descriptor = ::open(file.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
+  if (descriptor < 0) Fail(file, "cannot be written: " + LastError().message());
+  struct stat opened {};
+  if (::fstat(descriptor, &opened) != 0 || !(S_ISFIFO(opened.st_mode) || S_ISCHR(opened.st_mode))) {
+    ::close(descriptor);
+    Fail(file, "is no longer a FIFO or a character device");
+  }
+  const BrokenPipeAsError guard;
+  const std::error_code error = WriteAndClose(descriptor, file.content);
+  if (error) Fail(file, "cannot be written: " + error.message());
+}
+
+void WriteToStandardStream(const OutputFile &file, int descriptor) {
+  (descriptor == STDOUT_FILENO ? std::cout : std::cerr).flush();
+  const BrokenPipeAsError guard;
+  const std::error_code error = WriteAll(descriptor, file.content);
+  if (error) Fail(file, "cannot be written: " + error.message());
+}
+
+#endif
+
+// Where writing through `file`'s path ends: past every symbolic link, so
+// that the file replaced is the link's target and the link stays.
+fs::path PastLinks(const OutputFile &file) {
+  fs::path at = file.path;
+  for (int links = 0;; ++links) {
+    std::error_code error;
+    if (!fs::is_symlink(fs::symlink_status(at, error))) return at;
+    if (links == kMaxLinks) Fail(file, "too many levels of symbolic links");
+    const fs::path target = fs::read_symlink(at, error);
+    if (error) Fail(file, "cannot be written: " + error.message());
+    at = target.is_absolute() ? target : FolderOf(at) / target;
+  }
+}
+
+void CheckFolder(const OutputFile &file, const fs::path &place) {
+  std::error_code error;
+  const fs::file_status folder = fs::status(FolderOf(place), error);
+  if (folder.type() == fs::file_type::not_found) {
+    Fail(file, "the folder " + FolderOf(place).string() + " does not exist");
+  }
+  if (folder.type() == fs::file_type::none) Fail(file, "cannot be written: " + error.message());
+  if (!fs::is_directory(folder)) Fail(file, FolderOf(place).string() + " is not a folder");
+}
+
+Staged Resolve(const OutputFile &file) {
+  if (file.path.empty() || !file.path.has_filename()) {
+    throw OutputError("\"" + file.path.string() + "\" names no file");
+  }
+  Staged staged;
+  staged.file = &file;
+  std::error_code error;
+  const fs::file_status status = fs::status(file.path, error);
+  switch (status.type()) {
+    case fs::file_type::not_found:
+      staged.place = PastLinks(file);
+      CheckFolder(file, staged.place);
+      return staged;
+    case fs::file_type::regular:
+      staged.descriptor = StandardStreamOf(file.path);
+      if (staged.descriptor >= 0) {
+        staged.delivery = Delivery::StandardStream;
+        return staged;
+      }
+      staged.place = PastLinks(file);
+      staged.exists = true;
+      // A link whose text names no path to the file (a /proc link to a
+      // deleted file) cannot be written beside; refuse it rather than make
+      // a new file elsewhere.
+      if (!SameExistingFile(staged.place, file.path)) {
+        Fail(file, "cannot be written: its link names no place for a new file");
+      }
+      return staged;
+    case fs::file_type::fifo:
+    case fs::file_type::character:
+      staged.descriptor = StandardStreamOf(file.path);
+      staged.delivery = staged.descriptor >= 0 ? Delivery::StandardStream : Delivery::Stream;
+      return staged;
+    case fs::file_type::directory:
+      Fail(file, "is a folder");
+    case fs::file_type::block:
+      Fail(file, std::string("is a block device") + kWritableKinds);
+    case fs::file_type::socket:
+      Fail(file, std::string("is a socket") + kWritableKinds);
+    case fs::file_type::none:
+      Fail(file, "cannot be written: " + error.message());
+    default:
+      Fail(file, std::string("is a special file") + kWritableKinds);
+  }
+}
+
+// The file `staged` ends up as, for comparing outputs that do not exist yet.
+fs::path Destination(const Staged &staged) {
+  std::error_code error;
+  const fs::path absolute = fs::absolute(staged.place, error);
+  const fs::path canonical = fs::weakly_canonical(absolute, error);
+  return error ? absolute.lexically_normal() : canonical;
+}
+
+bool SameOutput(const Staged &a, const Staged &b) {
+  if (SameExistingFile(a.file->path, b.file->path)) return true;
+  return a.delivery == Delivery::Replace && b.delivery == Delivery::Replace && !a.exists &&
+         !b.exists && Destination(a) == Destination(b);
+}
+
+std::vector<Staged> ResolveAll(const std::vector<OutputFile> &files) {
+  std::vector<Staged> staged;
+  for (const OutputFile &file : files) {
+    staged.push_back(Resolve(file));
+    for (std::size_t i = 0; i + 1 < staged.size(); ++i) {
+      if (SameOutput(staged[i], staged.back())) {
+        throw OutputError(files[i].path.string() + ": given for both " + files[i].option + " and " +
+                          file.option);
+      }
+    }
+  }
+  return staged;
+}
+
+// A short hidden name that no other run picks: a long file name must not
+// grow past what the file system takes.
+fs::path NameBeside(const fs::path &place, std::string_view suffix) {
+  static std::mt19937_64 generator{std::random_device{}()};
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string name = ".kavro-";
+  for (uint64_t bits = generator(), n = 0; n < 16; ++n, bits >>= 4) name += kDigits[bits & 0xF];
+  name += suffix;
+  return FolderOf(place) / name;
+}
+
+// Writes `content` to a new file beside `place` and returns its path.
+fs::path WriteTemporary(const OutputFile &file, const fs::path &place) {
+  for (;;) {
+    const fs::path temporary = NameBeside(place, ".tmp");
+    const std::error_code error = WriteNewFile(temporary, file.content);
+    if (!error) return temporary;
+    if (error != std::errc::file_exists) Fail(file, "cannot be written: " + error.message());
+  }
+}
+
+// Keeps the file at `place` under a second name beside it, so that it can
+// be put back after it was replaced: a hard link, or a copy where the file
+// system has none.
+fs::path KeepEarlier(const OutputFile &file, const fs::path &place) {
+  const fs::path backup = NameBeside(place, ".old");
+  std::error_code error;
+  fs::create_hard_link(place, backup, error);
+  if (!error) return backup;
+  fs::copy_file(place, backup, error);
+  if (!error) return backup;
+  Fail(file, "cannot be replaced safely: " + error.message());
+}
+
+void RemoveQuietly(const fs::path &path) {
+  std::error_code ignored;
+  if (!path.empty()) fs::remove(path, ignored);
 }
 
 }  // namespace
 
-void CheckOutputPath(const std::filesystem::path &path) {
-  std::error_code error;
-  if (path.empty() || !path.has_filename())
-    throw OutputError("\"" + path.string() + "\" names no file");
-  if (!std::filesystem::is_directory(FolderOf(path), error)) {
-    throw OutputError(path.string() + ": the folder " + FolderOf(path).string() +
-                      " does not exist");
-  }
-  if (std::filesystem::is_directory(path, error)) {
-    throw OutputError(path.string() + ": is a folder");
-  }
-}
+void CheckOutputPaths(const std::vector<OutputFile> &files) { ResolveAll(files); }
 
-void WriteOutputs(const std::vector<OutputFile> &files) {
-  std::vector<std::filesystem::path> temporaries;
+bool IsStandardOutput(const fs::path &path) { return StandardStreamOf(path) == 1; }
+
+StagedOutputs::StagedOutputs(std::vector<OutputFile> files)
+    : files_(std::move(files)), staged_(ResolveAll(files_)) {
   try {
-    for (const OutputFile &file : files) {
-      temporaries.push_back(TemporaryPathFor(file.path));
-      WriteWhole(temporaries.back(), file.content);
-    }
-    for (std::size_t i = 0; i < files.size(); ++i) {
-      std::error_code error;
-      std::filesystem::rename(temporaries[i], files[i].path, error);
-      if (error)
-        throw OutputError(files[i].path.string() + ": cannot be written: " + error.message());
-    }
+    WriteAside();
   } catch (...) {
-    RemoveQuietly(temporaries);
+    RemoveAside();
     throw;
   }
 }
+
+void StagedOutputs::WriteAside() {
+  std::size_t lastReplace = staged_.size();
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    Staged &staged = staged_[i];
+    if (staged.delivery != Delivery::Replace) continue;
+    staged.temporary = WriteTemporary(*staged.file, staged.place);
+    if (staged.exists) {
+      // The new file keeps the permissions of the one it replaces. Best
+      // effort: the file was just made by this program.
+      std::error_code ignored;
+      fs::permissions(staged.temporary, fs::status(staged.place, ignored).permissions(), ignored);
+    }
+    lastReplace = i;
+  }
+  // The last rename is never taken back, so its file needs no second name.
+  for (std::size_t i = 0; i < lastReplace; ++i) {
+    if (staged_[i].delivery == Delivery::Replace && staged_[i].exists) {
+      staged_[i].backup = KeepEarlier(*staged_[i].file, staged_[i].place);
+    }
+  }
+}
+
+StagedOutputs::~StagedOutputs() { RemoveAside(); }
+
+void StagedOutputs::RemoveAside() {
+  for (const Staged &staged : staged_) {
+    RemoveQuietly(staged.temporary);
+    if (!staged.keepBackup) RemoveQuietly(staged.backup);
+  }
+}
+
+void StagedOutputs::Commit() {
+  // Streams first: what went into them cannot be taken back, and a stream
+  // that fails then leaves every file as it was.
+  for (const Staged &staged : staged_) {
+    if (staged.delivery == Delivery::Stream) WriteInto(*staged.file);
+    if (staged.delivery == Delivery::StandardStream) {
+      WriteToStandardStream(*staged.file, staged.descriptor);
+    }
+  }
+  for (std::size_t i = 0; i < staged_.size(); ++i) {
+    Staged &staged = staged_[i];
+    if (staged.delivery != Delivery::Replace) continue;
+    std::error_code error;
+    fs::rename(staged.temporary, staged.place, error);
+    if (error) {
+      std::string message = staged.file->path.string() + ": cannot be written: " + error.message();
+      RollBack(i, message);
+      throw OutputError(message);
+    }
+    staged.temporary.clear();
+  }
+}
+
+// Puts back what the renames before `failed` replaced, and removes the files
+// they made. An earlier file that cannot be put back stays under its second
+// name, which `message` then tells, as it tells a new file that stays.
+void StagedOutputs::RollBack(std::size_t failed, std::string &message) {
+  for (std::size_t i = 0; i < failed; ++i) {
+    Staged &staged = staged_[i];
+    if (staged.delivery != Delivery::Replace) continue;
+    std::error_code error;
+    if (staged.exists) {
+      fs::rename(staged.backup, staged.place, error);
+    } else {
+      fs::remove(staged.place, error);
+    }
+    if (error && staged.exists) {
+      staged.keepBackup = true;
+      message +=
+          "; the earlier " + staged.file->path.string() + " is kept as " + staged.backup.string();
+    } else if (error) {
+      message += "; the new " + staged.file->path.string() + " could not be removed";
+    }
+  }
+}
+
+void WriteOutputs(std::vector<OutputFile> files) { StagedOutputs(std::move(files)).Commit(); }
 
 }  // namespace kavro::app

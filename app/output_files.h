@@ -1,4 +1,10 @@
 // Output files written whole or not at all.
+//
+// A regular file (new, or replaced whole) is written to a temporary file
+// beside it and renamed onto it; through a symbolic link, beside the link's
+// target. A FIFO or a character device (/dev/null, a terminal) is written
+// straight into, and the program's own standard output or error is written
+// to that stream, as the shell opened it. Any other special file is refused.
 #pragma once
 
 #include <filesystem>
@@ -8,7 +14,7 @@
 
 namespace kavro::app {
 
-// A file that cannot be written; the message names it.
+// A file that cannot be written; the message names it as the user did.
 class OutputError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
@@ -17,15 +23,50 @@ class OutputError : public std::runtime_error {
 struct OutputFile {
   std::filesystem::path path;
   std::string content;
+  std::string option;  // what asked for it, for messages: "--svg"
 };
 
-// Checks before a run that a file can be put at `path`: its folder exists and
-// the path is no folder. Throws OutputError.
-void CheckOutputPath(const std::filesystem::path &path);
+// Checks before a run that every file can be put in its place: its folder
+// exists, it is no folder and no special file but a FIFO or a character
+// device, and no two of them reach the same file (through a link, "." or
+// ".." too). The contents are not looked at. Throws OutputError.
+void CheckOutputPaths(const std::vector<OutputFile> &files);
 
-// Writes every file to a temporary file in its own folder, then renames them
-// into place only once all are written, so that a failure leaves no file
-// half-written and the earlier files as they were. Throws OutputError.
-void WriteOutputs(const std::vector<OutputFile> &files);
+// Whether `path` is the file the program's standard output goes to (as
+// /dev/stdout is, or the file the shell redirected it to).
+bool IsStandardOutput(const std::filesystem::path &path);
+
+// Outputs on their way: the constructor checks them as CheckOutputPaths does
+// and writes each regular file to its temporary; Commit writes the streams
+// and then renames the temporaries into place. A failure anywhere leaves the
+// user's files as they were and no new one: a rename that fails puts back
+// what the earlier renames replaced. Whatever is not committed is removed
+// with the object.
+class StagedOutputs {
+ public:
+  explicit StagedOutputs(std::vector<OutputFile> files);
+  ~StagedOutputs();
+  StagedOutputs(const StagedOutputs &) = delete;
+  StagedOutputs &operator=(const StagedOutputs &) = delete;
+
+  // Throws OutputError.
+  void Commit();
+
+  struct Staged;
+
+ private:
+  // Writes the temporaries, and keeps each file that a later failure may
+  // have to put back under a second name.
+  void WriteAside();
+  // Removes the temporaries and the second names that are left.
+  void RemoveAside();
+  void RollBack(std::size_t failed, std::string &message);
+
+  std::vector<OutputFile> files_;
+  std::vector<Staged> staged_;  // one per file, pointing into files_
+};
+
+// Stages `files` and commits them. Throws OutputError.
+void WriteOutputs(std::vector<OutputFile> files);
 
 }  // namespace kavro::app

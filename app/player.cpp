@@ -83,7 +83,7 @@ void ResolveTools(Script &script, const std::vector<std::string> &titles) {
 }
 
 std::string ToolRefText(const ToolRef &ref) {
-  return ref.position ? "at position " + std::to_string(*ref.position) : "\"" + ref.name + "\"";
+  return ref.position ? "at position " + std::to_string(*ref.position) : QuotedForError(ref.name);
 }
 
 class Player {

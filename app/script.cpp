@@ -8,6 +8,7 @@
 #include <nlohmann/json.hpp>
 
 #include "app/settings_fields.h"
+#include "host/safe_text.h"
 
 namespace kavro::app {
 namespace {
@@ -51,12 +52,6 @@ const MessageType &TypeOf(MessageKind kind) {
                        [kind](const MessageType &type) { return type.kind == kind; });
 }
 
-// A text from the script, quoted for an error line: JSON escapes keep the
-// line one line whatever the text holds.
-std::string Quoted(std::string_view text) {
-  return Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
-}
-
 std::string Joined(const std::vector<std::string_view> &names) {
   std::string text;
   for (const std::string_view name : names) {
@@ -79,7 +74,7 @@ void RejectUnknownFields(const Json &object, const std::vector<std::string_view>
       continue;
     }
     throw ScriptError(
-        where, "unknown field " + Quoted(it.key()) +
+        where, "unknown field " + QuotedForError(it.key()) +
                    (known.empty() ? " (it takes none)" : " (fields: " + Joined(known) + ")"));
   }
 }
@@ -150,7 +145,7 @@ std::string ReadSelection(const Json &value, const std::vector<ScriptSymbol> &sy
   const bool known = std::any_of(symbols.begin(), symbols.end(),
                                  [&](const ScriptSymbol &symbol) { return symbol.name == name; });
   if (!known) {
-    throw ScriptError(where, field + " names no symbol of \"symbols\": " + Quoted(name));
+    throw ScriptError(where, field + " names no symbol of \"symbols\": " + QuotedForError(name));
   }
   return name;
 }
@@ -213,7 +208,7 @@ void ReadFault(const Json &entry, ScriptMessage &message, const std::string &whe
                                where, "operation");
   const std::vector<std::string> operations = host::Host::OperationNames();
   if (std::find(operations.begin(), operations.end(), fault.operation) == operations.end()) {
-    throw ScriptError(where, "unknown operation " + Quoted(fault.operation) +
+    throw ScriptError(where, "unknown operation " + QuotedForError(fault.operation) +
                                  " (\"kavro info\" lists the operations)");
   }
   const Json &code = Required(entry, "code", where, "the error code the operation returns");
@@ -256,7 +251,7 @@ void ReadSettings(const Json &entry, ScriptMessage &message, const std::string &
     throw ScriptError(where, "\"values\" must be an object of settings and values");
   }
   for (auto it = values.begin(); it != values.end(); ++it) {
-    const std::string subject = "\"values\"." + Quoted(it.key());
+    const std::string subject = "\"values\"." + QuotedForError(it.key());
     if (FindSettingField(it.key()) == nullptr) {
       throw ScriptError(where,
                         subject + " is not a setting (settings: " + SettingFieldNames() + ")");
@@ -389,7 +384,7 @@ ScriptMessage ReadMessage(const Json &entry, std::size_t index,
   if (type == types.end()) {
     std::vector<std::string_view> names;
     for (const MessageType &s : types) names.emplace_back(s.name);
-    throw ScriptError(position, "unknown message " + Quoted(name->get<std::string>()) +
+    throw ScriptError(position, "unknown message " + QuotedForError(name->get<std::string>()) +
                                     " (messages: " + Joined(names) + ")");
   }
   ScriptMessage message;
@@ -464,7 +459,7 @@ ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
     const std::vector<std::string> builtins = host::Host::BuiltinSymbolNames();
     const std::string name = entry.get<std::string>();
     if (std::find(builtins.begin(), builtins.end(), name) == builtins.end()) {
-      throw ScriptError(where, "unknown built-in symbol " + Quoted(name) +
+      throw ScriptError(where, "unknown built-in symbol " + QuotedForError(name) +
                                    " (built-ins: " + Joined(builtins) + ")");
     }
     return ScriptSymbol{name, true, {}};
@@ -508,7 +503,7 @@ std::vector<ScriptSymbol> ReadSymbols(const Json &value) {
     ScriptSymbol symbol = ReadSymbol(value[i], where);
     for (std::size_t j = 0; j < symbols.size(); ++j) {
       if (symbols[j].name == symbol.name) {
-        throw ScriptError(where, "the name " + Quoted(symbol.name) +
+        throw ScriptError(where, "the name " + QuotedForError(symbol.name) +
                                      " is already used by symbols[" + std::to_string(j) + "]");
       }
     }
@@ -600,23 +595,173 @@ void CheckModuleSequence(const Script &script) {
   }
 }
 
-Json ParseJson(std::string_view text) {
-  try {
-    return Json::parse(text.begin(), text.end());
-  } catch (const Json::parse_error &error) {
-    // "[json.exception.parse_error.101] parse error at line 2, column 7: ..."
-    const std::string what = error.what();
+// --- the JSON text -----------------------------------------------------------
+
+// "line 2, column 7" of the byte at `offset` of `text`, counted as the JSON
+// reader counts them in its own messages.
+std::string LineAndColumn(std::string_view text, std::size_t offset) {
+  const std::string_view before = text.substr(0, offset);
+  const std::size_t lineStart =
+      before.rfind('\n') == std::string_view::npos ? 0 : before.rfind('\n') + 1;
+  const auto lines = std::count(before.begin(), before.end(), '\n');
+  return "line " + std::to_string(lines + 1) + ", column " + std::to_string(offset - lineStart + 1);
+}
+
+// How a JSON path element shows in an error: a plain name as it is, any
+// other key quoted.
+std::string KeyInPath(std::string_view key) {
+  const bool plain = !key.empty() && key.size() <= host::kExcerptCharacters &&
+                     std::all_of(key.begin(), key.end(), [](char c) {
+                       return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') ||
+                              (c >= '0' && c <= '9') || c == '_';
+                     });
+  return plain ? std::string(key) : QuotedForError(key);
+}
+
+// Builds the tree of a script's JSON text, and refuses what the JSON reader
+// takes but a script must not hold: a field given twice in one object (the
+// reader would keep the last silently), a text holding U+0000 (the host's C
+// strings would end there) and nesting far deeper than a script's. Errors
+// name the place as a path of fields and indexes ("messages[2].values"), or
+// as line and column for the reader's own errors (a number beyond the range
+// of a double among them).
+class ScriptTreeBuilder final : public nlohmann::json_sax<Json> {
+ public:
+  explicit ScriptTreeBuilder(std::string_view text) : text_(text) {}
+
+  Json TakeTree() { return std::move(root_); }
+
+  bool null() override { return Add(nullptr); }
+  bool boolean(bool value) override { return Add(value); }
+  bool number_integer(number_integer_t value) override { return Add(value); }
+  bool number_unsigned(number_unsigned_t value) override { return Add(value); }
+  bool number_float(number_float_t value, const string_t &) override { return Add(value); }
+  bool binary(binary_t &value) override { return Add(Json::binary(std::move(value))); }
+
+  bool string(string_t &value) override {
+    if (value.find('\0') != string_t::npos) {
+      throw ScriptError(NextPlace(), "a text must not hold \\u0000");
+    }
+    return Add(std::move(value));
+  }
+
+  bool start_object(std::size_t) override { return Open(Json::object()); }
+  bool start_array(std::size_t) override { return Open(Json::array()); }
+
+  bool end_object() override { return Close(); }
+  bool end_array() override { return Close(); }
+
+  bool key(string_t &name) override {
+    if (name.find('\0') != string_t::npos) {
+      throw ScriptError(open_.back().place, "a field name must not hold \\u0000");
+    }
+    if (open_.back().value->contains(name)) {
+      throw ScriptError(open_.back().place,
+                        "the field " + QuotedForError(name) + " is given twice");
+    }
+    key_ = std::move(name);
+    return true;
+  }
+
+  bool parse_error(std::size_t position, const std::string &lastToken,
+                   const Json::exception &error) override {
+    if (error.id == kNumberOverflow) {
+      throw ScriptError(LineAndColumn(text_, position - std::min(position, lastToken.size())),
+                        "the number " + host::Excerpt(lastToken) + " is out of range");
+    }
+    throw ReaderError(error.what(), lastToken);
+  }
+
+ private:
+  // The reader's code for a number beyond the range of a double.
+  static constexpr int kNumberOverflow = 406;
+  // A script nests five deep at most (messages[i].dialog[j]); the bound
+  // keeps the paths of errors, and the work of a hostile text, small.
+  static constexpr std::size_t kMaxNesting = 64;
+
+  struct OpenValue {
+    Json *value;        // an object or an array, being filled
+    std::string place;  // its path, empty for the whole script
+  };
+
+  // The path of the value the reader hands over next.
+  std::string NextPlace() const {
+    if (open_.empty()) return "";
+    const OpenValue &parent = open_.back();
+    if (parent.value->is_array()) {
+      return parent.place + "[" + std::to_string(parent.value->size()) + "]";
+    }
+    return parent.place.empty() ? KeyInPath(key_) : parent.place + "." + KeyInPath(key_);
+  }
+
+  // Places `value` as the next value and returns where it now is.
+  Json &Place(Json &&value) {
+    if (open_.empty()) return root_ = std::move(value);
+    Json &parent = *open_.back().value;
+    if (parent.is_array()) {
+      parent.push_back(std::move(value));
+      return parent.back();
+    }
+    return parent[key_] = std::move(value);
+  }
+
+  bool Add(Json &&value) {
+    Place(std::move(value));
+    return true;
+  }
+
+  bool Open(Json &&container) {
+    std::string place = NextPlace();
+    if (open_.size() == kMaxNesting) {
+      throw ScriptError(host::Excerpt(place), "lists and objects nested deeper than " +
+                                                  std::to_string(kMaxNesting) +
+                                                  " levels, far more than a script has");
+    }
+    // A value's parent gets nothing more until the value closes, so the
+    // pointer stays valid for as long as it is open.
+    open_.push_back({&Place(std::move(container)), std::move(place)});
+    return true;
+  }
+
+  bool Close() {
+    open_.pop_back();
+    return true;
+  }
+
+  // The JSON reader's own message: "[json.exception.parse_error.101] parse
+  // error at line 2, column 7: syntax error ...; last read: '...'", with the
+  // token it last read cut to an excerpt.
+  static ScriptError ReaderError(std::string what, const std::string &lastToken) {
+    const std::string quotedToken = "'" + lastToken + "'";
+    if (const std::size_t token = what.rfind(quotedToken); token != std::string::npos) {
+      what.replace(token, quotedToken.size(), "'" + host::Excerpt(lastToken) + "'");
+    }
     const std::size_t at = what.find(" at line ");
     const std::size_t colon = what.find(": ", at == std::string::npos ? 0 : at);
     if (at == std::string::npos || colon == std::string::npos) {
-      throw ScriptError("byte " + std::to_string(error.byte), "invalid JSON");
+      return ScriptError("", "invalid JSON: " + host::Excerpt(what, 2 * host::kExcerptCharacters));
     }
-    throw ScriptError(what.substr(at + 4, colon - at - 4),
-                      "invalid JSON: " + what.substr(colon + 2));
+    return ScriptError(what.substr(at + 4, colon - at - 4),
+                       "invalid JSON: " + what.substr(colon + 2));
   }
+
+  std::string_view text_;
+  Json root_;
+  std::vector<OpenValue> open_;
+  std::string key_;  // of the next value, when the innermost open value is an object
+};
+
+Json ParseJson(std::string_view text) {
+  ScriptTreeBuilder builder(text);
+  Json::sax_parse(text.begin(), text.end(), &builder);
+  return builder.TakeTree();
 }
 
 }  // namespace
+
+std::string QuotedForError(std::string_view text) {
+  return Json(host::Excerpt(text)).dump(-1, ' ', false, Json::error_handler_t::replace);
+}
 
 const char *MessageName(MessageKind kind) { return TypeOf(kind).name; }
 

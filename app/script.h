@@ -27,6 +27,10 @@ class ScriptError : public std::runtime_error {
       : std::runtime_error(where.empty() ? what : where + ": " + what) {}
 };
 
+// A text of the script as an error shows it: an excerpt of it, quoted in JSON
+// escapes so that the line stays one line whatever the text holds.
+std::string QuotedForError(std::string_view text);
+
 enum class MessageKind {
   Startup,
   Shutdown,

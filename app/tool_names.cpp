@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <nlohmann/json.hpp>
 
 namespace kavro::app {
 namespace {
@@ -26,10 +25,6 @@ std::string LastWord(const std::string &title) {
   const std::string trimmed = Trimmed(title);
   const std::size_t space = trimmed.find_last_of(" \t");
   return space == std::string::npos ? trimmed : trimmed.substr(space + 1);
-}
-
-std::string Quoted(const std::string &text) {
-  return nlohmann::json(text).dump(-1, ' ', false, nlohmann::json::error_handler_t::replace);
 }
 
 std::vector<int> Matches(const std::vector<std::string> &titles, const std::string &name,
@@ -65,12 +60,13 @@ int ResolveTool(const ToolRef &ref, const std::vector<std::string> &titles,
   if (found.empty()) found = Matches(titles, name, LastWord);
   if (found.size() == 1) return found[0];
   if (found.empty()) {
-    throw ScriptError(where,
-                      "\"tool\": unknown tool " + Quoted(ref.name) + " (" + ToolList(titles) + ")");
+    throw ScriptError(where, "\"tool\": unknown tool " + QuotedForError(ref.name) + " (" +
+                                 ToolList(titles) + ")");
   }
   std::string names;
   for (const int i : found) names += (names.empty() ? "" : ", ") + DisplayTitle(titles[i]);
-  throw ScriptError(where, "\"tool\": " + Quoted(ref.name) + " matches several tools: " + names);
+  throw ScriptError(where,
+                    "\"tool\": " + QuotedForError(ref.name) + " matches several tools: " + names);
 }
 
 }  // namespace kavro::app

@@ -195,7 +195,7 @@ class ElfImage {
   }
 
   [[noreturn]] void Fail(const std::string &what) const {
-    throw HostError(EscapedText(file_.string()) + ": " + what);
+    throw HostError(PrintableText(file_.string()) + ": " + what);
   }
 
   void CheckRange(uint64_t offset, uint64_t size, const std::string &what) const {
@@ -222,7 +222,7 @@ class ElfImage {
 
 std::string LoaderError() {
   const char *error = dlerror();
-  return error != nullptr ? EscapedText(error) : "unknown error";
+  return error != nullptr ? PrintableText(error) : "unknown error";
 }
 
 // What a file that is not a regular file is, for a message.
@@ -254,7 +254,7 @@ class FileDescriptor {
 // writer, and what the file is is asked of the open file itself, so it
 // cannot change between the question and the reading.
 std::vector<uint8_t> ReadModuleFile(const std::filesystem::path &file) {
-  const std::string name = EscapedText(file.string());
+  const std::string name = PrintableText(file.string());
   const FileDescriptor fd(open(file.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   struct stat status {};
   if (fd.Get() < 0 || fstat(fd.Get(), &status) != 0) {
@@ -311,17 +311,18 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
   // Everything is read and checked first: a file that is no sound module is
   // refused before the dynamic loader runs any of its code.
   const ElfImage image(file, ReadModuleFile(file));
-  const std::string name = EscapedText(file_.string());
+  const std::string name = PrintableText(file_.string());
   resources_ = ResourceTable::Parse(
       image.Section(kResourceSectionName),
-      EscapedText(file.string()) + " section " + std::string(kResourceSectionName));
+      PrintableText(file.string()) + " section " + std::string(kResourceSectionName));
   const PluginProperties properties = ReadPluginProperties(resources_, name);
   CheckParsedResources(resources_, name);
   // Only the module's own function may be called: looked up through the
   // loader, a name the module merely uses would be found in the libraries it
   // depends on (`abort`, `exit`...).
   const std::string noEntry = name + ": the module defines and exports no function " +
-                              Excerpt(properties.entryName) + " (its property list's entry point)";
+                              PrintableText(Excerpt(properties.entryName)) +
+                              " (its property list's entry point)";
   if (!image.DefinesExportedFunction(properties.entryName)) throw HostError(noEntry);
   handle_ = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
   if (handle_ == nullptr) {
@@ -343,7 +344,7 @@ ModuleLibrary::~ModuleLibrary() {
 }
 
 void ModuleLibrary::Close() {
-  const std::string name = EscapedText(file_.string());
+  const std::string name = PrintableText(file_.string());
   if (handle_ == nullptr) throw HostError(name + ": the module is not loaded");
   void *handle = handle_;
   handle_ = nullptr;

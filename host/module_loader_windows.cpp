@@ -165,7 +165,7 @@ bool LiesInModule(HMODULE module, FARPROC address) {
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
     : file_(std::filesystem::absolute(file)) {
-  const std::string name = EscapedText(file_.string());
+  const std::string name = PrintableText(file_.string());
   CheckModuleFile(file_, name);
   // The module's own folder is searched first for DLLs it depends on.
   HMODULE module = LoadLibraryExW(file_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
@@ -182,7 +182,8 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
     entry = GetProcAddress(module, properties.entryName.c_str());
     if (entry == nullptr || !LiesInModule(module, entry)) {
       throw HostError(name + ": the module defines and exports no function " +
-                      Excerpt(properties.entryName) + " (its property list's entry point)");
+                      PrintableText(Excerpt(properties.entryName)) +
+                      " (its property list's entry point)");
     }
   } catch (...) {
     FreeLibrary(module);
@@ -199,7 +200,7 @@ ModuleLibrary::~ModuleLibrary() {
 }
 
 void ModuleLibrary::Close() {
-  const std::string name = EscapedText(file_.string());
+  const std::string name = PrintableText(file_.string());
   if (handle_ == nullptr) throw HostError(name + ": the module is not loaded");
   const auto module = static_cast<HMODULE>(handle_);
   handle_ = nullptr;

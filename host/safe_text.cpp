@@ -1,89 +1,105 @@
 #include "host/safe_text.h"
 
-#include <cstdint>
-
 namespace kavro::host {
 namespace {
 
-// The length of the valid UTF-8 sequence that starts `text`, or 0 when it
-// does not start with one (overlong forms, surrogates and values past
-// U+10FFFF are not valid).
-std::size_t Utf8SequenceLength(std::string_view text) {
-  const auto byte = [&](std::size_t i) { return static_cast<uint8_t>(text[i]); };
-  const uint8_t lead = byte(0);
-  std::size_t length = 0;
-  uint8_t low = 0x80;
-  uint8_t high = 0xBF;
-  if (lead >= 0xC2 && lead <= 0xDF) {
-    length = 2;
-  } else if (lead >= 0xE0 && lead <= 0xEF) {
-    length = 3;
-    if (lead == 0xE0) low = 0xA0;   // overlong
-    if (lead == 0xED) high = 0x9F;  // surrogates
-  } else if (lead >= 0xF0 && lead <= 0xF4) {
-    length = 4;
-    if (lead == 0xF0) low = 0x90;   // overlong
-    if (lead == 0xF4) high = 0x8F;  // past U+10FFFF
-  } else {
-    return 0;
-  }
-  if (text.size() < length) return 0;
-  if (byte(1) < low || byte(1) > high) return 0;
-  for (std::size_t i = 2; i < length; ++i) {
-    if (byte(i) < 0x80 || byte(i) > 0xBF) return 0;
-  }
-  return length;
+// Characters that change how the rest of a line reads without being seen:
+// the C1 controls, the line and paragraph separators, and the marks that
+// override or isolate the text's direction.
+bool IsInvisibleControl(char32_t c) {
+  return (c >= 0x80 && c <= 0x9F) || c == 0x2028 || c == 0x2029 || (c >= 0x202A && c <= 0x202E) ||
+         (c >= 0x2066 && c <= 0x2069);
 }
 
-std::string ByteEscape(uint8_t byte) {
-  constexpr char kHex[] = "0123456789ABCDEF";
-  return {'\\', 'x', kHex[byte >> 4], kHex[byte & 0xF]};
+// `prefix` and `value` in `digits` upper-case hexadecimal digits (\x1B, \u202E).
+std::string HexEscape(std::string_view prefix, unsigned value, int digits) {
+  std::string escaped(prefix);
+  for (int shift = 4 * (digits - 1); shift >= 0; shift -= 4) {
+    escaped += "0123456789ABCDEF"[(value >> shift) & 0xFu];
+  }
+  return escaped;
 }
 
-// The escaped form of the character that starts `text`, and how many bytes
-// of `text` it stands for.
-std::pair<std::string, std::size_t> NextCharacter(std::string_view text) {
-  const auto byte = static_cast<uint8_t>(text[0]);
-  switch (byte) {
-    case '\n':
-      return {"\\n", 1};
-    case '\r':
-      return {"\\r", 1};
+std::string EscapedControl(char c) {
+  switch (c) {
     case '\t':
-      return {"\\t", 1};
+      return "\\t";
+    case '\n':
+      return "\\n";
+    case '\r':
+      return "\\r";
     default:
-      break;
+      return HexEscape("\\x", static_cast<unsigned char>(c), 2);
   }
-  if (byte < 0x20 || byte == 0x7F) return {ByteEscape(byte), 1};
-  if (byte < 0x80) return {std::string(1, text[0]), 1};
-  const std::size_t length = Utf8SequenceLength(text);
-  // C1 control characters (U+0080 to U+009F) are control characters too.
-  if (length == 2 && byte == 0xC2 && static_cast<uint8_t>(text[1]) < 0xA0) {
-    return {ByteEscape(byte) + ByteEscape(static_cast<uint8_t>(text[1])), 2};
-  }
-  if (length == 0) return {ByteEscape(byte), 1};
-  return {std::string(text.substr(0, length)), length};
-}
-
-std::string Escape(std::string_view text, std::size_t maxCharacters) {
-  std::string out;
-  std::size_t characters = 0;
-  while (!text.empty()) {
-    if (characters == maxCharacters) return out + "...";
-    const auto [escaped, consumed] = NextCharacter(text);
-    out += escaped;
-    text.remove_prefix(consumed);
-    ++characters;
-  }
-  return out;
 }
 
 }  // namespace
 
-std::string EscapedText(std::string_view text) { return Escape(text, std::string_view::npos); }
+std::size_t DecodeUtf8(std::string_view text, char32_t &codePoint) {
+  const auto lead = static_cast<unsigned char>(text[0]);
+  std::size_t length = 0;
+  char32_t minimum = 0;
+  if (lead < 0x80) {
+    codePoint = lead;
+    return 1;
+  } else if ((lead & 0xE0) == 0xC0) {
+    length = 2;
+    minimum = 0x80;
+    codePoint = lead & 0x1Fu;
+  } else if ((lead & 0xF0) == 0xE0) {
+    length = 3;
+    minimum = 0x800;
+    codePoint = lead & 0x0Fu;
+  } else if ((lead & 0xF8) == 0xF0) {
+    length = 4;
+    minimum = 0x10000;
+    codePoint = lead & 0x07u;
+  } else {
+    return 0;
+  }
+  if (text.size() < length) return 0;
+  for (std::size_t i = 1; i < length; ++i) {
+    const auto next = static_cast<unsigned char>(text[i]);
+    if ((next & 0xC0) != 0x80) return 0;
+    codePoint = (codePoint << 6) | (next & 0x3Fu);
+  }
+  const bool surrogate = codePoint >= 0xD800 && codePoint <= 0xDFFF;
+  if (codePoint < minimum || codePoint > 0x10FFFF || surrogate) return 0;
+  return length;
+}
+
+std::string PrintableText(std::string_view text) {
+  std::string out;
+  out.reserve(text.size());
+  while (!text.empty()) {
+    char32_t c = 0;
+    const std::size_t length = DecodeUtf8(text, c);
+    if (length == 0) {
+      out += HexEscape("\\x", static_cast<unsigned char>(text[0]), 2);
+      text.remove_prefix(1);
+      continue;
+    }
+    if (c < 0x20 || c == 0x7F) {
+      out += EscapedControl(text[0]);
+    } else if (IsInvisibleControl(c)) {
+      out += HexEscape("\\u", static_cast<unsigned>(c), 4);
+    } else {
+      out.append(text.substr(0, length));
+    }
+    text.remove_prefix(length);
+  }
+  return out;
+}
 
 std::string Excerpt(std::string_view text, std::size_t maxCharacters) {
-  return Escape(text, maxCharacters);
+  std::size_t end = 0;
+  for (std::size_t characters = 0; end < text.size(); ++characters) {
+    if (characters == maxCharacters) return std::string(text.substr(0, end)) + "...";
+    char32_t ignored = 0;
+    const std::size_t length = DecodeUtf8(text.substr(end), ignored);
+    end += length == 0 ? 1 : length;
+  }
+  return std::string(text);
 }
 
 }  // namespace kavro::host

@@ -1,5 +1,5 @@
-// Text from outside the host (a module's resources, a file name) made safe
-// to put into a one-line error message.
+// Text from outside the program (a script, a file name, a module's
+// resources) made safe to show in a one-line message.
 #pragma once
 
 #include <cstddef>
@@ -8,15 +8,24 @@
 
 namespace kavro::host {
 
-// `text` with every control character and every byte that is not part of
-// valid UTF-8 written as an escape (\n, \t, \xNN), so that the result is
-// valid UTF-8 on one line. Valid multi-byte characters stay as they are, and
-// so do backslashes, which Windows paths are full of.
-std::string EscapedText(std::string_view text);
+// How many characters of an offending token an error line shows.
+constexpr std::size_t kExcerptCharacters = 40;
 
-// An escaped excerpt of a token that came from untrusted input: at most
-// `maxCharacters` characters of it (escapes count as one), followed by "..."
-// when it was cut.
-std::string Excerpt(std::string_view text, std::size_t maxCharacters = 40);
+// Length of the valid UTF-8 sequence at the start of `text` (which must not
+// be empty) and its code point, or 0 when the bytes there are not valid
+// UTF-8 (overlong forms and surrogates included).
+std::size_t DecodeUtf8(std::string_view text, char32_t &codePoint);
+
+// `text` with everything that could break a terminal line or disguise it
+// escaped: tab, line feed and carriage return as \t, \n and \r, other
+// control characters and bytes that are not UTF-8 as \xNN, and the Unicode
+// line separators and direction overrides as \uNNNN. Printable UTF-8 is kept
+// as it is, so a clean text comes back unchanged.
+std::string PrintableText(std::string_view text);
+
+// The first `maxCharacters` characters of `text`, with "..." after them when
+// there were more. Cut between whole UTF-8 characters; a byte that is not
+// UTF-8 counts as one character. Not escaped: see PrintableText.
+std::string Excerpt(std::string_view text, std::size_t maxCharacters = kExcerptCharacters);
 
 }  // namespace kavro::host
