@@ -369,9 +369,10 @@ INSTANTIATE_TEST_SUITE_P(
 struct EndlessCase {
   const char *name;
   ToolIndex tool;
-  void (*setUp)(PluginGlobals &globals, ToolIndex tool);
-  int drags;       // messages of the stroke, the cursor moving right
-  bool drawsSome;  // whether any instance is finite enough to stay
+  // The tool's settings, as the options dialog allows them.
+  float scale, rangeLow, rangeHigh;
+  int32_t copies, count, trailCursor;
+  int drags;  // messages of the stroke, the cursor moving right
 };
 
 std::ostream &operator<<(std::ostream &out, const EndlessCase &c) { return out << c.name; }
@@ -379,6 +380,16 @@ std::ostream &operator<<(std::ostream &out, const EndlessCase &c) { return out <
 class EndlessFigure : public DragFrameTest, public ::testing::WithParamInterface<EndlessCase> {
  protected:
   static constexpr KvPoint kFrom{-50.0f, 20.0f};
+
+  void UseSettings(const EndlessCase &c) {
+    PluginGlobals &globals = Globals();
+    globals.scale[c.tool] = c.scale;
+    globals.rangeLow[c.tool] = c.rangeLow;
+    globals.rangeHigh[c.tool] = c.rangeHigh;
+    globals.copies[c.tool] = c.copies;
+    globals.count[c.tool] = c.count;
+    globals.trailCursor[c.tool] = c.trailCursor;
+  }
 
   static bool IsFinite(const KvMatrix &m) {
     return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
@@ -393,7 +404,7 @@ class EndlessFigure : public DragFrameTest, public ::testing::WithParamInterface
 
 TEST_P(EndlessFigure, IsDrawnAsFarAsNumbersGo) {
   const EndlessCase &c = GetParam();
-  c.setUp(Globals(), c.tool);
+  UseSettings(c);
   ASSERT_EQ(Down(c.tool, kFrom), kvNoErr);
   for (int drag = 1; drag <= c.drags; ++drag) {
     ASSERT_EQ(Drag(c.tool, {kFrom.x + 100.0f + static_cast<float>(drag), kFrom.y}), kvNoErr)
@@ -402,7 +413,7 @@ TEST_P(EndlessFigure, IsDrawnAsFarAsNumbersGo) {
   EXPECT_EQ(Up(c.tool, kFrom), kvNoErr);
   EXPECT_TRUE(host_.Dialogs().empty());
   const std::vector<host::ArtView> instances = Instances();
-  EXPECT_EQ(!instances.empty(), c.drawsSome);
+  EXPECT_FALSE(instances.empty());
   for (const host::ArtView &art : instances) {
     EXPECT_TRUE(IsFinite(art.matrix));
     EXPECT_FALSE(IsCreationMatrix(art.matrix));
@@ -417,42 +428,15 @@ constexpr ToolIndex kPainterTool = 10;
 
 INSTANTIATE_TEST_SUITE_P(
     Settings, EndlessFigure,
-    ::testing::Values(EndlessCase{"Scaledown at 1000 percent over 60 copies", kScaledownTool,
-                                  [](PluginGlobals &g, ToolIndex tool) {
-                                    g.scale[tool] = 1000.0f;
-                                    g.copies[tool] = 60;
-                                  },
-                                  1, true},
-                      EndlessCase{"Circular with a decay of 200 percent over 130 trail messages",
-                                  kCircularTool,
-                                  [](PluginGlobals &g, ToolIndex tool) {
-                                    g.rangeHigh[tool] = 200.0f;
-                                    g.trailCursor[tool] = 1;
-                                    g.copies[tool] = 4;
-                                  },
-                                  130, true},
-                      EndlessCase{"Painter at 1000 percent", kPainterTool,
-                                  [](PluginGlobals &g, ToolIndex tool) {
-                                    g.scale[tool] = 1000.0f;
-                                    g.copies[tool] = 1000;
-                                    g.trailCursor[tool] = 1;
-                                  },
-                                  60, true},
-                      EndlessCase{"Bounce at 1000 percent", kBounceTool,
-                                  [](PluginGlobals &g, ToolIndex tool) {
-                                    g.scale[tool] = 1000.0f;
-                                    g.copies[tool] = 100;
-                                    g.count[tool] = 1;
-                                  },
-                                  1, true},
-                      EndlessCase{"Spiral growing and reaching out at 1000 percent", kSpiralTool,
-                                  [](PluginGlobals &g, ToolIndex tool) {
-                                    g.scale[tool] = 1000.0f;
-                                    g.rangeLow[tool] = 1000.0f;
-                                    g.copies[tool] = 50;
-                                    g.count[tool] = 2;
-                                  },
-                                  1, true}));
+    ::testing::Values(
+        EndlessCase{"Scaledown at 1000 percent over 60 copies", kScaledownTool, 1000.0f, 0.0f, 0.0f,
+                    60, 0, 0, 1},
+        EndlessCase{"Circular decaying by 200 percent over 130 trail messages", kCircularTool,
+                    100.0f, 0.0f, 200.0f, 4, 0, 1, 130},
+        EndlessCase{"Painter at 1000 percent", kPainterTool, 1000.0f, 0.0f, 0.0f, 1000, 0, 1, 60},
+        EndlessCase{"Bounce at 1000 percent", kBounceTool, 1000.0f, 0.0f, 0.0f, 100, 1, 0, 1},
+        EndlessCase{"Spiral growing and reaching out by 1000 percent", kSpiralTool, 1000.0f,
+                    1000.0f, 0.0f, 50, 2, 0, 1}));
 
 // A symbol without width cannot be fitted to a cell: nothing is made for it,
 // and nothing is reported.
