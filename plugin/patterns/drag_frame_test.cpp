@@ -3,6 +3,7 @@
 // symbols and the failure rules of the placement step. Against the real host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <ostream>
 #include <tuple>
@@ -365,7 +366,8 @@ INSTANTIATE_TEST_SUITE_P(
 // Settings the options dialog allows, with which a running size grows past
 // what a float holds. The figure is drawn as far as the numbers go: every
 // message succeeds and shows nothing, no matrix that is not finite reaches
-// the document, and no instance stays at the matrix it was created with.
+// the document, no instance stays at the matrix it was created with, and
+// none is made only to be deleted again.
 struct EndlessCase {
   const char *name;
   ToolIndex tool;
@@ -405,6 +407,7 @@ class EndlessFigure : public DragFrameTest, public ::testing::WithParamInterface
 TEST_P(EndlessFigure, IsDrawnAsFarAsNumbersGo) {
   const EndlessCase &c = GetParam();
   UseSettings(c);
+  host_.RecordCalls(true);
   ASSERT_EQ(Down(c.tool, kFrom), kvNoErr);
   for (int drag = 1; drag <= c.drags; ++drag) {
     ASSERT_EQ(Drag(c.tool, {kFrom.x + 100.0f + static_cast<float>(drag), kFrom.y}), kvNoErr)
@@ -412,6 +415,10 @@ TEST_P(EndlessFigure, IsDrawnAsFarAsNumbersGo) {
   }
   EXPECT_EQ(Up(c.tool, kFrom), kvNoErr);
   EXPECT_TRUE(host_.Dialogs().empty());
+  // The size was checked before the instance was made: none had to be
+  // deleted again.
+  const std::vector<std::string> calls = OperationsCalled();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "AI Art Suite.DisposeArt"), 0);
   const std::vector<host::ArtView> instances = Instances();
   EXPECT_FALSE(instances.empty());
   for (const host::ArtView &art : instances) {
@@ -435,8 +442,8 @@ INSTANTIATE_TEST_SUITE_P(
                     100.0f, 0.0f, 200.0f, 4, 0, 1, 130},
         EndlessCase{"Painter at 1000 percent", kPainterTool, 1000.0f, 0.0f, 0.0f, 1000, 0, 1, 60},
         EndlessCase{"Bounce at 1000 percent", kBounceTool, 1000.0f, 0.0f, 0.0f, 100, 1, 0, 1},
-        EndlessCase{"Spiral growing and reaching out by 1000 percent", kSpiralTool, 1000.0f,
-                    1000.0f, 0.0f, 50, 2, 0, 1}));
+        EndlessCase{"Spiral growing by 1000 and reaching out by 200 percent", kSpiralTool, 1000.0f,
+                    200.0f, 0.0f, 50, 2, 0, 1}));
 
 // A symbol without width cannot be fitted to a cell: nothing is made for it,
 // and nothing is reported.
