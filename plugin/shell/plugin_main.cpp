@@ -87,8 +87,8 @@ KvError DispatchWithSuites(const KvBasicSuite &basic, const char *caller, const 
 }
 
 // A mouse down can fail before its handler runs (a suite that cannot be
-// acquired), so the entry point, not the handler, tells the stroke it was
-// refused.
+// acquired), so the entry point, not the handler, halts the stroke that it
+// failed to start.
 bool IsMouseDown(const KvBasicSuite &basic, const char *caller, const char *selector) {
   return basic.IsEqual(caller, kvCallerTool) && basic.IsEqual(selector, kvSelectorMouseDown);
 }
