@@ -43,11 +43,12 @@ float NextBounceSize(float size, int32_t index, int32_t middle, float percent) {
 }
 
 // Instance `index` of its bounce, `along` away from the mouse-down point
-// `down`, at `size`. Returns the code of a step that ends the message.
-KvError PlaceInBounce(DragWork &work, KvPoint down, int32_t index, float size, Offset along) {
+// `down`, at `size`; a size grown past what a float holds ends the line.
+Flow PlaceInBounce(DragWork &work, KvPoint down, int32_t index, float size, Offset along) {
+  if (WhileFinite(size) == Flow::kEnd) return Flow::kEnd;
   ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   FlipAlternate(work, index);
   RotateRandomly(work, kRandomTurn);
@@ -55,9 +56,7 @@ KvError PlaceInBounce(DragWork &work, KvPoint down, int32_t index, float size, O
   ScaleEachAxis(work, size, size);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, along), jitter));
-  WriteMatrix(work);
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 // --- Spiral --------------------------------------------------------------------
@@ -90,14 +89,17 @@ struct SpiralRun {
 };
 
 // Instance `index` of the spiral around the mouse-down point `down`, the
-// drag's length `length` away from it before the spiral draws it in. Returns
-// the code of a step that ends the message.
-KvError PlaceOnSpiral(DragWork &work, KvPoint down, int32_t index, float length,
-                      const SpiralRun &run) {
+// drag's length `length` away from it before the spiral draws it in. A size
+// or a reach grown past what a float holds ends the spiral.
+Flow PlaceOnSpiral(DragWork &work, KvPoint down, int32_t index, float length,
+                   const SpiralRun &run) {
   const ToolIndex tool = work.tool;
+  if (WhileFinite(run.size) == Flow::kEnd || WhileFinite(run.reach) == Flow::kEnd) {
+    return Flow::kEnd;
+  }
   ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   FlipAlternate(work, index);
   RotateRandomly(work, kRandomTurn);
@@ -114,9 +116,7 @@ KvError PlaceOnSpiral(DragWork &work, KvPoint down, int32_t index, float length,
   const float reachX = (RandomDraw() * jitter + length) * run.reach;
   const float x = down.x + reachX * Cosine(around);
   MoveToTarget(work, KvPoint{x, y});
-  WriteMatrix(work);
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 }  // namespace
@@ -149,7 +149,7 @@ KvError BounceBranch(DragWork &work) {
     for (int32_t index = 0; index < perBounce; ++index) {
       if (!SkipsInstance(work)) {
         size = NextBounceSize(size, index, middle, percent);
-        if (KvError error = PlaceInBounce(work, down, index, size, along)) return error;
+        if (PlaceInBounce(work, down, index, size, along) == Flow::kEnd) return work.result;
       }
       along.x += work.stepX;
       along.y += work.stepY;
@@ -186,7 +186,7 @@ KvError SpiralBranch(DragWork &work) {
         run.size = shrink * run.size * kPercent;
         run.reach = decay * run.reach * kPercent;
       }
-      if (KvError error = PlaceOnSpiral(work, down, index, length, run)) return error;
+      if (PlaceOnSpiral(work, down, index, length, run) == Flow::kEnd) return work.result;
     }
     run.turned += angleStep;
   }

@@ -369,18 +369,18 @@ TEST_P(BounceOrSpiral, FailedCreationEndsTheMessage) {
   EXPECT_EQ(Instances().size(), 2u);
 }
 
-// A failed matrix write does not stop the figure; the last write's code is
-// the result.
-TEST_P(BounceOrSpiral, FailedMatrixWriteDoesNotStopTheFigure) {
+// A failed matrix write takes its instance back and ends the figure with its
+// code, the last instance's as any other's.
+TEST_P(BounceOrSpiral, FailedMatrixWriteEndsTheFigure) {
   Globals().copies[GetParam()] = 3;
   Globals().count[GetParam()] = 2;
   Down(GetParam(), {0.0f, 0.0f});
   FailOn("AI Symbol Suite.SetInstanceMatrix", 6);
   EXPECT_EQ(Drag(GetParam(), {40.0f, 30.0f}), kFailure);
-  EXPECT_EQ(Instances().size(), 6u);
+  EXPECT_EQ(Instances().size(), 5u);
   FailOn("AI Symbol Suite.SetInstanceMatrix", 2);
-  EXPECT_EQ(Drag(GetParam(), {40.0f, 30.0f}), kvNoErr);
-  EXPECT_EQ(Instances().size(), 6u);
+  EXPECT_EQ(Drag(GetParam(), {40.0f, 30.0f}), kFailure);
+  EXPECT_EQ(Instances().size(), 1u);
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, BounceOrSpiral, ::testing::Values(kBounce, kSpiral));

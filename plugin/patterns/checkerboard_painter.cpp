@@ -25,9 +25,9 @@ void ApplyCheckerboardKeys(const DragWork &work) {
 }
 
 // One square of the board in row `row`, `cell` away from the mouse-down point
-// `down`. Returns the code of a step that ends the message.
-KvError PlaceSquare(DragWork &work, KvPoint down, int32_t row, Offset cell) {
-  if (KvError error = StartCellInstance(work, down)) return error;
+// `down`.
+Flow PlaceSquare(DragWork &work, KvPoint down, int32_t row, Offset cell) {
+  if (StartCellInstance(work, down) == Flow::kEnd) return Flow::kEnd;
   ScaleByPercent(work);
   RotateRandomly(work, kFullTurn);
   Rotate(work, work.baseAngle);
@@ -35,9 +35,7 @@ KvError PlaceSquare(DragWork &work, KvPoint down, int32_t row, Offset cell) {
   FlipAlternate(work, row);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, cell), jitter));
-  WriteMatrix(work);
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 // --- Painter ---------------------------------------------------------------------
@@ -73,13 +71,14 @@ bool StrokeIsOver(const DragWork &work) {
   return gGlobals->runCounter > gGlobals->copies[work.tool];
 }
 
-// This message's instance at `target`, at the stroke's running size. Returns
-// the code of a step that ends the message.
-KvError PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
+// This message's instance at `target`, at the stroke's running size; once
+// that size has grown past what a float holds, nothing is painted.
+Flow PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
   const ToolIndex tool = work.tool;
+  if (WhileFinite(gGlobals->runFactor) == Flow::kEnd) return Flow::kEnd;
   ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   ScaleEachAxis(work, gGlobals->runFactor, gGlobals->runFactor);
   FlipAlternate(work, gGlobals->runCounter);
@@ -89,9 +88,7 @@ KvError PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
   Rotate(work, work.baseAngle);
   if (gGlobals->jitter[tool] != 0.0f) MoveBy(work, SignedJitter(work, NegativeHalf::kUpToHalf));
   MoveToTarget(work, target);
-  WriteMatrix(work);
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 // Every message past the length test moves the stroke on, whether or not its
@@ -129,7 +126,7 @@ KvError CheckerboardBranch(DragWork &work) {
     cell.x = shifted ? work.stepX : 0.0f;
     for (int32_t column = shifted ? -1 : 0; column < columns; column += 2) {
       if (!SkipsInstance(work)) {
-        if (KvError error = PlaceSquare(work, down, row, cell)) return error;
+        if (PlaceSquare(work, down, row, cell) == Flow::kEnd) return work.result;
       }
       cell.x += 2.0f * work.stepX;
     }
@@ -149,7 +146,7 @@ KvError PainterBranch(DragWork &work) {
   if (StrokeIsOver(work)) return work.result;
 
   if (!SkipsInstance(work)) {
-    if (KvError error = PaintInstance(work, down, target)) return error;
+    if (PaintInstance(work, down, target) == Flow::kEnd) return work.result;
   }
   AdvanceStroke(work, target);
   return work.result;

@@ -361,12 +361,14 @@ TEST_F(PainterTest, FailedCreationLeavesTheStrokeAsItWas) {
   EXPECT_EQ(Globals().prevPoint.x, 10.0f);
 }
 
-TEST_F(PainterTest, FailedMatrixWriteIsTheResultButTheStrokeMovesOn) {
+// The instance whose matrix cannot be written is taken back, and the stroke
+// waits for the next message as after a failed creation.
+TEST_F(PainterTest, FailedMatrixWriteTakesTheInstanceBackAndHoldsTheStroke) {
   Paint({0.0f, 0.0f}, {});
   FailOn("AI Symbol Suite.SetInstanceMatrix");
   EXPECT_EQ(Drag(kPainter, {20.0f, 0.0f}), kFailure);
-  EXPECT_EQ(Globals().runCounter, 1);
-  EXPECT_EQ(Instances().size(), 1u);
+  EXPECT_EQ(Globals().runCounter, 0);
+  EXPECT_TRUE(Instances().empty());
 }
 
 struct BrushKeyCase {

@@ -15,11 +15,16 @@ namespace {
 bool ActiveToolKnown() { return gGlobals->activeTool >= 0 && gGlobals->activeTool < kToolCount; }
 
 // The previous message's figure stays only while the stroke's own tool paints
-// a trail; a message for another tool always takes it back.
-void DiscardPreviousFigure(KvToolHandle messageTool) {
+// a trail; a message for another tool always takes it back. When the undo
+// fails, that figure can never be taken back (the host commits it at the next
+// message), so the stroke halts with it rather than draw another over it.
+KvError DiscardPreviousFigure(KvToolHandle messageTool) {
   const bool keepTrail = ActiveToolFlag(gGlobals->trailCursor) &&
                          messageTool == gGlobals->toolHandles[gGlobals->activeTool];
-  if (!keepTrail) sAIUndo->UndoChanges();
+  if (keepTrail) return kvNoErr;
+  const KvError undone = sAIUndo->UndoChanges();
+  if (undone != kvNoErr) HaltStroke();
+  return undone;
 }
 
 // Without a trail every message takes back the previous message's layer, so
@@ -61,7 +66,11 @@ KvError InsertStrokeLayer() {
 }
 
 KvError MouseDrag(KvToolMessage *message) {
-  DiscardPreviousFigure(message->tool);
+  // The failure that halted the stroke was reported when it happened. Its
+  // drags draw nothing: not around whatever origin an earlier stroke left,
+  // nor over a figure that can no longer be taken back.
+  if (gGlobals->strokeHalted != 0) return kvNoErr;
+  if (KvError error = DiscardPreviousFigure(message->tool)) return error;
   if (KvError error = InsertMessageLayer()) return error;
   RecordCursor(*message);
   DragWork work = LookUpDocument();

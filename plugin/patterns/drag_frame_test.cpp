@@ -3,6 +3,11 @@
 // symbols and the failure rules of the placement step. Against the real host.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cmath>
+#include <ostream>
+#include <tuple>
+
 #include "plugin/patterns/pattern_branches.h"
 #include "plugin/patterns/stroke_fixture.h"
 #include "plugin/patterns/tool_handlers.h"
@@ -214,28 +219,36 @@ TEST_F(DragFrameTest, FailedCreationEndsTheMessageAndKeepsEarlierInstancesTillTh
   EXPECT_EQ(Instances().size(), 5u);
 }
 
-struct FailedWrite {
-  int onCall;        // which instance's matrix cannot be written, from 1
-  KvError expected;  // what the message returns
+// --- failures that must not leave the document inconsistent ---------------------
+
+// An instance whose matrix cannot be read or written is taken back, the line
+// ends there, and the message returns the code: no instance stays at the
+// matrix it was created with, or at one the module did not build for it.
+struct MatrixFailure {
+  const char *operation;
+  int onCall;  // which instance's matrix fails, from 1
 };
 
-class FailedMatrixWrite : public DragFrameTest,
-                          public ::testing::WithParamInterface<FailedWrite> {};
-
-// The pattern goes on; the last write's code is the message's result, and the
-// instance whose write failed keeps the matrix it was created with.
-TEST_P(FailedMatrixWrite, DoesNotStopThePattern) {
-  UseLineOf(3);
-  Down(kDrag, {5.0f, 5.0f});
-  FailOn("AI Symbol Suite.SetInstanceMatrix", GetParam().onCall);
-  EXPECT_EQ(Drag(kDrag, {25.0f, 5.0f}), GetParam().expected);
-  std::vector<Point> expected = {{5.0f, 5.0f}, {15.0f, 5.0f}, {25.0f, 5.0f}};
-  expected[static_cast<std::size_t>(GetParam().onCall - 1)] = {5.0f, 5.0f};
-  EXPECT_EQ(Centres(), expected);
+std::ostream &operator<<(std::ostream &out, const MatrixFailure &c) {
+  return out << c.operation << " on call " << c.onCall;
 }
 
-INSTANTIATE_TEST_SUITE_P(Writes, FailedMatrixWrite,
-                         ::testing::Values(FailedWrite{2, kvNoErr}, FailedWrite{3, kFailure}));
+class FailedMatrix : public DragFrameTest, public ::testing::WithParamInterface<MatrixFailure> {};
+
+TEST_P(FailedMatrix, TakesTheInstanceBackAndEndsTheLine) {
+  UseLineOf(3);
+  Down(kDrag, {5.0f, 5.0f});
+  FailOn(GetParam().operation, GetParam().onCall);
+  EXPECT_EQ(Drag(kDrag, {25.0f, 5.0f}), kFailure);
+  const std::vector<Point> line = {{5.0f, 5.0f}, {15.0f, 5.0f}, {25.0f, 5.0f}};
+  EXPECT_EQ(Centres(), std::vector<Point>(line.begin(), line.begin() + (GetParam().onCall - 1)));
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FailedMatrix,
+                         ::testing::Values(MatrixFailure{"AI Symbol Suite.SetInstanceMatrix", 2},
+                                           MatrixFailure{"AI Symbol Suite.SetInstanceMatrix", 3},
+                                           MatrixFailure{"AI Symbol Suite.GetInstanceMatrix", 1},
+                                           MatrixFailure{"AI Symbol Suite.GetInstanceMatrix", 3}));
 
 TEST_F(DragFrameTest, ExpandingReplacesEveryInstanceByPlainArt) {
   UseLineOf(3);
@@ -245,24 +258,204 @@ TEST_F(DragFrameTest, ExpandingReplacesEveryInstanceByPlainArt) {
   EXPECT_EQ(ExpandedArt().size(), 3u);
 }
 
-TEST_F(DragFrameTest, FailedExpansionIsIgnoredAndTheInstanceStillGoes) {
-  UseLineOf(3);
-  Globals().expandSymbol[kDrag] = 1;
-  Down(kDrag, {0.0f, 0.0f});
-  FailOn("AI Symbol Suite.ExpandInstance", 3);
-  EXPECT_EQ(Drag(kDrag, LineEnd(3)), kvNoErr);
-  EXPECT_TRUE(Instances().empty());
-  EXPECT_EQ(ExpandedArt().size(), 2u);
+// A failed expansion keeps the instance, so nothing is lost; an instance that
+// cannot be deleted after its expansion has its plain copy taken back, so
+// nothing is doubled. Either ends the line with the code.
+struct ExpansionFailure {
+  const char *operation;
+  int onCall;
+  std::size_t expanded;  // plain copies left: those of the instances before
+};
+
+std::ostream &operator<<(std::ostream &out, const ExpansionFailure &c) {
+  return out << c.operation << " on call " << c.onCall;
 }
 
-TEST_F(DragFrameTest, FailedDeletionOfTheLastInstanceIsTheResult) {
+class FailedExpansion : public DragFrameTest,
+                        public ::testing::WithParamInterface<ExpansionFailure> {};
+
+TEST_P(FailedExpansion, KeepsExactlyOneFormOfTheInstance) {
   UseLineOf(3);
   Globals().expandSymbol[kDrag] = 1;
   Down(kDrag, {0.0f, 0.0f});
-  FailOn("AI Art Suite.DisposeArt", 3);
+  FailOn(GetParam().operation, GetParam().onCall);
   EXPECT_EQ(Drag(kDrag, LineEnd(3)), kFailure);
   EXPECT_EQ(Centres(), (std::vector<Point>{{20.0f, 0.0f}}));
-  EXPECT_EQ(ExpandedArt().size(), 3u);
+  EXPECT_EQ(ExpandedArt().size(), GetParam().expanded);
+}
+
+INSTANTIATE_TEST_SUITE_P(Operations, FailedExpansion,
+                         ::testing::Values(ExpansionFailure{"AI Symbol Suite.ExpandInstance", 3, 2},
+                                           ExpansionFailure{"AI Art Suite.DisposeArt", 3, 2}));
+
+// The previous figure cannot be taken back: the message ends with the code
+// before it draws anything, and the stroke halts with that figure, which can
+// never be taken back any more. The figure is never doubled; the next stroke
+// draws as usual.
+TEST_F(DragFrameTest, FailedUndoHaltsTheStrokeWithItsLastFigure) {
+  UseLineOf(3);
+  const std::vector<Point> line = {{0.0f, 0.0f}, {10.0f, 0.0f}, {20.0f, 0.0f}};
+  Down(kDrag, {0.0f, 0.0f});
+  ASSERT_EQ(Drag(kDrag, LineEnd(3)), kvNoErr);
+  FailOn("AI Undo Suite.UndoChanges");
+  EXPECT_EQ(Drag(kDrag, {40.0f, 0.0f}), kFailure);
+  EXPECT_EQ(Centres(), line);
+  EXPECT_EQ(Drag(kDrag, {40.0f, 0.0f}), kvNoErr);
+  EXPECT_EQ(Up(kDrag, {40.0f, 0.0f}), kvNoErr);
+  EXPECT_EQ(Centres(), line);
+  EXPECT_EQ(Stroke(kDrag, {0.0f, 10.0f}, {20.0f, 10.0f}), kvNoErr);
+  EXPECT_EQ(Instances().size(), 6u);
+}
+
+// The count of symbols is the first running result; the successful writes
+// after it do not hide its failure.
+TEST_F(DragFrameTest, AFailedCountIsNotHiddenByTheWritesAfterIt) {
+  UseLineOf(3);
+  Down(kDrag, {0.0f, 0.0f});
+  FailOn("AI Symbol Suite.CountSymbols");
+  EXPECT_EQ(Drag(kDrag, LineEnd(3)), kFailure);
+  EXPECT_EQ(Instances().size(), 3u);
+}
+
+// Every tool places its instances through the same steps, so a failure at
+// the first instance ends every figure alike: with the code, and with the
+// document holding exactly what the failure leaves, never an instance at the
+// matrix it was created with, never an instance beside its own plain copy.
+struct FirstInstanceFault {
+  const char *operation;
+  std::size_t instances;  // left in the document
+  std::size_t expanded;
+};
+
+std::ostream &operator<<(std::ostream &out, const FirstInstanceFault &c) {
+  return out << c.operation;
+}
+
+class EveryToolFailure
+    : public DragFrameTest,
+      public ::testing::WithParamInterface<std::tuple<ToolIndex, FirstInstanceFault>> {};
+
+TEST_P(EveryToolFailure, EndsTheFigureAtTheFirstInstance) {
+  const auto &[tool, fault] = GetParam();
+  Globals().expandSymbol[tool] = 1;
+  ASSERT_EQ(Down(tool, {0.0f, 0.0f}), kvNoErr);
+  FailOn(fault.operation);
+  EXPECT_EQ(Drag(tool, {200.0f, 150.0f}), kFailure);
+  EXPECT_EQ(Instances().size(), fault.instances);
+  EXPECT_EQ(ExpandedArt().size(), fault.expanded);
+}
+
+// The matrix is read and written by all sixteen tools.
+INSTANTIATE_TEST_SUITE_P(
+    Matrices, EveryToolFailure,
+    ::testing::Combine(
+        ::testing::Range<ToolIndex>(0, kToolCount),
+        ::testing::Values(FirstInstanceFault{"AI Symbol Suite.GetInstanceMatrix", 0, 0},
+                          FirstInstanceFault{"AI Symbol Suite.SetInstanceMatrix", 0, 0})));
+
+// The tools with an options dialog can expand their instances: one of the
+// instance and its plain copy stays.
+INSTANTIATE_TEST_SUITE_P(
+    Expansions, EveryToolFailure,
+    ::testing::Combine(::testing::Range<ToolIndex>(0, 11),
+                       ::testing::Values(FirstInstanceFault{"AI Symbol Suite.ExpandInstance", 1, 0},
+                                         FirstInstanceFault{"AI Art Suite.DisposeArt", 1, 0})));
+
+// --- figures that grow without bound ---------------------------------------------
+
+// Settings the options dialog allows, with which a running size grows past
+// what a float holds. The figure is drawn as far as the numbers go: every
+// message succeeds and shows nothing, no matrix that is not finite reaches
+// the document, no instance stays at the matrix it was created with, and
+// none is made only to be deleted again.
+struct EndlessCase {
+  const char *name;
+  ToolIndex tool;
+  // The tool's settings, as the options dialog allows them.
+  float scale, rangeLow, rangeHigh;
+  int32_t copies, count, trailCursor;
+  int drags;  // messages of the stroke, the cursor moving right
+};
+
+std::ostream &operator<<(std::ostream &out, const EndlessCase &c) { return out << c.name; }
+
+class EndlessFigure : public DragFrameTest, public ::testing::WithParamInterface<EndlessCase> {
+ protected:
+  static constexpr KvPoint kFrom{-50.0f, 20.0f};
+
+  void UseSettings(const EndlessCase &c) {
+    PluginGlobals &globals = Globals();
+    globals.scale[c.tool] = c.scale;
+    globals.rangeLow[c.tool] = c.rangeLow;
+    globals.rangeHigh[c.tool] = c.rangeHigh;
+    globals.copies[c.tool] = c.copies;
+    globals.count[c.tool] = c.count;
+    globals.trailCursor[c.tool] = c.trailCursor;
+  }
+
+  static bool IsFinite(const KvMatrix &m) {
+    return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+           std::isfinite(m.tx) && std::isfinite(m.ty);
+  }
+
+  static bool IsCreationMatrix(const KvMatrix &m) {
+    return m.a == 1.0f && m.b == 0.0f && m.c == 0.0f && m.d == 1.0f && m.tx == kFrom.x &&
+           m.ty == kFrom.y;
+  }
+};
+
+TEST_P(EndlessFigure, IsDrawnAsFarAsNumbersGo) {
+  const EndlessCase &c = GetParam();
+  UseSettings(c);
+  host_.RecordCalls(true);
+  ASSERT_EQ(Down(c.tool, kFrom), kvNoErr);
+  for (int drag = 1; drag <= c.drags; ++drag) {
+    ASSERT_EQ(Drag(c.tool, {kFrom.x + 100.0f + static_cast<float>(drag), kFrom.y}), kvNoErr)
+        << "message " << drag;
+  }
+  EXPECT_EQ(Up(c.tool, kFrom), kvNoErr);
+  EXPECT_TRUE(host_.Dialogs().empty());
+  // The size was checked before the instance was made: none had to be
+  // deleted again.
+  const std::vector<std::string> calls = OperationsCalled();
+  EXPECT_EQ(std::count(calls.begin(), calls.end(), "AI Art Suite.DisposeArt"), 0);
+  const std::vector<host::ArtView> instances = Instances();
+  EXPECT_FALSE(instances.empty());
+  for (const host::ArtView &art : instances) {
+    EXPECT_TRUE(IsFinite(art.matrix));
+    EXPECT_FALSE(IsCreationMatrix(art.matrix));
+  }
+}
+
+constexpr ToolIndex kCircularTool = 5;
+constexpr ToolIndex kScaledownTool = 6;
+constexpr ToolIndex kBounceTool = 7;
+constexpr ToolIndex kSpiralTool = 8;
+constexpr ToolIndex kPainterTool = 10;
+
+INSTANTIATE_TEST_SUITE_P(
+    Settings, EndlessFigure,
+    ::testing::Values(
+        EndlessCase{"Scaledown at 1000 percent over 60 copies", kScaledownTool, 1000.0f, 0.0f, 0.0f,
+                    60, 0, 0, 1},
+        EndlessCase{"Circular decaying by 200 percent over 130 trail messages", kCircularTool,
+                    100.0f, 0.0f, 200.0f, 4, 0, 1, 130},
+        EndlessCase{"Painter at 1000 percent", kPainterTool, 1000.0f, 0.0f, 0.0f, 1000, 0, 1, 60},
+        EndlessCase{"Bounce at 1000 percent", kBounceTool, 1000.0f, 0.0f, 0.0f, 100, 1, 0, 1},
+        EndlessCase{"Spiral growing by 1000 and reaching out by 200 percent", kSpiralTool, 1000.0f,
+                    200.0f, 0.0f, 50, 2, 0, 1}));
+
+// A symbol without width cannot be fitted to a cell: nothing is made for it,
+// and nothing is reported.
+TEST_F(DragFrameTest, ASymbolWithoutWidthIsNotFittedToCells) {
+  host_.AddSymbol("line", {host::PathShape{"M 0 -10 V 10", "#000000"}});
+  host_.SelectSymbol("line");
+  Globals().scaleToBounds[kDuplicate] = 1;
+  Globals().copies[kDuplicate] = 3;
+  Globals().count[kDuplicate] = 3;
+  EXPECT_EQ(Stroke(kDuplicate, {0.0f, 0.0f}, {40.0f, 40.0f}), kvNoErr);
+  EXPECT_TRUE(Instances().empty());
+  EXPECT_TRUE(host_.Dialogs().empty());
 }
 
 }  // namespace

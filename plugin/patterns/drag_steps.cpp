@@ -15,7 +15,31 @@ float Draw() { return sAIRandom->FloatRnd(); }
 // A draw above one half is the coin of skips and signs.
 bool CoinUp() { return Draw() > 0.5f; }
 
+bool IsFinite(const KvMatrix &matrix) {
+  return std::isfinite(matrix.a) && std::isfinite(matrix.b) && std::isfinite(matrix.c) &&
+         std::isfinite(matrix.d) && std::isfinite(matrix.tx) && std::isfinite(matrix.ty);
+}
+
+// Deletes the instance being placed, as if it had never been created, and
+// ends the figure; `code` is the failure that made it go (0 for a matrix that
+// is not finite). When the instance cannot be deleted either, that failure is
+// reported.
+Flow TakeBackInstance(DragWork &work, KvError code) {
+  const KvError deleted = sAIArt->DisposeArt(work.instance);
+  work.instance = nullptr;
+  if (code != kvNoErr) return EndWithFailure(work, code);
+  if (deleted != kvNoErr) return EndWithFailure(work, deleted);
+  return Flow::kEnd;
+}
+
 }  // namespace
+
+Flow EndWithFailure(DragWork &work, KvError code) {
+  if (work.result == kvNoErr) work.result = code;
+  return Flow::kEnd;
+}
+
+Flow WhileFinite(float value) { return std::isfinite(value) ? Flow::kGoOn : Flow::kEnd; }
 
 bool ModifierHeld(int32_t bit) { return (sADMTracker->GetModifiers(nullptr) & bit) != 0; }
 
@@ -77,25 +101,34 @@ void ChooseSymbol(DragWork &work) {
   }
 }
 
-KvError MeasureCell(const DragWork &work, CellScale &cell) {
+Flow MeasureCell(DragWork &work, CellScale &cell) {
   KvArtHandle definition = nullptr;
-  if (KvError error = sAISymbol->GetSymbolDefinition(work.symbol, &definition)) return error;
+  if (KvError error = sAISymbol->GetSymbolDefinition(work.symbol, &definition)) {
+    return EndWithFailure(work, error);
+  }
   KvRect bounds{};
-  if (KvError error = sAIArt->GetArtBounds(definition, &bounds)) return error;
+  if (KvError error = sAIArt->GetArtBounds(definition, &bounds)) {
+    return EndWithFailure(work, error);
+  }
   cell.sx = work.stepX / (bounds.right - bounds.left);
   cell.sy = work.stepY / (bounds.top - bounds.bottom);
-  return kvNoErr;
+  if (WhileFinite(cell.sx) == Flow::kEnd) return Flow::kEnd;
+  return WhileFinite(cell.sy);
 }
 
 int16_t InstancePaintOrder(const DragWork &work) {
   return gGlobals->placeBeneath[work.tool] != 0 ? kvPlaceBelowAll : kvPlaceAboveAll;
 }
 
-KvError CreateInstance(DragWork &work, KvPoint at, int16_t paintOrder) {
-  return sAISymbol->NewInstance(work.symbol, at, paintOrder, nullptr, &work.instance);
+Flow CreateInstance(DragWork &work, KvPoint at, int16_t paintOrder) {
+  const KvError code = sAISymbol->NewInstance(work.symbol, at, paintOrder, nullptr, &work.instance);
+  return code == kvNoErr ? Flow::kGoOn : EndWithFailure(work, code);
 }
 
-void ReadMatrix(DragWork &work) { sAISymbol->GetInstanceMatrix(work.instance, &work.matrix); }
+Flow ReadMatrix(DragWork &work) {
+  const KvError code = sAISymbol->GetInstanceMatrix(work.instance, &work.matrix);
+  return code == kvNoErr ? Flow::kGoOn : TakeBackInstance(work, code);
+}
 
 void MoveToOrigin(DragWork &work, KvPoint pivot) {
   sAIRealMath->MatrixConcatTranslate(&work.matrix, -pivot.x, -pivot.y);
@@ -105,18 +138,16 @@ void ScaleToCell(DragWork &work, CellScale cell) {
   sAIRealMath->MatrixConcatScale(&work.matrix, cell.sx, cell.sy);
 }
 
-KvError StartCellInstance(DragWork &work, KvPoint pivot) {
+Flow StartCellInstance(DragWork &work, KvPoint pivot) {
   ChooseSymbol(work);
   const bool fitToCell = gGlobals->scaleToBounds[work.tool] != 0;
   CellScale cell;
-  if (fitToCell) {
-    if (KvError error = MeasureCell(work, cell)) return error;
-  }
-  if (KvError error = CreateInstance(work, pivot, InstancePaintOrder(work))) return error;
-  ReadMatrix(work);
+  if (fitToCell && MeasureCell(work, cell) == Flow::kEnd) return Flow::kEnd;
+  if (CreateInstance(work, pivot, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, pivot);
   if (fitToCell) ScaleToCell(work, cell);
-  return kvNoErr;
+  return Flow::kGoOn;
 }
 
 void ScaleByPercent(DragWork &work) {
@@ -180,15 +211,31 @@ void MoveToTarget(DragWork &work, KvPoint target) {
   sAIRealMath->MatrixConcatTranslate(&work.matrix, target.x, target.y);
 }
 
-void WriteMatrix(DragWork &work) {
-  work.result = sAISymbol->SetInstanceMatrix(work.instance, &work.matrix);
+Flow WriteMatrix(DragWork &work) {
+  if (!IsFinite(work.matrix)) return TakeBackInstance(work, kvNoErr);
+  const KvError code = sAISymbol->SetInstanceMatrix(work.instance, &work.matrix);
+  return code == kvNoErr ? Flow::kGoOn : TakeBackInstance(work, code);
 }
 
-void ExpandIfAsked(DragWork &work) {
-  if (gGlobals->expandSymbol[work.tool] == 0) return;
+Flow ExpandIfAsked(DragWork &work) {
+  if (gGlobals->expandSymbol[work.tool] == 0) return Flow::kGoOn;
   KvArtHandle expanded = nullptr;
-  sAISymbol->ExpandInstance(work.instance, kvPlaceAboveAll, nullptr, &expanded);
-  work.result = sAIArt->DisposeArt(work.instance);
+  // A failed expansion keeps the instance: the figure loses nothing.
+  if (KvError error =
+          sAISymbol->ExpandInstance(work.instance, kvPlaceAboveAll, nullptr, &expanded)) {
+    return EndWithFailure(work, error);
+  }
+  if (KvError error = sAIArt->DisposeArt(work.instance)) {
+    // The instance stays, so its plain copy goes: one of the two, never both.
+    static_cast<void>(sAIArt->DisposeArt(expanded));
+    return EndWithFailure(work, error);
+  }
+  return Flow::kGoOn;
+}
+
+Flow FinishInstance(DragWork &work) {
+  if (WriteMatrix(work) == Flow::kEnd) return Flow::kEnd;
+  return ExpandIfAsked(work);
 }
 
 void StepCopies(int32_t &count) { IncrementWrapping(count, 40, 2); }

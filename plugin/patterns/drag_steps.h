@@ -46,9 +46,25 @@ struct DragWork {
   float baseAngle = 0.0f;
   float stepX = 0.0f;
   float stepY = 0.0f;
-  // What the message returns unless a step ends it with an error of its own.
+  // What the message returns: the first failure met, 0 while there is none.
+  // A later success never replaces a failure.
   KvError result = kvNoErr;
 };
+
+// What a placement step tells its figure: go on with the next instance, or
+// end the figure here. A step ends the figure when a host call fails (its code
+// becomes the running result unless an earlier failure holds it) or when the
+// instance's numbers are no longer finite (the running result stays as it
+// is: the figure is drawn as far as numbers go). Either way no instance stays
+// with a matrix the module did not mean to give it.
+enum class [[nodiscard]] Flow{kGoOn, kEnd};
+
+// Records `code` as the running result unless a failure is there already, and
+// ends the figure.
+Flow EndWithFailure(DragWork &work, KvError code);
+// The shared check on the running sizes and distances of a figure: a value
+// that is no longer finite ends the figure before its instance is made.
+Flow WhileFinite(float value);
 
 // An offset added to an instance's target.
 struct Offset {
@@ -105,16 +121,19 @@ struct CellScale {
   float sx = 1.0f;
   float sy = 1.0f;
 };
-// Measures the current symbol's definition; a failed look-up ends the message
-// with its code.
-KvError MeasureCell(const DragWork &work, CellScale &cell);
+// Measures the current symbol's definition; a failed look-up ends the figure
+// with its code, and a cell the symbol cannot be fitted to (a definition
+// without width or height) ends it quietly.
+Flow MeasureCell(DragWork &work, CellScale &cell);
 
 // Paint order of the tool's instances: below all art or above all art.
 int16_t InstancePaintOrder(const DragWork &work);
 // Creates an instance of the current symbol centred on `at`. A failure ends
-// the message with its code.
-KvError CreateInstance(DragWork &work, KvPoint at, int16_t paintOrder);
-void ReadMatrix(DragWork &work);
+// the figure with its code.
+Flow CreateInstance(DragWork &work, KvPoint at, int16_t paintOrder);
+// Reads the new instance's matrix. An instance whose matrix cannot be read is
+// deleted again and the figure ends with the code.
+Flow ReadMatrix(DragWork &work);
 // Moves `pivot` to the origin, so that scalings and rotations turn the
 // instance about it.
 void MoveToOrigin(DragWork &work, KvPoint pivot);
@@ -122,8 +141,8 @@ void ScaleToCell(DragWork &work, CellScale cell);
 // The start of every grid cell's instance: picks the symbol, creates the
 // instance at `pivot` and moves the pivot to the origin; when the tool fits
 // instances to their cells, measures the symbol first and scales it to one
-// cell. A failed look-up or creation ends the message with its code.
-KvError StartCellInstance(DragWork &work, KvPoint pivot);
+// cell. Ends the figure as the steps it takes do.
+Flow StartCellInstance(DragWork &work, KvPoint pivot);
 // The tool's percentage; 0 leaves the instance unscaled, like 100.
 void ScaleByPercent(DragWork &work);
 // A factor of its own; anything but exactly 1 is applied, so 0 collapses the
@@ -148,11 +167,18 @@ Offset SignedJitter(const DragWork &work, NegativeHalf negative);
 // drawn even when the jitter is 0.
 Offset OneSidedJitter(const DragWork &work);
 void MoveToTarget(DragWork &work, KvPoint target);
-// Writes the matrix back; its code becomes the running result.
-void WriteMatrix(DragWork &work);
-// Replaces the instance by plain art when the tool asks for it; the code of
-// deleting the instance becomes the running result.
-void ExpandIfAsked(DragWork &work);
+// Writes the matrix back. A matrix that is not finite is never written, and an
+// instance whose matrix cannot be written is deleted again: either ends the
+// figure, the failed write with its code.
+Flow WriteMatrix(DragWork &work);
+// Replaces the instance by plain art when the tool asks for it. A failed
+// expansion keeps the instance; an instance that cannot be deleted after its
+// expansion has its plain copy taken back instead. Either ends the figure with
+// the code, so that nothing is lost and nothing doubled.
+Flow ExpandIfAsked(DragWork &work);
+// The last steps of every instance that may be expanded: the matrix is
+// written, then the instance expanded when the tool asks for it.
+Flow FinishInstance(DragWork &work);
 
 // --- Settings stepped by the modifier keys --------------------------------------
 

@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <functional>
+#include <limits>
 #include <numbers>
 
 #include "plugin/patterns/stroke_fixture.h"
@@ -118,6 +119,30 @@ INSTANTIATE_TEST_SUITE_P(Values, IncrementWrappingTest,
                          ::testing::Values(WrapCase{2, 3}, WrapCase{39, 40}, WrapCase{40, 2},
                                            WrapCase{1000, 2}, WrapCase{INT32_MAX, 2},
                                            WrapCase{-5, -4}));
+
+// The last guard of every figure: whatever the steps before made of the
+// matrix, one that is not finite never reaches the host. Its instance is taken
+// back and the figure ends without a failure of its own.
+TEST_F(DragStepsTest, AMatrixThatIsNotFiniteIsNeverWritten) {
+  const float notFinite[] = {std::numeric_limits<float>::infinity(),
+                             -std::numeric_limits<float>::infinity(),
+                             std::numeric_limits<float>::quiet_NaN()};
+  for (const float value : notFinite) {
+    for (float KvMatrix::*field : {&KvMatrix::a, &KvMatrix::d, &KvMatrix::tx, &KvMatrix::ty}) {
+      Flow written = Flow::kGoOn;
+      RunSteps([&] {
+        sAISymbolPalette->GetSelectedSymbol(&work_.symbol);
+        ASSERT_EQ(CreateInstance(work_, {5.0f, 5.0f}, kvPlaceAboveAll), Flow::kGoOn);
+        ASSERT_EQ(ReadMatrix(work_), Flow::kGoOn);
+        work_.matrix.*field = value;
+        written = WriteMatrix(work_);
+      });
+      EXPECT_EQ(written, Flow::kEnd) << value;
+      EXPECT_EQ(work_.result, kvNoErr) << value;
+      EXPECT_TRUE(Instances().empty()) << value;
+    }
+  }
+}
 
 }  // namespace
 }  // namespace kavro::testing

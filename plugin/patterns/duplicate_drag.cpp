@@ -25,9 +25,9 @@ bool ApplyDuplicateKeys(const DragWork &work) {
 }
 
 // One grid cell, `cell` away from the mouse-down point `down`, in column
-// `column`. Returns the code of a step that ends the message.
-KvError PlaceCell(DragWork &work, KvPoint down, int32_t column, Offset cell) {
-  if (KvError error = StartCellInstance(work, down)) return error;
+// `column`.
+Flow PlaceCell(DragWork &work, KvPoint down, int32_t column, Offset cell) {
+  if (StartCellInstance(work, down) == Flow::kEnd) return Flow::kEnd;
   ScaleByPercent(work);
   Rotate(work, work.baseAngle);
   FlipAlternate(work, column);
@@ -36,17 +36,14 @@ KvError PlaceCell(DragWork &work, KvPoint down, int32_t column, Offset cell) {
   const KvPoint target = OffsetBy(OffsetBy(down, cell), jitter);
   AlignAlong(work, down, target);
   MoveToTarget(work, target);
-  WriteMatrix(work);
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 // Instance `index` of the line, `along` away from the mouse-down point `down`.
-// Returns the code of a step that ends the message.
-KvError PlaceOnLine(DragWork &work, KvPoint down, int32_t index, Offset along) {
+Flow PlaceOnLine(DragWork &work, KvPoint down, int32_t index, Offset along) {
   ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   ScaleByPercent(work);
   RotateRandomly(work, kRandomTurn);
@@ -54,9 +51,7 @@ KvError PlaceOnLine(DragWork &work, KvPoint down, int32_t index, Offset along) {
   Rotate(work, work.baseAngle);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, along), jitter));
-  WriteMatrix(work);
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 }  // namespace
@@ -84,7 +79,7 @@ KvError DuplicateBranch(DragWork &work) {
     cell.x = 0.0f;
     for (int32_t column = 0; column < columns; ++column) {
       if (!SkipsInstance(work)) {
-        if (KvError error = PlaceCell(work, down, column, cell)) return error;
+        if (PlaceCell(work, down, column, cell) == Flow::kEnd) return work.result;
       }
       cell.x += work.stepX;
     }
@@ -114,7 +109,7 @@ KvError DragBranch(DragWork &work) {
   Offset along;
   for (int32_t index = 0; index < copies; ++index) {
     if (!SkipsInstance(work)) {
-      if (KvError error = PlaceOnLine(work, down, index, along)) return error;
+      if (PlaceOnLine(work, down, index, along) == Flow::kEnd) return work.result;
     }
     along.x += work.stepX;
     along.y += work.stepY;

@@ -34,6 +34,9 @@ void StartStroke(const KvToolMessage &message) {
   globals.prevPoint = globals.downPoint;
   globals.lockPoint = globals.downPoint;
   globals.paletteIndex = 0;
+  // Cleared for the new stroke; the entry point marks it again if this mouse
+  // down fails.
+  globals.strokeHalted = 0;
 }
 
 }  // namespace
@@ -55,9 +58,14 @@ KvError MouseDown(KvToolMessage *message) {
 
 KvError MouseUp(KvToolMessage * /*message*/) {
   // The stroke is committed by now, so this takes back nothing and the last
-  // drag message's figure stays as the tool's result.
+  // drag message's figure stays as the tool's result. Its failure would change
+  // nothing in the document either, so it is not reported.
   sAIUndo->UndoChanges();
   return kvNoErr;
+}
+
+void HaltStroke() {
+  if (gGlobals != nullptr) gGlobals->strokeHalted = 1;
 }
 
 }  // namespace kavro

@@ -2,6 +2,9 @@
 // host.
 #include <gtest/gtest.h>
 
+#include <ostream>
+#include <string>
+
 #include "plugin/patterns/stroke_fixture.h"
 #include "plugin/patterns/tool_handlers.h"
 
@@ -162,6 +165,71 @@ TEST_F(MouseUpTest, IgnoresAFailedUndo) {
   Down(kDrag, {0.0f, 0.0f});
   FailOn("AI Undo Suite.UndoChanges");
   EXPECT_EQ(Up(kDrag, {0.0f, 0.0f}), kvNoErr);
+}
+
+// --- a stroke refused at mouse down ------------------------------------------------
+
+// A mouse down that fails, in its handler or before it (a suite that cannot
+// be had), refuses its stroke: the drags draw nothing, not even around the
+// previous stroke's origin, and the mouse up still ends the stroke. The next
+// stroke draws as usual.
+struct RefusedDownCase {
+  const char *name;
+  host::Fault fault;
+  bool layerOfItsOwn;  // the tool makes its layer at mouse down
+};
+
+std::ostream &operator<<(std::ostream &out, const RefusedDownCase &c) { return out << c.name; }
+
+class RefusedStroke : public StrokeTest, public ::testing::WithParamInterface<RefusedDownCase> {};
+
+TEST_P(RefusedStroke, DrawsNothing) {
+  Globals().copies[kDrag] = 3;
+  Globals().newLayer[kDrag] = GetParam().layerOfItsOwn ? 1 : 0;
+  Globals().trailCursor[kDrag] = GetParam().layerOfItsOwn ? 1 : 0;
+  const std::vector<Point> first = {{100.0f, 0.0f}, {110.0f, 0.0f}, {120.0f, 0.0f}};
+  ASSERT_EQ(Stroke(kDrag, {100.0f, 0.0f}, {120.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Centres(), first);
+
+  host_.ArmFault(GetParam().fault);
+  EXPECT_EQ(Down(kDrag, {0.0f, 0.0f}), kFailure);
+  EXPECT_EQ(Drag(kDrag, {20.0f, 0.0f}), kvNoErr);
+  EXPECT_EQ(Drag(kDrag, {40.0f, 0.0f}), kvNoErr);
+  EXPECT_EQ(Up(kDrag, {40.0f, 0.0f}), kvNoErr);
+  EXPECT_EQ(Centres(), first);
+
+  EXPECT_EQ(Stroke(kDrag, {0.0f, 0.0f}, {20.0f, 0.0f}), kvNoErr);
+  EXPECT_EQ(Centres().size(), 6u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Failures, RefusedStroke,
+    ::testing::Values(RefusedDownCase{"the stroke's layer",
+                                      FaultOn("AI Layer Suite.InsertLayer", kFailure), true},
+                      RefusedDownCase{"a suite before the handler",
+                                      SuiteUnavailable("AI Symbol Suite", kFailure), false}),
+    [](const ::testing::TestParamInfo<RefusedDownCase> &refused) {
+      return refused.param.layerOfItsOwn ? std::string("InTheHandler") : std::string("BeforeIt");
+    });
+
+// --- messages without a settings block ---------------------------------------------
+
+// After shut-down the module has no settings block. The messages that need it
+// fail quietly with the silent code and touch nothing; the others are
+// answered as usual.
+TEST_F(StrokeTest, MessagesWithoutASettingsBlockFailQuietly) {
+  const KvToolHandle drag = Handle(kDrag);
+  ASSERT_EQ(host_.SendInterface(kvSelectorShutdown), kvNoErr);
+  ASSERT_EQ(host_.GlobalsBlock(), nullptr);
+  for (const char *selector : {kvSelectorMouseDown, kvSelectorMouseDrag, kvSelectorEditOptions}) {
+    EXPECT_EQ(host_.SendTool(selector, drag, {50.0f, 0.0f}), kvSilentErr) << selector;
+    EXPECT_EQ(host_.SendRaw(kvCallerTool, selector), kvSilentErr) << selector;
+  }
+  for (const char *selector : {kvSelectorMouseUp, kvSelectorTrackCursor, kvSelectorSelect}) {
+    EXPECT_EQ(host_.SendTool(selector, drag, {50.0f, 0.0f}), kvNoErr) << selector;
+  }
+  EXPECT_TRUE(Instances().empty());
+  EXPECT_TRUE(host_.Dialogs().empty());
 }
 
 }  // namespace

@@ -44,23 +44,19 @@ Offset DrawPlace(Offset drag) {
   return Offset{across * drag.x, up * drag.y};
 }
 
-// Instance `index` of the scatter around the mouse-down point `down`. Returns
-// the code of a step that ends the message, a failed write included.
-KvError PlaceAtRandom(DragWork &work, KvPoint down, Offset drag, int32_t index, SizeRange range) {
+// Instance `index` of the scatter around the mouse-down point `down`.
+Flow PlaceAtRandom(DragWork &work, KvPoint down, Offset drag, int32_t index, SizeRange range) {
   ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
   const Stretch stretch = DrawStretch(work, range);
-  ReadMatrix(work);
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   RotateRandomly(work, kRandomTurn);
   Rotate(work, work.baseAngle);
   FlipAlternate(work, index);
   ScaleEachAxis(work, stretch.x * kPercent, stretch.y * kPercent);
   MoveToTarget(work, OffsetBy(down, DrawPlace(drag)));
-  WriteMatrix(work);
-  if (work.result != kvNoErr) return work.result;
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 // --- Circular ----------------------------------------------------------------
@@ -98,12 +94,11 @@ struct RingPlace {
   float size;   // the uniform scale of every instance of this message
 };
 
-// Instance `index` of the ring around the mouse-down point `down`. Returns the
-// code of a step that ends the message, a failed write included.
-KvError PlaceOnRing(DragWork &work, KvPoint down, int32_t index, RingPlace place) {
+// Instance `index` of the ring around the mouse-down point `down`.
+Flow PlaceOnRing(DragWork &work, KvPoint down, int32_t index, RingPlace place) {
   ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   FlipAlternate(work, index);
   RotateRandomly(work, kRandomTurn);
@@ -117,10 +112,7 @@ KvError PlaceOnRing(DragWork &work, KvPoint down, int32_t index, RingPlace place
   const float reach = place.radius + RandomDraw() * gGlobals->jitter[work.tool];
   const float direction = place.angle + work.cursorAngle;
   MoveBy(work, Offset{reach * Cosine(direction), reach * Sine(direction)});
-  WriteMatrix(work);
-  if (work.result != kvNoErr) return work.result;
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 }  // namespace
@@ -139,7 +131,7 @@ KvError RandomBranch(DragWork &work) {
   // No instance is ever skipped: the brush always lays its full count.
   const int32_t copies = gGlobals->copies[tool];
   for (int32_t index = 0; index < copies; ++index) {
-    if (KvError error = PlaceAtRandom(work, down, drag, index, range)) return error;
+    if (PlaceAtRandom(work, down, drag, index, range) == Flow::kEnd) return work.result;
   }
   return work.result;
 }
@@ -163,9 +155,12 @@ KvError CircularBranch(DragWork &work) {
 
   float &runScale = gGlobals->runScale;
   place.size = runScale * factor * kPercent;
+  // A ring grown past what a float holds is not drawn, and neither is any
+  // later one of the stroke.
+  if (WhileFinite(place.size) == Flow::kEnd) return work.result;
   for (int32_t index = 0; index < copies; ++index) {
     if (!SkipsInstance(work)) {
-      if (KvError error = PlaceOnRing(work, down, index, place)) return error;
+      if (PlaceOnRing(work, down, index, place) == Flow::kEnd) return work.result;
     }
     place.angle += angleStep;
   }

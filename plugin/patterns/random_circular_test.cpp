@@ -460,16 +460,14 @@ TEST_F(CircularTest, OptionKeepsTheCentreWhilePainting) {
 class BrushAndRingFailures : public PatternToolTest,
                              public ::testing::WithParamInterface<ToolIndex> {};
 
-// The instance whose write failed stays on the mouse-down point, and nothing
-// follows it; the ring keeps its running scale.
+// The instance whose write failed is taken back, and nothing follows it; the
+// ring keeps its running scale.
 TEST_P(BrushAndRingFailures, ReturnsTheCodeAtOnce) {
   Globals().rangeHigh[kCircularTool] = 50.0f;
   Down(GetParam(), {5.0f, 5.0f});
   FailOn("AI Symbol Suite.SetInstanceMatrix", 2);
   EXPECT_EQ(Drag(GetParam(), {95.0f, 95.0f}), kFailure);
-  const std::vector<Point> centres = Centres();
-  ASSERT_EQ(centres.size(), 2u);
-  EXPECT_EQ(centres[1], (Point{5.0f, 5.0f}));
+  EXPECT_EQ(Instances().size(), 1u);
   EXPECT_EQ(Globals().runScale, 100.0f);
 }
 

@@ -18,12 +18,11 @@ enum class ToothEdge { kVertical, kSlanted };
 
 // One instance of the tooth, `along` away from the mouse-down point `down`.
 // The vertical edge flips before its fixed turn and turns at random last; the
-// slanted edge turns at random first. Returns the code of a step that ends the
-// message.
-KvError PlaceOnTooth(DragWork &work, KvPoint down, ToothEdge edge, int32_t index, Offset along) {
+// slanted edge turns at random first.
+Flow PlaceOnTooth(DragWork &work, KvPoint down, ToothEdge edge, int32_t index, Offset along) {
   ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   ScaleByPercent(work);
   if (edge == ToothEdge::kSlanted) RotateRandomly(work, kRandomTurn);
@@ -32,10 +31,7 @@ KvError PlaceOnTooth(DragWork &work, KvPoint down, ToothEdge edge, int32_t index
   if (edge == ToothEdge::kVertical) RotateRandomly(work, kRandomTurn);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, along), jitter));
-  // A failed write leaves this instance where it was made; the tooth goes on.
-  WriteMatrix(work);
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 // --- Framed ------------------------------------------------------------------
@@ -100,12 +96,12 @@ void ApplyFramedKeys(const DragWork &work) {
 }
 
 // The instance of one border cell, `offset` away from the mouse-down point
-// `down`, scaled by `factor`. Returns the code of a step that ends the message.
-KvError PlaceFrameCell(DragWork &work, KvPoint down, FrameSize size, FrameCell cell, Offset offset,
-                       float factor) {
+// `down`, scaled by `factor`.
+Flow PlaceFrameCell(DragWork &work, KvPoint down, FrameSize size, FrameCell cell, Offset offset,
+                    float factor) {
   ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   Rotate(work, work.baseAngle);
   const float edgeTurn = EdgeTurn(gGlobals->edgeRotation[work.tool], size, cell);
@@ -122,10 +118,7 @@ KvError PlaceFrameCell(DragWork &work, KvPoint down, FrameSize size, FrameCell c
     MoveBy(work, SignedJitter(work, NegativeHalf::kUpToHalf));
   }
   MoveToTarget(work, OffsetBy(down, offset));
-  // A failed write leaves this instance where it was made; the frame goes on.
-  WriteMatrix(work);
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 }  // namespace
@@ -150,8 +143,8 @@ KvError SawtoothBranch(DragWork &work) {
   Offset along;
   for (int32_t index = 0; index < copies - 1; ++index) {
     if (!SkipsInstance(work)) {
-      if (KvError error = PlaceOnTooth(work, down, ToothEdge::kVertical, index, along)) {
-        return error;
+      if (PlaceOnTooth(work, down, ToothEdge::kVertical, index, along) == Flow::kEnd) {
+        return work.result;
       }
     }
     along.y += work.stepY;
@@ -161,8 +154,8 @@ KvError SawtoothBranch(DragWork &work) {
   along = Offset{0.0f, height};
   for (int32_t index = 0; index < copies; ++index) {
     if (!SkipsInstance(work)) {
-      if (KvError error = PlaceOnTooth(work, down, ToothEdge::kSlanted, index, along)) {
-        return error;
+      if (PlaceOnTooth(work, down, ToothEdge::kSlanted, index, along) == Flow::kEnd) {
+        return work.result;
       }
     }
     along.x += work.stepX;
@@ -194,7 +187,9 @@ KvError FramedBranch(DragWork &work) {
     for (int32_t column = 0; column < size.columns; ++column) {
       const FrameCell cell{column, row};
       if (!SkipsInstance(work) && size.OnBorder(cell)) {
-        if (KvError error = PlaceFrameCell(work, down, size, cell, offset, factor)) return error;
+        if (PlaceFrameCell(work, down, size, cell, offset, factor) == Flow::kEnd) {
+          return work.result;
+        }
       }
       offset.x += work.stepX;
     }

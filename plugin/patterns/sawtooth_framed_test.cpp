@@ -449,23 +449,21 @@ std::ostream &operator<<(std::ostream &out, const FailureCase &c) {
 class ToothAndFrameFailures : public PatternToolTest,
                               public ::testing::WithParamInterface<FailureCase> {};
 
-// The instance whose write failed stays where it was made, on the mouse-down
-// point; the message returns the code of its last write.
-TEST_P(ToothAndFrameFailures, PlacesTheRestOfTheFigure) {
-  Down(GetParam().tool, {5.0f, 5.0f});
-  FailOn("AI Symbol Suite.SetInstanceMatrix", 2);
-  EXPECT_EQ(Drag(GetParam().tool, {95.0f, 95.0f}), kvNoErr);
-  const std::vector<Point> centres = Centres();
-  ASSERT_EQ(centres.size(), GetParam().instances);
-  EXPECT_EQ(centres[1], (Point{5.0f, 5.0f}));
-  EXPECT_EQ(centres.back(), GetParam().last);
-}
-
-TEST_P(ToothAndFrameFailures, ReturnsTheCodeOfAFailedLastWrite) {
-  Down(GetParam().tool, {5.0f, 5.0f});
-  FailOn("AI Symbol Suite.SetInstanceMatrix", static_cast<int>(GetParam().instances));
-  EXPECT_EQ(Drag(GetParam().tool, {95.0f, 95.0f}), kFailure);
-  EXPECT_EQ(Instances().size(), GetParam().instances);
+// The instance whose write failed is taken back and the figure ends there
+// with the code, whichever instance it was.
+TEST_P(ToothAndFrameFailures, EndAtAFailedWrite) {
+  for (const int failing : {2, static_cast<int>(GetParam().instances)}) {
+    const std::size_t before = Instances().size();
+    Down(GetParam().tool, {5.0f, 5.0f});
+    FailOn("AI Symbol Suite.SetInstanceMatrix", failing);
+    EXPECT_EQ(Drag(GetParam().tool, {95.0f, 95.0f}), kFailure) << failing;
+    EXPECT_EQ(Instances().size() - before, static_cast<std::size_t>(failing - 1)) << failing;
+    // The next message draws the whole figure again.
+    EXPECT_EQ(Drag(GetParam().tool, {95.0f, 95.0f}), kvNoErr);
+    EXPECT_EQ(Instances().size() - before, GetParam().instances);
+    EXPECT_EQ(Centres().back(), GetParam().last);
+    EXPECT_EQ(Up(GetParam().tool, {95.0f, 95.0f}), kvNoErr);
+  }
 }
 
 TEST_P(ToothAndFrameFailures, EndsAtAFailedCreation) {

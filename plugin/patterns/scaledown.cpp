@@ -36,16 +36,17 @@ float TwistPerInstance(int32_t count) {
 }
 
 // Instance `index` of the line, `along` away from the mouse-down point `down`.
-// `size` is the size of the previous placed instance and becomes this one's.
-// Returns the code of a step that ends the message, a failed write included.
-KvError PlaceShrinking(DragWork &work, KvPoint down, int32_t index, Offset along, float twist,
-                       float &size) {
-  ChooseSymbol(work);
-  if (KvError error = CreateInstance(work, down, InstancePaintOrder(work))) return error;
+// `size` is the size of the previous placed instance and becomes this one's;
+// once it has grown past what a float holds the line ends before it.
+Flow PlaceShrinking(DragWork &work, KvPoint down, int32_t index, Offset along, float twist,
+                    float &size) {
   // Only placed instances shrink the line: after a gap left by a skip, the
   // next instance is one step smaller than the last one placed.
   size = gGlobals->scale[work.tool] * size * kPercent;
-  ReadMatrix(work);
+  if (WhileFinite(size) == Flow::kEnd) return Flow::kEnd;
+  ChooseSymbol(work);
+  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   if (gGlobals->count[work.tool] != 0) Rotate(work, static_cast<float>(index) * twist);
   RotateRandomly(work, kRandomTurn);
@@ -54,10 +55,7 @@ KvError PlaceShrinking(DragWork &work, KvPoint down, int32_t index, Offset along
   ScaleEachAxis(work, size, size);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, along), jitter));
-  WriteMatrix(work);
-  if (work.result != kvNoErr) return work.result;
-  ExpandIfAsked(work);
-  return kvNoErr;
+  return FinishInstance(work);
 }
 
 }  // namespace
@@ -85,7 +83,7 @@ KvError ScaledownBranch(DragWork &work) {
   Offset along;
   for (int32_t index = 0; index < copies; ++index) {
     if (!SkipsInstance(work)) {
-      if (KvError error = PlaceShrinking(work, down, index, along, twist, size)) return error;
+      if (PlaceShrinking(work, down, index, along, twist, size) == Flow::kEnd) return work.result;
     }
     along.x += work.stepX;
     along.y += work.stepY;

@@ -281,14 +281,12 @@ TEST_F(ScaledownTest, PausesButNeverMovesTheOriginWhilePainting) {
 
 // --- failures -------------------------------------------------------------------
 
-// The instance whose write failed stays on the mouse-down point, and nothing
-// follows it.
+// The instance whose write failed is taken back, and nothing follows it.
 TEST_F(ScaledownTest, EndsAtAFailedWrite) {
   Down(kScaledownTool, {5.0f, 5.0f});
   FailOn("AI Symbol Suite.SetInstanceMatrix", 2);
   EXPECT_EQ(Drag(kScaledownTool, {95.0f, 95.0f}), kFailure);
-  EXPECT_EQ(Centres(), (std::vector<Point>{{5.0f, 5.0f}, {5.0f, 5.0f}}));
-  ExpectInstanceForm(Instances()[1], 1.0f, 0.0f);
+  EXPECT_EQ(Centres(), (std::vector<Point>{{5.0f, 5.0f}}));
 }
 
 TEST_F(ScaledownTest, EndsAtAFailedCreation) {

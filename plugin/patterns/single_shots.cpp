@@ -85,13 +85,12 @@ void ApplyParameterKeys(std::span<const ParameterKey> keys) {
 
 // Places one instance of the palette's symbol around the cursor: `radius`
 // away from it at `angle`, turned by that same angle, and scaled by `size`
-// when there is one. The code of writing its matrix is the result; a failed
-// step ends the figure.
-KvError PlaceAroundCursor(DragWork &work, float angle, float radius, std::optional<float> size) {
+// when there is one.
+Flow PlaceAroundCursor(DragWork &work, float angle, float radius, std::optional<float> size) {
   // The single shots make no symbol choice: `symbol` is still the palette's.
   const KvPoint down = DownPoint();
-  if (KvError error = CreateInstance(work, down, kvPlaceAboveAll)) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, kvPlaceAboveAll) == Flow::kEnd) return Flow::kEnd;
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   if (size) ScaleEachAxis(work, *size, *size);
   Rotate(work, angle);
@@ -99,8 +98,7 @@ KvError PlaceAroundCursor(DragWork &work, float angle, float radius, std::option
   const float cosine = Cosine(angle);
   const float sine = Sine(angle);
   MoveToTarget(work, KvPoint{centre.x + radius * cosine, centre.y + radius * sine});
-  WriteMatrix(work);
-  return work.result;
+  return WriteMatrix(work);
 }
 
 // Rings of rays around the cursor, from the innermost outward. Each ring
@@ -123,8 +121,8 @@ KvError PlaceRays(DragWork &work, const RaysFigure &figure) {
     // Accumulated one step at a time, not as a multiple of the step.
     float angle = 0.0f;
     for (int32_t ray = 0; ray < figure.perRing; ++ray) {
-      if (KvError error = PlaceAroundCursor(work, angle + figure.firstAngle, radius, size)) {
-        return error;
+      if (PlaceAroundCursor(work, angle + figure.firstAngle, radius, size) == Flow::kEnd) {
+        return work.result;
       }
       angle += figure.angleStep;
     }
@@ -152,11 +150,11 @@ KvError StarburstBranch(DragWork &work) {
 
 KvError SingleshotBranch(DragWork &work) {
   const KvPoint down = DownPoint();
-  if (KvError error = CreateInstance(work, down, kvPlaceAboveAll)) return error;
-  ReadMatrix(work);
+  if (CreateInstance(work, down, kvPlaceAboveAll) == Flow::kEnd) return work.result;
+  if (ReadMatrix(work) == Flow::kEnd) return work.result;
   MoveToOrigin(work, down);
   MoveToTarget(work, DragPoint());
-  WriteMatrix(work);
+  static_cast<void>(WriteMatrix(work));
   return work.result;
 }
 
@@ -181,8 +179,8 @@ KvError RingBranch(DragWork &work) {
   const float angleStep = kFullTurn / static_cast<float>(count);
   float angle = 0.0f;
   for (int32_t index = 0; index < count; ++index) {
-    if (KvError error = PlaceAroundCursor(work, angle, params.ringRadius, std::nullopt)) {
-      return error;
+    if (PlaceAroundCursor(work, angle, params.ringRadius, std::nullopt) == Flow::kEnd) {
+      return work.result;
     }
     angle += angleStep;
   }

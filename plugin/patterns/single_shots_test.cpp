@@ -214,7 +214,8 @@ class SingleShotFailure : public SingleShotTest,
                           public ::testing::WithParamInterface<FailureCase> {};
 
 // A failed creation or matrix write ends the figure at once with its code;
-// what was placed before stays until the next message.
+// an instance whose matrix could not be written is taken back, and what was
+// placed before stays until the next message.
 TEST_P(SingleShotFailure, EndsTheFigureAtOnce) {
   const FailureCase &c = GetParam();
   ASSERT_EQ(Down(c.tool, kDown), kvNoErr);
@@ -226,10 +227,10 @@ TEST_P(SingleShotFailure, EndsTheFigureAtOnce) {
 INSTANTIATE_TEST_SUITE_P(
     Operations, SingleShotFailure,
     ::testing::Values(FailureCase{kStarburst, "AI Symbol Suite.NewInstance", 2},
-                      FailureCase{kStarburst, "AI Symbol Suite.SetInstanceMatrix", 3},
-                      FailureCase{kCross, "AI Symbol Suite.SetInstanceMatrix", 3},
+                      FailureCase{kStarburst, "AI Symbol Suite.SetInstanceMatrix", 2},
+                      FailureCase{kCross, "AI Symbol Suite.SetInstanceMatrix", 2},
                       FailureCase{kDiagonal, "AI Symbol Suite.NewInstance", 2},
-                      FailureCase{kRing, "AI Symbol Suite.SetInstanceMatrix", 3}));
+                      FailureCase{kRing, "AI Symbol Suite.SetInstanceMatrix", 2}));
 
 TEST_F(SingleShotTest, SingleshotReturnsTheCodeOfItsCreationOrWrite) {
   ASSERT_EQ(Down(kSingleshot, kDown), kvNoErr);
@@ -238,7 +239,7 @@ TEST_F(SingleShotTest, SingleshotReturnsTheCodeOfItsCreationOrWrite) {
   EXPECT_TRUE(Instances().empty());
   FailOn("AI Symbol Suite.SetInstanceMatrix");
   EXPECT_EQ(Drag(kSingleshot, kCursor), kFailure);
-  EXPECT_EQ(Instances().size(), 1u);
+  EXPECT_TRUE(Instances().empty());
 }
 
 // Without a symbol selected the creation fails and nothing is placed.

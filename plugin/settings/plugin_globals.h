@@ -78,7 +78,14 @@ struct PluginGlobals {
   GlobalsPoint dragPoint;
   GlobalsPoint prevPoint;
   GlobalsPoint lockPoint;
-  int32_t reserved502[3];
+  // Non-zero once the stroke in progress can draw no more: its mouse down
+  // failed (the entry point sets it then, even when the handler never ran),
+  // or a drag message could not take back the figure before it. Its drag
+  // messages then draw nothing; every mouse down clears it. Kept here with
+  // the rest of the stroke's state rather than in the module, so that it
+  // survives an unload and reload as that state does.
+  int32_t strokeHalted;
+  int32_t reserved503[2];
   int32_t paletteIndex;
   int32_t reserved506[2];
 };
@@ -125,6 +132,7 @@ static_assert(offsetof(PluginGlobals, downPoint) == SlotOffset(494));
 static_assert(offsetof(PluginGlobals, dragPoint) == SlotOffset(496));
 static_assert(offsetof(PluginGlobals, prevPoint) == SlotOffset(498));
 static_assert(offsetof(PluginGlobals, lockPoint) == SlotOffset(500));
+static_assert(offsetof(PluginGlobals, strokeHalted) == SlotOffset(502));
 static_assert(offsetof(PluginGlobals, paletteIndex) == SlotOffset(505));
 
 // The block pointer: set by Startup and Reload, cleared by Shutdown; lost with

@@ -39,11 +39,12 @@ KvError FreeGlobals(const KvBasicSuite &basic) {
     return code;
   }
   // A start-up that never got its block leaves nothing to free; the host is
-  // not asked to free a block it never handed out.
-  if (gGlobals != nullptr) static_cast<void>(sSPBlocks->FreeBlock(gGlobals));
+  // not asked to free a block it never handed out. The module is done with
+  // the block either way; a failure to free it is returned, not hidden.
+  const KvError freed = gGlobals != nullptr ? sSPBlocks->FreeBlock(gGlobals) : kvNoErr;
   gGlobals = nullptr;
-  static_cast<void>(basic.ReleaseSuite(kvSPBlocksSuiteName, kvSPBlocksSuiteVersion));
-  return kvNoErr;
+  const KvError released = basic.ReleaseSuite(kvSPBlocksSuiteName, kvSPBlocksSuiteVersion);
+  return freed != kvNoErr ? freed : released;
 }
 
 }  // namespace

@@ -64,7 +64,8 @@ TEST_F(ShutdownTest, FailedHoldKeepsTheBlockAndStillReleasesTheTablesHold) {
   host.acquireFailures = {{"SP Blocks Suite", 2, kvOutOfMemoryErr}};
 
   EXPECT_EQ(Shutdown(), kvOutOfMemoryErr);
-  EXPECT_EQ(host.log, Around({"acquire SP Blocks Suite"}));
+  EXPECT_EQ(host.log, Around({"acquire SP Blocks Suite", "dialog"}))
+      << "the failure is reported before the suites are released";
   EXPECT_TRUE(host.freedBlocks.empty());
   EXPECT_EQ(gGlobals, &block) << "the block is not freed";
   EXPECT_EQ(message.globals, nullptr) << "the globals field is cleared in every case";

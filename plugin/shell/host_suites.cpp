@@ -102,18 +102,21 @@ KvError AcquireAll(const KvBasicSuite &basic) {
   return failure ? failure->code : kvNoErr;
 }
 
-// Releases the table in acquisition order and stops at the first failed
-// release. Entries still null were never handed out (their acquisition failed
-// or the walk stopped before them); they are skipped, so the host never sees
-// the release of a suite it did not give.
+// Releases the table in acquisition order. A failed release does not stop the
+// walk: every later suite is still released, and the first failure is the
+// result. Every slot is cleared, a failed one too, since the plug-in may use
+// no suite outside a message. Entries still null were never handed out (their
+// acquisition failed or the walk stopped before them); they are skipped, so
+// the host never sees the release of a suite it did not give.
 KvError ReleaseAll(const KvBasicSuite &basic) {
+  KvError first = kvNoErr;
   for (const HostSuiteEntry &entry : kHostSuites) {
     if (*entry.slot == nullptr) continue;
     const KvError code = basic.ReleaseSuite(entry.name, entry.version);
-    if (code != kvNoErr) return code;
+    if (first == kvNoErr) first = code;
     *entry.slot = nullptr;
   }
-  return kvNoErr;
+  return first;
 }
 
 }  // namespace

@@ -210,17 +210,23 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
-TEST_F(HostSuitesTest, ReleaseStopsAtTheFirstFailedRelease) {
+// A failed release does not keep the later suites held: the walk goes on to
+// the end, every slot is cleared, and the first failure is the result.
+TEST_F(HostSuitesTest, ReleaseWalksOnPastFailuresAndKeepsTheFirstCode) {
   ASSERT_EQ(AcquireSuites(host.suite()), kvNoErr);
   host.log.clear();
   host.releaseFailures["AI Art Suite"] = 44;
+  host.releaseFailures["ADM Item Suite"] = 45;
 
   EXPECT_EQ(ReleaseSuites(host.suite()), 44);
-  EXPECT_EQ(host.log, Walk("release", 0, 5));
+  EXPECT_EQ(host.log, Walk("release", 0, 21));
   EXPECT_EQ(gSuiteNesting, 0);
-  EXPECT_EQ(sAIRealMath, nullptr);
-  EXPECT_EQ(sAIArt, host.TableFor("AI Art Suite")) << "a suite not released stays named";
-  EXPECT_EQ(sADMNotifier, host.TableFor("ADM Notifier Suite"));
+  for (const auto &[name, count] : host.held) {
+    EXPECT_EQ(count, host.releaseFailures.count(name)) << name;
+  }
+  for (const ExpectedSuite &suite : kExpectedSuites) {
+    EXPECT_EQ(*suite.pointer, nullptr) << suite.name;
+  }
 }
 
 }  // namespace

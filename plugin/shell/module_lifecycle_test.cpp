@@ -193,6 +193,16 @@ TEST_F(ModuleTest, ShutdownThatCannotHoldTheBlocksSuiteKeepsTheBlock) {
   ShutDownLeavingNothing();
 }
 
+// A block the host cannot free is not passed off as freed: the code reaches
+// the host, and the module, done with the block, no longer uses it.
+TEST_F(ModuleTest, ShutdownThatCannotFreeTheBlockReturnsTheCode) {
+  ASSERT_EQ(host.SendInterface("Startup"), kvNoErr);
+  host.ArmFault(FaultOn("SP Blocks Suite.FreeBlock", kvOutOfMemoryErr));
+  EXPECT_EQ(host.SendInterface("Shutdown"), kvOutOfMemoryErr);
+  EXPECT_EQ(host.GlobalsField(), nullptr);
+  EXPECT_EQ(host.SendTool("AI Mouse Down", host.Tools().at(0).handle, {0.0f, 0.0f}), kvSilentErr);
+}
+
 class RoutingTest : public ModuleTest {
  protected:
   void SetUp() override {

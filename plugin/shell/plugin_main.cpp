@@ -4,6 +4,7 @@
 
 #include "plugin/options/options_dialog.h"
 #include "plugin/patterns/tool_handlers.h"
+#include "plugin/settings/plugin_globals.h"
 #include "plugin/shell/about_box.h"
 #include "plugin/shell/globals_lifecycle.h"
 #include "plugin/shell/host_suites.h"
@@ -18,7 +19,14 @@ using Handler = KvError (*)(void *message);
 struct Route {
   const char *selector;
   Handler handler;
+  // The handler reads or writes the settings block.
+  bool needsSettings = false;
 };
+
+// The answer to a message whose handler needs the settings block while there
+// is none (before start-up or after shut-down): it fails without touching
+// anything, and is not shown, as no user action of the tools can send it.
+constexpr KvError kNoSettingsErr = kvSilentErr;
 
 template <KvError (*Handle)(KvMessage *)>
 KvError OnMessage(void *message) {
@@ -47,10 +55,10 @@ constexpr Route kInterfaceRoutes[] = {
 };
 
 constexpr Route kToolRoutes[] = {
-    {kvSelectorEditOptions, OnToolMessage<EditToolOptions>},
+    {kvSelectorEditOptions, OnToolMessage<EditToolOptions>, true},
     {kvSelectorTrackCursor, OnToolMessage<TrackCursor>},
-    {kvSelectorMouseDown, OnToolMessage<MouseDown>},
-    {kvSelectorMouseDrag, OnToolMessage<MouseDrag>},
+    {kvSelectorMouseDown, OnToolMessage<MouseDown>, true},
+    {kvSelectorMouseDrag, OnToolMessage<MouseDrag>, true},
     {kvSelectorMouseUp, OnToolMessage<MouseUp>},
     {kvSelectorSelect, Acknowledge},
     {kvSelectorDeselect, Acknowledge},
@@ -61,7 +69,9 @@ constexpr Route kToolRoutes[] = {
 KvError Dispatch(std::span<const Route> routes, const KvBasicSuite &basic, const char *selector,
                  void *message) {
   for (const Route &route : routes) {
-    if (basic.IsEqual(selector, route.selector)) return route.handler(message);
+    if (!basic.IsEqual(selector, route.selector)) continue;
+    if (route.needsSettings && gGlobals == nullptr) return kNoSettingsErr;
+    return route.handler(message);
   }
   return kvNoErr;
 }
@@ -74,6 +84,13 @@ KvError DispatchWithSuites(const KvBasicSuite &basic, const char *caller, const 
   }
   if (basic.IsEqual(caller, kvCallerTool)) return Dispatch(kToolRoutes, basic, selector, message);
   return kvNoErr;
+}
+
+// A mouse down can fail before its handler runs (a suite that cannot be
+// acquired), so the entry point, not the handler, halts the stroke that it
+// failed to start.
+bool IsMouseDown(const KvBasicSuite &basic, const char *caller, const char *selector) {
+  return basic.IsEqual(caller, kvCallerTool) && basic.IsEqual(selector, kvSelectorMouseDown);
 }
 
 // Every failure is shown to the user except the one code meant to reach the
@@ -92,9 +109,12 @@ KvError HandleMessage(const char *caller, const char *selector, void *message) {
 
   KvError result = AcquireSuites(&basic);
   if (result == kvNoErr) result = DispatchWithSuites(basic, caller, selector, message);
+  if (result != kvNoErr && IsMouseDown(basic, caller, selector)) HaltStroke();
   if (IsReported(result)) ReportError(record, result);
-  static_cast<void>(ReleaseSuites(&basic));
-  return result;
+  // A failed release cannot be shown any more, but it is not lost: the host
+  // gets it when the message itself succeeded.
+  const KvError released = ReleaseSuites(&basic);
+  return result != kvNoErr ? result : released;
 }
 
 }  // namespace

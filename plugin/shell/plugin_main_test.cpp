@@ -97,7 +97,12 @@ TEST_F(PluginMainTest, StartupRunsWithTheSuitesHeldAndItsCodeGoesBackUnchanged) 
     host.log.clear();
     host.allocateResult = code;
     EXPECT_EQ(Send("SP Interface", "Startup"), code);
-    EXPECT_EQ(host.log, Around({"alloc"})) << code;
+    // Only the failure meant for the user is reported, while the suites are
+    // still held.
+    const std::vector<std::string> inside = code == kvOutOfMemoryErr
+                                                ? std::vector<std::string>{"alloc", "dialog"}
+                                                : std::vector<std::string>{"alloc"};
+    EXPECT_EQ(host.log, Around(inside)) << code;
     ExpectNothingHeld();
   }
 }
@@ -162,7 +167,8 @@ TEST_F(PluginMainTest, NestedMessageUsesTheOuterSuites) {
 
   EXPECT_EQ(Send("SP Interface", "Startup"), kvOutOfMemoryErr);
   EXPECT_EQ(nestingAtAllocation, (std::vector<int>{1, 2}));
-  EXPECT_EQ(host.log, Around({"alloc", "alloc"}));
+  EXPECT_EQ(host.log, Around({"alloc", "dialog", "alloc", "dialog"}))
+      << "each message reports its own failure";
   ExpectNothingHeld();
 }
 

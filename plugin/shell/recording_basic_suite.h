@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "hostapi/adm_basic_suite.h"
+#include "hostapi/adm_dialog_suite.h"
+#include "hostapi/ai_user_suite.h"
 #include "hostapi/sp_basic_suite.h"
 #include "hostapi/sp_blocks_suite.h"
 #include "plugin/settings/plugin_globals.h"
@@ -34,8 +36,9 @@ class RecordingBasicSuite {
 
   const KvBasicSuite *suite() const { return &kBasic; }
 
-  // "acquire <name>", "release <name>", "alloc", "free", "alert"; each one
-  // also goes to `onCall` first, the place where a test can nest a message.
+  // "acquire <name>", "release <name>", "alloc", "free", "alert", "dialog";
+  // each one also goes to `onCall` first, the place where a test can nest a
+  // message.
   std::vector<std::string> log;
   std::function<void(const std::string &entry)> onCall;
 
@@ -51,12 +54,16 @@ class RecordingBasicSuite {
   // How often each suite is held right now.
   std::map<std::string, int> held;
 
-  // The blocks suite and the dialog manager's alert are served for real, its
-  // string lists as failing;
-  // every other suite is a distinct table that must not be called.
+  // The blocks suite and the dialog manager's alert are served for real; its
+  // string lists and the number-to-text conversion fail, and a modal dialog
+  // is recorded and closed at once, so that the error reporter shows its
+  // fallback text without calling any other suite. Every other suite is a
+  // distinct table that must not be called.
   const void *TableFor(const std::string &name) {
     if (name == kvSPBlocksSuiteName) return &kBlocks;
     if (name == kvADMBasicSuiteName) return &kADMBasic;
+    if (name == kvADMDialogSuiteName) return &kADMDialog;
+    if (name == kvAIUserSuiteName) return &kAIUser;
     return &untouchable_[name];
   }
 
@@ -110,8 +117,6 @@ class RecordingBasicSuite {
     return kvNoErr;
   }
 
-  // The string lists are not served, so the error reporter, finding no
-  // message, shows nothing and calls no other suite.
   static KvError KV_CALL NoStringList(KvPluginRef, int32_t, int32_t, char *buffer, int32_t) {
     buffer[0] = '\0';
     return kvUnsupportedErr;
@@ -123,9 +128,26 @@ class RecordingBasicSuite {
     self.alerts.emplace_back(text);
   }
 
+  static int32_t KV_CALL Modal(KvPluginRef, const char *, int32_t, int32_t, KvDialogInitProc,
+                               void *) {
+    active_->Record("dialog");
+    return 1;
+  }
+
+  static KvADMDialogSuite ModalOnly() {
+    KvADMDialogSuite dialog{};
+    dialog.Modal = Modal;
+    return dialog;
+  }
+
+  static KvError KV_CALL NoNumberText(float, int16_t, unsigned char *) { return kvUnsupportedErr; }
+  static KvError KV_CALL NoTextNumber(const unsigned char *, float *) { return kvUnsupportedErr; }
+
   static constexpr KvBasicSuite kBasic{Acquire, Release, IsEqual};
   static constexpr KvSPBlocksSuite kBlocks{Allocate, Free};
   static constexpr KvADMBasicSuite kADMBasic{NoStringList, Alert};
+  static inline const KvADMDialogSuite kADMDialog = ModalOnly();
+  static constexpr KvAIUserSuite kAIUser{NoNumberText, NoTextNumber};
 
   std::map<std::string, int> acquisitions_;
   std::map<std::string, char> untouchable_;

@@ -5,6 +5,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
+#include <optional>
 
 #include "plugin/shell/dialog_forwarding.h"
 #include "plugin/shell/host_suites.h"
@@ -112,24 +113,37 @@ bool EntryMatches(char *entry, KvError code) {
   return value == code;
 }
 
-void ReadEntry(const KvMessage *message, int32_t index, char *buffer, int32_t maxLength) {
+// Reads entry `index` of the error list; false when the host could not.
+bool ReadEntry(const KvMessage *message, int32_t index, char *buffer, int32_t maxLength) {
   buffer[0] = '\0';
-  static_cast<void>(
-      sADMBasic->GetIndexString(message->plugin, kErrorListId, index, buffer, maxLength));
+  return sADMBasic->GetIndexString(message->plugin, kErrorListId, index, buffer, maxLength) ==
+         kvNoErr;
 }
 
 // The index of the message for `code`: the one after its code entry, or the
-// last of the list when no entry matches.
-int32_t MessageIndexFor(const KvMessage *message, KvError code) {
+// last of the list when no entry matches. None when an entry cannot be read,
+// for the walk would then stop at the wrong place, and when the list holds no
+// message at all (entry 0 is never one).
+std::optional<int32_t> MessageIndexFor(const KvMessage *message, KvError code) {
   char entry[kTextBufferSize];
   int32_t index = kFirstCodeEntry;
-  ReadEntry(message, index, entry, kLongestPrefixed);
+  if (!ReadEntry(message, index, entry, kLongestPrefixed)) return std::nullopt;
   while (entry[0] != '\0') {
     if (EntryMatches(entry, code)) return index + 1;
     index += 2;
-    ReadEntry(message, index, entry, kLongestPrefixed);
+    if (!ReadEntry(message, index, entry, kLongestPrefixed)) return std::nullopt;
   }
+  if (index - 1 < kFirstCodeEntry) return std::nullopt;
   return index - 1;
+}
+
+// The message of the error list for `code` in `text`; false when it cannot be
+// had.
+bool ReadMessageFor(const KvMessage *message, KvError code, char *text) {
+  const std::optional<int32_t> index = MessageIndexFor(message, code);
+  if (!index || !ReadEntry(message, *index, text, kTextBufferSize)) return false;
+  text[kTextBufferSize - 1] = '\0';
+  return true;
 }
 
 // Codes whose upper half is a sign extension are numbers; others are shown
@@ -141,6 +155,12 @@ void WriteCodeText(KvError code, char *codeText) {
   FourCharToPrefixed(code, text);
   ToNulTerminated(text);
   CopyCodeText(text, codeText);
+}
+
+// The message shown when the error list cannot be read, with the code text.
+void WriteFallbackMessage(ErrorTexts &texts) {
+  std::snprintf(texts.message, sizeof texts.message,
+                "The operation could not be completed (error %s).", texts.codeText);
 }
 
 KvError KV_CALL InitErrorDialog(KvDialogHandle dialog) {
@@ -160,13 +180,11 @@ void ReportError(const KvMessage *message, KvError code) {
   if (sADMBasic == nullptr || sADMDialog == nullptr) return;
 
   ErrorTexts texts{};
-  const int32_t messageIndex = MessageIndexFor(message, code);
-  if (sADMBasic->GetIndexString(message->plugin, kErrorListId, messageIndex, texts.message,
-                                kTextBufferSize) != kvNoErr) {
-    return;
-  }
-  texts.message[kTextBufferSize - 1] = '\0';
+  const bool listed = ReadMessageFor(message, code, texts.message);
   WriteCodeText(code, texts.codeText);
+  // A list the host cannot read still leaves the user a message: a plain one
+  // with the code.
+  if (!listed) WriteFallbackMessage(texts);
   static_cast<void>(sADMDialog->Modal(message->plugin, kErrorDialogName, kErrorFrameId, 0,
                                       InitErrorDialog, &texts));
 }

@@ -79,6 +79,38 @@ TEST_F(DialogTest, ShowsTheListedMessageAndTheCodeOfAFailure) {
   }
 }
 
+// An error list the host cannot read, at any entry of the look-up or at the
+// message itself, still shows the code with a plain message: never the
+// list's placeholder entry 0, never the message of another entry, never
+// nothing.
+struct UnreadableListCase {
+  KvError code;
+  int failingRead;  // from 1; -108 is found at the first read, FAIL at none
+  std::string codeText;
+};
+
+TEST_F(DialogTest, AnUnreadableErrorListFallsBackToAPlainMessageWithTheCode) {
+  const UnreadableListCase cases[] = {
+      {-108, 1, "-108"},
+      {-108, 2, "-108"},
+      {KV_FOUR_CHAR('F', 'A', 'I', 'L'), 1, "FAIL"},
+      {KV_FOUR_CHAR('F', 'A', 'I', 'L'), 3, "FAIL"},
+      {KV_FOUR_CHAR('F', 'A', 'I', 'L'), 8, "FAIL"},
+  };
+  for (const UnreadableListCase &c : cases) {
+    SCOPED_TRACE(c.codeText + " read " + std::to_string(c.failingRead));
+    const std::size_t before = ErrorDialogs().size();
+    host_.ArmFault(FaultOn("ADM Basic Suite.GetIndexString", kFailure, c.failingRead));
+    EXPECT_EQ(MessageFailingWith(c.code), c.code);
+    host_.ClearFaults();
+    const std::vector<host::DialogRecord> shown = ErrorDialogs();
+    ASSERT_EQ(shown.size(), before + 1);
+    EXPECT_EQ(TextOf(shown.back(), 2),
+              "The operation could not be completed (error " + c.codeText + ").");
+    EXPECT_EQ(TextOf(shown.back(), 3), c.codeText);
+  }
+}
+
 TEST_F(DialogTest, NeverShowsACancelOrASilentCode) {
   for (const KvError code : {kvCancelledErr, kvSilentErr}) {
     EXPECT_EQ(MessageFailingWith(code), code);
