@@ -85,6 +85,8 @@ class Host {
 
   // --- messages ----------------------------------------------------------
   // "SP Interface" messages: "Startup", "About", "Shutdown" or any other.
+  // A second "Startup" without a "Shutdown" since is refused (HostError);
+  // the module's tools and icons go at its "Shutdown".
   KvError SendInterface(const char *selector);
   // Any caller and selector with a plain message record.
   KvError SendRaw(const char *caller, const char *selector);
@@ -125,6 +127,7 @@ class Host {
   void RecordCalls(bool on);
   const std::vector<std::string> &CallLog() const;
   void ClearCallLog();
+  // The tools the module added since its startup; none after its shutdown.
   const std::vector<RegisteredTool> &Tools() const;
   int32_t PluginOptions() const;
   // The plug-in's "globals" block, or null when none is allocated.

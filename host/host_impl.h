@@ -72,7 +72,13 @@ struct kavro::host::Host::Impl {
   // A misuse met inside a suite call, reported when the message returns.
   std::optional<std::string> pendingFailure;
 
+  // Between a startup and its shutdown; the module's tools and icons live
+  // that long.
+  bool started = false;
+
   KvError Send(const char *caller, const char *selector, KvToolMessage &message, Phase phase);
+  // What the module's shutdown ends: its tools and icons go.
+  void EndSession();
   void CheckSuitesReleased(const std::string &when);
 
   // --- state the suites serve ---------------------------------------------

@@ -139,7 +139,15 @@ class PathParser {
   }
 
   PathPoint Point(bool relative, double x, double y) const {
-    return relative ? PathPoint{current_.x + x, current_.y + y} : PathPoint{x, y};
+    return Made(relative ? PathPoint{current_.x + x, current_.y + y} : PathPoint{x, y});
+  }
+
+  // Relative coordinates add up: every sum must still be a number.
+  PathPoint Made(PathPoint point) const {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+      Fail("the coordinates add up beyond range before offset " + std::to_string(pos_));
+    }
+    return point;
   }
 
   void RunGroup(char command, bool relative, bool first, const double *v) {
@@ -159,11 +167,11 @@ class PathParser {
         break;
       case 'H':
         AddSegment(PathSegment::Kind::Line, {}, {},
-                   {relative ? current_.x + v[0] : v[0], current_.y});
+                   Made({relative ? current_.x + v[0] : v[0], current_.y}));
         break;
       case 'V':
         AddSegment(PathSegment::Kind::Line, {}, {},
-                   {current_.x, relative ? current_.y + v[0] : v[0]});
+                   Made({current_.x, relative ? current_.y + v[0] : v[0]}));
         break;
       case 'C':
         AddSegment(PathSegment::Kind::Cubic, Point(relative, v[0], v[1]),

@@ -1,5 +1,6 @@
 // The document and drawing suites: math, art, symbols, layers, undo, random
 // numbers, tools and number texts.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -312,15 +313,12 @@ KvError KV_CALL AddTool(KvPluginRef plugin, const char *title, const KvAddToolDa
 KvError KV_CALL GetToolNumberFromName(const char *title, int16_t *number) {
   return Serve(Op::GetToolNumberFromName, [&](Host::Impl &host) {
     if (title == nullptr || number == nullptr) return kvBadParameterErr;
-    // The newest tool of that title: a module started again registers its
-    // tools again.
-    for (auto tool = host.tools.rbegin(); tool != host.tools.rend(); ++tool) {
-      if (tool->title == title) {
-        *number = tool->number;
-        return kvNoErr;
-      }
-    }
-    return kvBadParameterErr;
+    const auto tool =
+        std::find_if(host.tools.begin(), host.tools.end(),
+                     [&](const RegisteredTool &added) { return added.title == title; });
+    if (tool == host.tools.end()) return kvBadParameterErr;
+    *number = tool->number;
+    return kvNoErr;
   });
 }
 
