@@ -17,10 +17,14 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
         ParsePathData(art[i].pathData, "symbol '" + name + "', shape " + std::to_string(i + 1));
     geometry.insert(geometry.end(), shape.begin(), shape.end());
   }
+  const KvRect bounds = SegmentBounds(geometry, kIdentityMatrix);
+  if (!IsFiniteExtent(bounds)) {
+    throw HostError("symbol '" + name + "': its extent is beyond the range of single precision");
+  }
   SymbolEntry &entry = entries_.emplace_back();
   entry.index = SymbolCount();
   entry.geometry = std::move(geometry);
-  entry.bounds = SegmentBounds(entry.geometry, kIdentityMatrix);
+  entry.bounds = bounds;
   entry.centreX = (entry.bounds.left + entry.bounds.right) / 2.0f;
   entry.centreY = (entry.bounds.top + entry.bounds.bottom) / 2.0f;
   entry.definition.role = ArtRole::Definition;
@@ -76,9 +80,10 @@ std::vector<LayerView> Document::Views() const {
   return views;
 }
 
-ArtObject &Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
+ArtObject *Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
   const KvMatrix placed{1, 0, 0, 1, at.x - symbol.centreX, at.y - symbol.centreY};
-  return Place(ArtRole::Instance, symbol, placed, order);
+  if (!CanShow(symbol, placed)) return nullptr;
+  return &Place(ArtRole::Instance, symbol, placed, order);
 }
 
 ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
@@ -115,11 +120,17 @@ void Document::Dispose(ArtObject &art) {
   }
 }
 
-void Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
+bool Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
+  if (!CanShow(*art.symbol, matrix)) return false;
   if (undo_.Logging() && art.createdStep != undo_.Step()) {
     undo_.Log().MatrixWritten(&art, art.matrix);
   }
   art.matrix = matrix;
+  return true;
+}
+
+bool Document::CanShow(const SymbolEntry &symbol, const KvMatrix &matrix) {
+  return IsFinite(matrix) && IsFiniteExtent(SegmentBounds(symbol.geometry, matrix));
 }
 
 KvRect Document::Bounds(const ArtObject &art) const {

@@ -42,13 +42,18 @@ class Document {
   std::vector<LayerView> Views() const;
 
   // --- art ---------------------------------------------------------------
+  // Every art object of the document shows its symbol with a finite
+  // matrix, and its drawn bounds are a finite extent in single precision
+  // (IsFiniteExtent): whatever a module computes from them stays a number.
+  //
   // A new instance whose symbol bounds are centred on `at`, in the current
-  // layer.
-  ArtObject &NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order);
+  // layer; null when centring it there leaves the numbers' range.
+  ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order);
   // Plain art showing the instance as drawn, in the current layer.
   ArtObject &Expand(const ArtObject &instance, PaintOrder order);
   void Dispose(ArtObject &art);
-  void SetMatrix(ArtObject &art, const KvMatrix &matrix);
+  // False, changing nothing, for a matrix the art cannot be shown with.
+  bool SetMatrix(ArtObject &art, const KvMatrix &matrix);
   // The art as drawn: its symbol's geometry under its matrix.
   KvRect Bounds(const ArtObject &art) const;
 
@@ -57,6 +62,8 @@ class Document {
  private:
   friend class ChangeLog;
 
+  // Whether the symbol can be shown under `matrix` with finite numbers.
+  static bool CanShow(const SymbolEntry &symbol, const KvMatrix &matrix);
   ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix, PaintOrder order);
   // The primitives with which changes are taken back.
   void Release(ArtObject *art) { pool_.Release(art); }

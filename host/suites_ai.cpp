@@ -43,11 +43,6 @@ std::optional<PaintOrder> OrderOf(int16_t code, const void *reference) {
   return std::nullopt;
 }
 
-bool IsFinite(const KvMatrix &m) {
-  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-         std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
 // --- AI Real Math Suite ----------------------------------------------------
 
 float KV_CALL DegreesToRadiansOp(float degrees) {
@@ -201,7 +196,9 @@ KvError KV_CALL NewInstance(KvSymbolHandle symbol, KvPoint at, int16_t paintOrde
         !std::isfinite(at.y)) {
       return kvBadParameterErr;
     }
-    *instance = HandleOf(host.document.NewInstance(*SymbolOf(symbol), at, *order));
+    ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order);
+    if (created == nullptr) return kvBadParameterErr;
+    *instance = HandleOf(*created);
     return kvNoErr;
   });
 }
@@ -218,10 +215,8 @@ KvError KV_CALL GetInstanceMatrix(KvArtHandle handle, KvMatrix *matrix) {
 KvError KV_CALL SetInstanceMatrix(KvArtHandle handle, const KvMatrix *matrix) {
   return Serve(Op::SetInstanceMatrix, [&](Host::Impl &host) {
     ArtObject *art = LiveInstance(handle);
-    // No infinite or undefined matrix reaches the document.
-    if (art == nullptr || matrix == nullptr || !IsFinite(*matrix)) return kvBadParameterErr;
-    host.document.SetMatrix(*art, *matrix);
-    return kvNoErr;
+    if (art == nullptr || matrix == nullptr) return kvBadParameterErr;
+    return Check(host.document.SetMatrix(*art, *matrix));
   });
 }
 
