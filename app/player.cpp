@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/output_files.h"
 #include "app/settings_fields.h"
 #include "app/tool_names.h"
 #include "host/output/host_snapshot.h"
@@ -86,6 +87,17 @@ std::string ToolRefText(const ToolRef &ref) {
   return ref.position ? "at position " + std::to_string(*ref.position) : "\"" + ref.name + "\"";
 }
 
+// What a writer makes of the run; a run it cannot write (a drawing too
+// large for any page) is an output that cannot be written.
+template <class Write>
+auto Written(const char *what, Write &&write) {
+  try {
+    return write();
+  } catch (const host::HostError &error) {
+    throw OutputError(std::string("cannot write ") + what + ": " + error.what());
+  }
+}
+
 class Player {
  public:
   Player(const Script &script, const PlayOptions &options)
@@ -102,7 +114,10 @@ class Player {
       Send("implied startup", MessageKind::Startup, [&] { return Interface(kvSelectorStartup); });
     }
     for (const ScriptMessage &message : script_.messages) Play(message);
+    // The dump shows the module as the script left it, before an implied
+    // shutdown frees its block and its tools go.
     std::optional<std::vector<uint8_t>> globals = host::CopyGlobals(host_);
+    std::vector<host::RegisteredTool> tools = host_.Tools();
     if (implied) {
       Send("implied shutdown", MessageKind::Shutdown,
            [&] { return Interface(kvSelectorShutdown); });
@@ -112,11 +127,14 @@ class Player {
     PlayOutput output;
     output.messagesSent = results_.size();
     host::DumpState state = host::SnapshotHost(host_, std::move(results_), std::move(globals));
+    state.tools = std::move(tools);
     state.hostErrors.insert(state.hostErrors.end(), failures_.begin(), failures_.end());
     output.hostErrors = state.hostErrors;
-    output.json = host::WriteJsonDump(state);
-    output.svg = host::WriteSvg(host::SceneOf(host_, script_.captions));
-    output.dialogPictures = DialogPictures(host_.Dialogs());
+    output.json = Written("the JSON dump", [&] { return host::WriteJsonDump(state); });
+    output.svg =
+        Written("the SVG", [&] { return host::WriteSvg(host::SceneOf(host_, script_.captions)); });
+    output.dialogPictures =
+        Written("the dialog pictures", [&] { return DialogPictures(host_.Dialogs()); });
     output.layers = state.layers.size();
     for (const host::LayerView &layer : state.layers) output.artObjects += layer.art.size();
     return output;

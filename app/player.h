@@ -46,7 +46,8 @@ struct PlayOutput {
 // the script has brought it to (a tool not registered yet, no settings block
 // to write to, random draws used up) throws ScriptError naming it; so does
 // ModuleError. A failure the host reports for a message (a misuse by the
-// plug-in) is a host error of the run, which goes on.
+// plug-in) is a host error of the run, which goes on. A run whose state
+// cannot be written (a drawing too large for an SVG page) throws OutputError.
 PlayOutput PlayScript(const Script &script, const PlayOptions &options);
 
 }  // namespace kavro::app

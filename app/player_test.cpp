@@ -119,9 +119,9 @@ TEST_F(PlayerTest, ScriptWithItsOwnStartupGetsExactlyItsMessages) {
                                    {"message": "shutdown"})"));
   EXPECT_EQ(MessagesOf(dump), (std::vector<std::string>{"startup", "about", "select", "deselect",
                                                         "raw", "shutdown"}));
-  // Read after the script's own shut-down: the block is gone.
+  // Read after the script's own shut-down: the block and the tools are gone.
   EXPECT_TRUE(dump["globals"].is_null());
-  EXPECT_EQ(dump["tools"].size(), 16u);
+  EXPECT_EQ(dump["tools"], Json::array());
 }
 
 TEST_F(PlayerTest, SettingSurvivesUnloadAndReload) {
@@ -317,6 +317,61 @@ TEST_F(PlayerTest, HostErrorsAreWrittenPrintedAndExitThree) {
   const Json dump = Json::parse(folder_.Read("dump.json"));
   EXPECT_EQ(dump["host_errors"], Json::parse(R"(["block \"globals\" of 2032 bytes never freed"])"));
   EXPECT_FALSE(dump["globals"].is_null());
+}
+
+TEST_F(PlayerTest, RunsTheHostCannotCarryOutEndWithOneLineAndNoFiles) {
+  struct Case {
+    const char *what;
+    std::string script;
+    int exitCode;
+    const char *error;
+  };
+  const Case cases[] = {
+      {"a tool message after shutdown",
+       R"({"symbols":["square"],"selected":"square","messages":[{"message":"startup"},
+          {"message":"shutdown"},{"message":"stroke","tool":"Drag","path":[[0,0],[50,0]]}]})",
+       2,
+       "kavro: script.json: messages[2] (stroke): no tools are registered at this point (the "
+       "module adds its tools at startup and they go at shutdown)\n"},
+      {"a symbol no float can measure",
+       R"({"symbols":[{"name":"far","path":"M 3e38 0 l 3e38 0"}],"messages":[]})", 2,
+       "kavro: script.json: symbols[0]: symbol 'far': its extent is beyond the range of single "
+       "precision\n"},
+      {"a page no float can measure",
+       R"({"messages":[],"captions":[{"at":[0,-3e38],"text":"a"},{"at":[0,3e38],"text":"b"}]})", 1,
+       "kavro: cannot write the SVG: the drawing is too large to write as SVG (its page spans "
+       "more than 3.4028235e+38 units)\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    KavroFolder folder;
+    folder.Write("script.json", c.script);
+    const KavroRun run = folder.Run("run script.json --json dump.json --svg out.svg");
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"script.json"});
+  }
+}
+
+TEST_F(PlayerTest, ARestartedModuleDrawsWithItsNewTools) {
+  const Json dump = Play(WithSquares(
+      R"({"message": "startup"}, {"message": "shutdown"}, {"message": "startup"},
+         {"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [50, 50]]},
+         {"message": "shutdown"})"));
+  EXPECT_EQ(dump["tools"], Json::array());
+  EXPECT_EQ(ArtCount(dump), 36u);
+}
+
+TEST_F(PlayerTest, ASecondStartupIsAHostError) {
+  folder_.Write("script.json", WithSquares(R"({"message": "startup"}, {"message": "startup"},
+                                              {"message": "shutdown"})"));
+  const KavroRun run = folder_.Run("run script.json --json dump.json");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.err,
+            "kavro: host error: messages[1] (startup): SP Interface/Startup: the module is already "
+            "started (no shutdown since its last startup)\n");
+  EXPECT_EQ(MessagesOf(Json::parse(folder_.Read("dump.json"))),
+            (std::vector<std::string>{"startup", "shutdown"}));
 }
 
 TEST_F(PlayerTest, DumpGoesToStandardOutputForADash) {

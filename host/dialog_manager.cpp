@@ -1,8 +1,11 @@
 #include "host/dialog_manager.h"
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
 
 #include "host/float_text.h"
 #include "host/host_impl.h"
@@ -146,13 +149,22 @@ void Require(bool ok, const DialogItem &item, const char *what) {
   if (!ok) throw ActionError(Describe(item) + " " + what);
 }
 
+// What the user typed, as the shortest text of the script's number.
+std::string TypedText(double number) {
+  char text[32];
+  const std::to_chars_result written = std::to_chars(text, text + sizeof text, number);
+  return std::string(text, written.ptr);
+}
+
 // Typing goes where the user clicked: the item becomes the active one, and
 // the new number replaces any selection.
 void TypeNumber(DialogItem &item, double number) {
   Require(item.form != NumberForm::None, item, "takes no number");
   MakeActive(item);
   item.textSelected = false;
-  item.value = item.TypedValue(number);
+  const std::optional<double> value = item.TypedValue(number);
+  if (!value) throw ActionError(Describe(item) + " cannot hold " + TypedText(number));
+  item.value = *value;
   Notify(item, kUserChangedNotifier);
 }
 
@@ -265,11 +277,15 @@ std::optional<int32_t> EntryList::SelectedIndex() const {
   return std::nullopt;
 }
 
-double DialogItem::TypedValue(double typed) const {
+std::optional<double> DialogItem::TypedValue(double typed) const {
   double held = form == NumberForm::Integer ? std::round(typed) : typed;
   if (minimum) held = std::max(held, *minimum);
   if (maximum) held = std::min(held, *maximum);
-  if (form == NumberForm::Float) held = static_cast<float>(held);
+  if (form == NumberForm::Integer && !(held >= INT32_MIN && held <= INT32_MAX)) return {};
+  if (form == NumberForm::Float) {
+    if (!(std::abs(held) <= std::numeric_limits<float>::max())) return {};
+    held = static_cast<float>(held);
+  }
   return held;
 }
 

@@ -81,8 +81,9 @@ struct DialogItem : KvItemOpaque {
   bool Is(const char *type) const { return frame.type == type; }
   bool IsPushButton() const { return Is(kTextPushButtonType) || Is(kPicturePushButtonType); }
   // The value the user's typing leaves: held within the limits, whole for
-  // integer items.
-  double TypedValue(double typed) const;
+  // integer items; none when the item's form cannot hold it (a float past
+  // the float range, an integer past 32 bits).
+  std::optional<double> TypedValue(double typed) const;
 };
 
 struct OpenDialog : KvDialogOpaque {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -130,6 +133,46 @@ TEST_F(DialogManagerTest, TypedNumbersAreHeldWithinTheLimitsInTheItemsForm) {
     EXPECT_EQ(typed.value, c.held);
     EXPECT_TRUE(typed.active);
   }
+}
+
+TEST_F(DialogManagerTest, ANumberTheItemsFormCannotHoldIsAFailedAction) {
+  struct Case {
+    int32_t item;
+    double typed;
+    const char *failure;  // empty: taken
+  };
+  // An integer item 14 and a float item 15 without limits; item 10 is held
+  // to 2..50.
+  static constexpr auto kUnlimited = [](KvDialogHandle dialog) {
+    MakeItems(dialog);
+    gItems->SetIntValue(
+        gDialogs->CreateItem(dialog, 14, kvADMSpinEditType, &kPlace, nullptr, nullptr), 0);
+    KvItemHandle ratio =
+        gDialogs->CreateItem(dialog, 15, kvADMSpinEditType, &kPlace, nullptr, nullptr);
+    gItems->SetFloatValue(ratio, 0);
+    gItems->SetMaxFloatValue(ratio, std::numeric_limits<float>::infinity());
+    return kvNoErr;
+  };
+  const Case cases[] = {
+      {14, 3e9, "item 14 (ADM Spin Edit Type) cannot hold 3e+09"},
+      {14, -3e9, "item 14 (ADM Spin Edit Type) cannot hold -3e+09"},
+      {15, 1e300, "item 15 (ADM Spin Edit Type) cannot hold 1e+300"},
+      {15, -1e39, "item 15 (ADM Spin Edit Type) cannot hold -1e+39"},
+      {15, 3e38, ""},
+      {10, 3e9, ""},  // held within its limits first
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    Open(kBothButtons, kUnlimited, {Type(c.item, c.typed)});
+    const bool fails = *c.failure != '\0';
+    EXPECT_EQ(outcome_.failedAction, fails ? std::optional<std::size_t>(0) : std::nullopt);
+    EXPECT_EQ(outcome_.failure, c.failure);
+    EXPECT_EQ(host.Dialogs().back().closedBy, 2);
+  }
+  // The infinite limit was the plug-in's misuse, and set no limit.
+  EXPECT_EQ(host.HostErrors().at(0),
+            "ADM Item Suite.SetMaxFloatValue: a number that is not finite");
+  EXPECT_EQ(Closed(15).max, ItemValue{});
 }
 
 TEST_F(DialogManagerTest, ACheckBoxAlreadyInTheWantedStateIsNotClicked) {

@@ -102,6 +102,18 @@ TEST(JsonDump, TextsWithAnyBytesStayValidJson) {
   EXPECT_EQ(dump["layers"][1]["title"], "bad \xEF\xBF\xBD byte \"quoted\"\n");
 }
 
+TEST(JsonDump, CannotWriteANonFiniteNumber) {
+  for (const float bad :
+       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    DumpState matrix = SampleState();
+    matrix.layers[0].art[0].matrix.tx = -bad;
+    EXPECT_THROW(WriteJsonDump(matrix), HostError);
+    DumpState bounds = SampleState();
+    bounds.symbols[0].bounds.right = bad;
+    EXPECT_THROW(WriteJsonDump(bounds), HostError);
+  }
+}
+
 TEST(JsonDump, KeepsTheFieldOrder) {
   const std::string text = WriteJsonDump(SampleState());
   std::size_t last = 0;
