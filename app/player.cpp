@@ -161,11 +161,6 @@ class Player {
   KvToolHandle ToolHandle(const ScriptMessage &message) const {
     const std::vector<host::RegisteredTool> &tools = host_.Tools();
     const auto position = static_cast<std::size_t>(message.toolPosition);
-    if (tools.empty()) {
-      throw ScriptError(message.Label(),
-                        "no tools are registered at this point (the module adds its tools at "
-                        "startup and they go at shutdown)");
-    }
     if (position >= tools.size()) {
       throw ScriptError(message.Label(), "the tool " + ToolRefText(*message.tool) +
                                              " is not registered at this point (the host has " +

@@ -331,8 +331,8 @@ TEST_F(PlayerTest, RunsTheHostCannotCarryOutEndWithOneLineAndNoFiles) {
        R"({"symbols":["square"],"selected":"square","messages":[{"message":"startup"},
           {"message":"shutdown"},{"message":"stroke","tool":"Drag","path":[[0,0],[50,0]]}]})",
        2,
-       "kavro: script.json: messages[2] (stroke): no tools are registered at this point (the "
-       "module adds its tools at startup and they go at shutdown)\n"},
+       "kavro: script.json: messages[2] (stroke): the tool \"Drag\" is not registered at this "
+       "point (the host has 0 tools)\n"},
       {"a symbol no float can measure",
        R"({"symbols":[{"name":"far","path":"M 3e38 0 l 3e38 0"}],"messages":[]})", 2,
        "kavro: script.json: symbols[0]: symbol 'far': its extent is beyond the range of single "
