@@ -49,9 +49,14 @@ std::string DefaultModule([[maybe_unused]] const char *program) {
 #endif
 }
 
+// The largest art budget --max-art takes: a document of a billion objects
+// would need about a terabyte.
+constexpr std::size_t kMaxArtLimit = 1'000'000'000;
+
 struct PlayArguments {
   std::string module;
   std::optional<uint64_t> seed;
+  std::size_t maxArt = kavro::host::kDefaultArtLimit;
   std::string svg;
   std::string json;
   std::string dialogs;  // a folder for the pictures of the dialogs
@@ -65,6 +70,13 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
       .add_option("--seed", arguments.seed,
                   "Seed of the host's random draws; replaces the script's \"random\"")
       ->type_name("N");
+  command
+      .add_option("--max-art", arguments.maxArt,
+                  "Most art objects the document may hold; past it, creating art fails as out "
+                  "of memory")
+      ->type_name("N")
+      ->check(CLI::Range(std::size_t{1}, kMaxArtLimit))
+      ->capture_default_str();
   command
       .add_option("--json", arguments.json,
                   "Write a JSON dump of the host's state after the run (\"-\": standard "
@@ -127,7 +139,7 @@ void PrintSummary(const kavro::app::PlayOutput &output) {
 int Play(Script &script, const PlayArguments &arguments) {
   kavro::app::CheckAgainstModule(script, arguments.module);
   const kavro::app::PlayOutput output =
-      kavro::app::PlayScript(script, {arguments.module, arguments.seed});
+      kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt});
   std::vector<OutputFile> files;
   if (!arguments.svg.empty()) files.push_back({arguments.svg, output.svg});
   if (!arguments.json.empty() && arguments.json != "-") {

@@ -105,6 +105,7 @@ class Player {
     AddSymbols(host_, script);
     host_.SelectSymbol(script.selected);
     host_.SetRandom(options.seed ? host::RandomSetup{options.seed, std::nullopt} : script.random);
+    host_.SetArtLimit(options.maxArt);
     LoadModule(host_, options.module);
   }
 
@@ -128,6 +129,7 @@ class Player {
     output.messagesSent = results_.size();
     host::DumpState state = host::SnapshotHost(host_, std::move(results_), std::move(globals));
     state.tools = std::move(tools);
+    state.unplayedActions = std::move(unplayed_);
     state.hostErrors.insert(state.hostErrors.end(), failures_.begin(), failures_.end());
     output.hostErrors = state.hostErrors;
     output.json = Written("the JSON dump", [&] { return host::WriteJsonDump(state); });
@@ -176,7 +178,9 @@ class Player {
   }
 
   // Sends a message with the user's actions for the dialogs it opens; every
-  // action must find its dialog.
+  // action must find its dialog, unless a planned fault fired meanwhile: a
+  // dialog that a fault kept from opening, or left without its items, leaves
+  // actions that are recorded as not played.
   template <class SendFunction>
   void SendWithDialogActions(const ScriptMessage &message, SendFunction &&send) {
     host_.QueueDialogActions(message.dialog);
@@ -185,6 +189,16 @@ class Player {
     const auto where = [&](std::size_t action) {
       return message.Label() + ".dialog[" + std::to_string(action) + "]";
     };
+    if (outcome.faulted) {
+      if (outcome.failedAction) {
+        unplayed_.push_back({where(*outcome.failedAction), outcome.failure});
+      }
+      for (std::size_t action = outcome.taken; action < message.dialog.size(); ++action) {
+        unplayed_.push_back(
+            {where(action), "no dialog was open for this action (a fault fired in the message)"});
+      }
+      return;
+    }
     if (outcome.failedAction) throw ScriptError(where(*outcome.failedAction), outcome.failure);
     if (outcome.taken < message.dialog.size()) {
       throw ScriptError(where(outcome.taken),
@@ -265,6 +279,7 @@ class Player {
   const bool playsSequence_;  // the draws come from the script's list
   std::vector<host::MessageResult> results_;
   std::vector<std::string> failures_;  // failures the host reported for messages
+  std::vector<host::UnplayedAction> unplayed_;
 };
 
 }  // namespace

@@ -362,6 +362,18 @@ TEST_F(PlayerTest, ARestartedModuleDrawsWithItsNewTools) {
   EXPECT_EQ(ArtCount(dump), 36u);
 }
 
+TEST_F(PlayerTest, ArtPastTheBudgetFailsAsOutOfMemory) {
+  const std::string script =
+      WithSquares(R"({"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [50, 50]]})");
+  // Duplicate's 36 instances fit the default budget, not one of 20.
+  EXPECT_EQ(ArtCount(Play(script)), 36u);
+  const Json dump = Play(script, "--max-art 20");
+  EXPECT_EQ(ResultsOf(dump), (std::vector<int32_t>{0, 0, kvOutOfMemoryErr, 0, 0}));
+  EXPECT_EQ(ArtCount(dump), 20u);
+  ASSERT_EQ(dump["errors"].size(), 1u);
+  EXPECT_EQ(dump["errors"][0]["code_text"], "-108");
+}
+
 TEST_F(PlayerTest, ASecondStartupIsAHostError) {
   folder_.Write("script.json", WithSquares(R"({"message": "startup"}, {"message": "startup"},
                                               {"message": "shutdown"})"));

@@ -104,6 +104,7 @@ struct OpenDialog : KvDialogOpaque {
 struct DialogActionQueue {
   std::deque<DialogAction> pending;
   DialogActionsOutcome outcome;
+  uint64_t faultsFiredBefore = 0;  // the fault table's count when queued
 };
 
 // Runs dialog `name` from frame `frameId` of the module's resources until an

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <new>
 
 #include "host/document_model.h"
 #include "host/host.h"
@@ -92,6 +93,7 @@ ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
 
 ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
                            PaintOrder order) {
+  if (pool_.InUse() >= artLimit_) throw std::bad_alloc();
   ArtObject *art = pool_.Allocate();
   art->role = role;
   art->state = ArtState::Live;

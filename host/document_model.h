@@ -3,6 +3,7 @@
 // handles that are the objects' addresses.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "host/art_store.h"
 #include "host/document.h"
+#include "host/host.h"
 #include "host/undo.h"
 
 namespace kavro::host {
@@ -42,6 +44,13 @@ class Document {
   std::vector<LayerView> Views() const;
 
   // --- art ---------------------------------------------------------------
+  // The most art objects the document holds at once, those kept for undo
+  // included; creating one more throws std::bad_alloc, which the suites
+  // answer with the out-of-memory code.
+  void SetArtLimit(size_t limit) { artLimit_ = limit; }
+  size_t ArtLimit() const { return artLimit_; }
+  size_t ArtInUse() const { return pool_.InUse(); }
+
   // Every art object of the document shows its symbol with a finite
   // matrix, and its drawn bounds are a finite extent in single precision
   // (IsFiniteExtent): whatever a module computes from them stays a number.
@@ -77,6 +86,7 @@ class Document {
   Layer *current_ = nullptr;
   int layersMade_ = 0;
   ArtPool pool_;
+  size_t artLimit_ = kDefaultArtLimit;
   StrokeUndo undo_;
 };
 

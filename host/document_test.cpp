@@ -193,6 +193,50 @@ TEST_F(DocumentTest, NonFiniteNumbersNeverReachTheDocument) {
   EXPECT_EQ(art[0].matrix.ty, 0);
 }
 
+TEST_F(DocumentTest, ArtPastTheLimitFailsWithOutOfMemoryAndUndoGivesItBack) {
+  host.SetArtLimit(4);
+  EXPECT_EQ(host.ArtLimit(), 4u);
+  std::vector<KvArtHandle> down;
+  // Places `count` instances and returns each result.
+  const auto place = [](Seam &seam, int count) {
+    std::vector<KvError> results;
+    for (int i = 0; i < count; ++i) {
+      KvArtHandle art = nullptr;
+      results.push_back(
+          seam.Symbol().NewInstance(seam.NthSymbol(0), {0, 0}, kvPlaceAboveAll, nullptr, &art));
+    }
+    return results;
+  };
+  using Results = std::vector<KvError>;
+  constexpr KvError kMemory = kvOutOfMemoryErr;
+  Down([&](Seam &seam) {
+    down = {seam.Place(0, {0, 0}), seam.Place(0, {0, 0})};
+    KvArtHandle expanded = nullptr;
+    EXPECT_EQ(seam.Symbol().ExpandInstance(down[0], kvPlaceAboveAll, nullptr, &expanded), kvNoErr);
+    EXPECT_EQ(place(seam, 2), (Results{kvNoErr, kMemory}));
+    EXPECT_EQ(seam.Symbol().ExpandInstance(down[0], kvPlaceAboveAll, nullptr, &expanded), kMemory);
+    // Art disposed of outside a drag goes at once.
+    EXPECT_EQ(seam.Art().DisposeArt(expanded), kvNoErr);
+  });
+  // Each drag takes the previous one back before placing again.
+  for (int drag = 0; drag < 3; ++drag) {
+    Drag([&](Seam &seam) {
+      EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+      EXPECT_EQ(place(seam, 2), (Results{kvNoErr, kMemory})) << "drag " << drag;
+    });
+  }
+  // Art deleted in a drag is kept for undo, and counted, until the stroke ends.
+  Drag([&](Seam &seam) {
+    EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+    EXPECT_EQ(seam.Art().DisposeArt(down[0]), kvNoErr);
+    EXPECT_EQ(place(seam, 2), (Results{kvNoErr, kMemory}));
+  });
+  Up();
+  Down([&](Seam &seam) { EXPECT_EQ(place(seam, 2), (Results{kvNoErr, kMemory})); });
+  EXPECT_EQ(host.Layers()[0].art.size(), 4u);
+  EXPECT_TRUE(host.HostErrors().empty());
+}
+
 TEST_F(DocumentTest, NullHandlesAndPlacesAreRefused) {
   Down([](Seam &seam) {
     const KvAISymbolSuite &symbol = seam.Symbol();

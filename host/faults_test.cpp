@@ -109,10 +109,13 @@ TEST_F(FaultsTest, EveryListedOperationCanBeArmed) {
   EXPECT_TRUE(listed("AI Symbol Suite.NewInstance"));
   EXPECT_TRUE(listed("AI Undo Suite.UndoChanges"));
   EXPECT_TRUE(listed("ADM Icon Suite.GetFromResource"));
-  // Operations that return a number rather than a code cannot fail.
+  // Every operation of the dialog manager, whatever it returns.
+  EXPECT_TRUE(listed("ADM Dialog Suite.Modal"));
+  EXPECT_TRUE(listed("ADM Tracker Suite.GetModifiers"));
+  EXPECT_TRUE(listed("ADM Notifier Suite.IsNotifierType"));
+  // Arithmetic, random numbers and comparing names cannot fail.
   EXPECT_FALSE(listed("AI Random Suite.FloatRnd"));
   EXPECT_FALSE(listed("AI Real Math Suite.Sqrt"));
-  EXPECT_FALSE(listed("ADM Tracker Suite.GetModifiers"));
   EXPECT_FALSE(listed("SP Basic Suite.IsEqual"));
   for (const std::string &name : names)
     EXPECT_NO_THROW(host.ArmFault(Plan(name, kTestErr))) << name;

@@ -254,6 +254,10 @@ KvError Host::SendTool(const char *selector, KvToolHandle tool, KvPoint cursor) 
 
 void *Host::GlobalsField() const { return impl_->globalsField; }
 
+void Host::SetArtLimit(std::size_t limit) { impl_->document.SetArtLimit(limit); }
+
+std::size_t Host::ArtLimit() const { return impl_->document.ArtLimit(); }
+
 void Host::SetModifiers(int32_t modifiers) { impl_->modifiers = modifiers; }
 
 void Host::SetRandom(const RandomSetup &setup) {
@@ -333,10 +337,12 @@ const std::vector<DialogRecord> &Host::Dialogs() const { return impl_->dialogs; 
 void Host::QueueDialogActions(std::vector<DialogAction> actions) {
   impl_->dialogActions = {};
   impl_->dialogActions.pending.assign(actions.begin(), actions.end());
+  impl_->dialogActions.faultsFiredBefore = impl_->faults.Fired();
 }
 
 DialogActionsOutcome Host::TakeDialogActionsOutcome() {
   DialogActionsOutcome outcome = impl_->dialogActions.outcome;
+  outcome.faulted = impl_->faults.Fired() != impl_->dialogActions.faultsFiredBefore;
   impl_->dialogActions = {};
   return outcome;
 }

@@ -6,6 +6,7 @@
 // pointer that the constructor sets and the destructor clears.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,12 @@ class HostError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The art objects a document holds at most unless told otherwise. A run
+// needs about 1 KB per object at its peak (the object, its undo record and
+// its share of the JSON dump and the SVG being written), so two million
+// keep a run near 2 GB.
+inline constexpr std::size_t kDefaultArtLimit = 2'000'000;
 
 // Where the random draws come from.
 struct RandomSetup {
@@ -96,6 +103,13 @@ class Host {
   // The globals field the host keeps in the message record.
   void *GlobalsField() const;
 
+  // --- limits --------------------------------------------------------------
+  // The most art objects (instances and expanded art, those kept for undo
+  // included) the document holds at once; past it, creating art fails with
+  // the out-of-memory code. kDefaultArtLimit unless set.
+  void SetArtLimit(std::size_t limit);
+  std::size_t ArtLimit() const;
+
   // --- input state -------------------------------------------------------
   void SetModifiers(int32_t modifiers);
   void SetRandom(const RandomSetup &setup);
@@ -143,7 +157,8 @@ class Host {
   // its Cancel button (else OK) when they run out. Replaces actions not yet
   // taken.
   void QueueDialogActions(std::vector<DialogAction> actions);
-  // How the queued actions went; clears the queue.
+  // How the queued actions went, and whether a fault fired since they were
+  // queued; clears the queue.
   DialogActionsOutcome TakeDialogActionsOutcome();
   // Host-side faults of the plug-in: suites still held at the end of a
   // message, releases of suites not held, blocks never freed...
