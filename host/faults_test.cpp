@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "host/dialog_manager.h"
 #include "host/test_support.h"
+#include "hostapi/adm_basic_suite.h"
 #include "hostapi/adm_icon_suite.h"
+#include "hostapi/adm_notifier_suite.h"
+#include "hostapi/adm_tracker_suite.h"
 
 namespace kavro::host {
 namespace {
@@ -98,6 +103,46 @@ TEST_F(FaultsTest, AFailedIconLoadGivesAnUnknownIcon) {
     EXPECT_EQ(icons.GetType(failed), kvUnknownIconType);
     EXPECT_NE(icons.GetType(icons.GetFromResource(self, 200, 1)), kvUnknownIconType);
   });
+}
+
+TEST_F(FaultsTest, DialogManagerOperationsWithoutACodeFailWithoutEffect) {
+  struct Case {
+    const char *operation;
+    // Calls the operation once; true when it answered or acted as without
+    // a fault.
+    std::function<bool(Seam &)> call;
+  };
+  host.SetModifiers(4);
+  const Case cases[] = {
+      {"ADM Basic Suite.ErrorAlert",
+       [this](Seam &seam) {
+         const size_t before = host.Alerts().size();
+         seam.Get<KvADMBasicSuite>(kvADMBasicSuiteName, 2).ErrorAlert("alert");
+         return host.Alerts().size() == before + 1;
+       }},
+      {"ADM Icon Suite.GetType",
+       [](Seam &seam) {
+         const auto &icons = seam.Get<KvADMIconSuite>(kvADMIconSuiteName, kvADMIconSuiteVersion);
+         const KvIconRef icon = icons.GetFromResource(seam.Message().plugin, 200, 1);
+         return icons.GetType(icon) != kvUnknownIconType;
+       }},
+      {"ADM Tracker Suite.GetModifiers",
+       [](Seam &seam) {
+         return seam.Get<KvADMTrackerSuite>(kvADMTrackerSuiteName, 1).GetModifiers(nullptr) == 4;
+       }},
+      {"ADM Notifier Suite.IsNotifierType",
+       [](Seam &seam) {
+         KvNotifierOpaque notifier{"type"};
+         return seam.Get<KvADMNotifierSuite>(kvADMNotifierSuiteName, 1)
+                    .IsNotifierType(&notifier, "type") != 0;
+       }},
+  };
+  for (const Case &c : cases) {
+    for (const bool faulted : {false, true}) {
+      if (faulted) host.ArmFault(Plan(c.operation, kTestErr));
+      Down([&](Seam &seam) { EXPECT_EQ(c.call(seam), !faulted) << c.operation; });
+    }
+  }
 }
 
 TEST_F(FaultsTest, EveryListedOperationCanBeArmed) {
