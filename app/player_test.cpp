@@ -156,6 +156,53 @@ TEST_F(PlayerTest, OptionsSetInTheDialogDrawLikeSettingsAndSurviveAReload) {
   EXPECT_EQ(typed["layers"][0]["art"].size(), 12u);
 }
 
+TEST_F(PlayerTest, ActionsAFaultLeftAreRecordedAsNotPlayed) {
+  struct Case {
+    const char *fault;
+    Json unplayed;
+    std::size_t dialogs;
+    int exitCode;
+  };
+  const Case cases[] = {
+      // The dialog never opens: every action is left.
+      {"ADM Dialog Suite.Modal", Json::parse(R"json([
+         {"action": "messages[1] (edit_options).dialog[0]",
+          "reason": "no dialog was open for this action (a fault fired in the message)"},
+         {"action": "messages[1] (edit_options).dialog[1]",
+          "reason": "no dialog was open for this action (a fault fired in the message)"}])json"),
+       0, 0},
+      // The dialog opens without the item the first action is for (the
+      // module then works the items it could not make: host errors).
+      {"ADM Dialog Suite.CreateItem", Json::parse(R"json([
+         {"action": "messages[1] (edit_options).dialog[0]",
+          "reason": "dialog \"Tool Dialog 0\" has no item 3"},
+         {"action": "messages[1] (edit_options).dialog[1]",
+          "reason": "no dialog was open for this action (a fault fired in the message)"}])json"),
+       1, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.fault);
+    folder_.Write("script.json",
+                  WithSquares(std::string(R"({"message": "fault", "operation": ")") + c.fault +
+                              R"(", "code": 1},
+        {"message": "edit_options", "tool": "Drag", "dialog": [{"set": 3, "value": 12},
+                                                                {"press": 1}]})"));
+    const KavroRun run = folder_.Run("run script.json --json dump.json");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    const Json dump = Json::parse(folder_.Read("dump.json"));
+    EXPECT_EQ(dump["unplayed_dialog_actions"], c.unplayed);
+    EXPECT_EQ(dump["dialogs"].size(), c.dialogs);
+  }
+  // Without a fault, an action no dialog takes is still a bad script.
+  folder_.Write("script.json",
+                WithSquares(R"({"message": "about", "dialog": [{"press": 1}, {"press": 1}]})"));
+  const KavroRun run = folder_.Run("run script.json --json dump.json");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("messages[0] (about).dialog[1]: no dialog was open for this action"),
+            std::string::npos)
+      << run.err;
+}
+
 TEST_F(PlayerTest, DumpShowsEachDialogWithItsSnapshots) {
   const Json dump = Play(WithSquares(R"({"message": "edit_options", "tool": "Framed", "dialog": [
       {"set": 3, "value": 1200}, {"popup": 60, "entry": 2}, {"snapshot": "tool page"},
