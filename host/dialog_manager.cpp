@@ -1,11 +1,11 @@
 #include "host/dialog_manager.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <limits>
+#include <sstream>
 
 #include "host/float_text.h"
 #include "host/host_impl.h"
@@ -149,11 +149,11 @@ void Require(bool ok, const DialogItem &item, const char *what) {
   if (!ok) throw ActionError(Describe(item) + " " + what);
 }
 
-// What the user typed, as the shortest text of the script's number.
+// What the user typed, in six significant digits.
 std::string TypedText(double number) {
-  char text[32];
-  const std::to_chars_result written = std::to_chars(text, text + sizeof text, number);
-  return std::string(text, written.ptr);
+  std::ostringstream text;
+  text << number;
+  return text.str();
 }
 
 // Typing goes where the user clicked: the item becomes the active one, and
