@@ -47,6 +47,10 @@ struct SymbolEntry {
   int index = 0;  // palette position
   std::vector<PathSegment> geometry;
   KvRect bounds{};
+  // How far from the axes the defining art reaches, before rounding to
+  // float: |x| <= reachX and |y| <= reachY at every point of it.
+  double reachX = 0;
+  double reachY = 0;
   float centreX = 0;  // centre of the bounds, computed in float
   float centreY = 0;
   ArtObject definition;  // the art that defines the symbol; in no layer

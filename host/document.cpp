@@ -1,4 +1,6 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
 #include <new>
 
 #include "host/document_model.h"
@@ -18,6 +20,7 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
         ParsePathData(art[i].pathData, "symbol '" + name + "', shape " + std::to_string(i + 1));
     geometry.insert(geometry.end(), shape.begin(), shape.end());
   }
+  const PathRect extent = SegmentExtent(geometry, kIdentityMatrix);
   const KvRect bounds = SegmentBounds(geometry, kIdentityMatrix);
   if (!IsFiniteExtent(bounds)) {
     throw HostError("symbol '" + name + "': its extent is beyond the range of single precision");
@@ -26,6 +29,8 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
   entry.index = SymbolCount();
   entry.geometry = std::move(geometry);
   entry.bounds = bounds;
+  entry.reachX = std::max(std::abs(extent.left), std::abs(extent.right));
+  entry.reachY = std::max(std::abs(extent.top), std::abs(extent.bottom));
   entry.centreX = (entry.bounds.left + entry.bounds.right) / 2.0f;
   entry.centreY = (entry.bounds.top + entry.bounds.bottom) / 2.0f;
   entry.definition.role = ArtRole::Definition;
@@ -132,7 +137,17 @@ bool Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
 }
 
 bool Document::CanShow(const SymbolEntry &symbol, const KvMatrix &matrix) {
-  return IsFinite(matrix) && IsFiniteExtent(SegmentBounds(symbol.geometry, matrix));
+  if (!IsFinite(matrix)) return false;
+  // The art lies inside its symbol's bounds mapped through the matrix, so
+  // every drawn point (x, y) has |x| <= |a| reachX + |c| reachY + |tx|, and
+  // the same for y. Within half the float range, every side, size and sum
+  // of two sides of the drawn bounds is a finite float.
+  constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
+  const double x =
+      std::abs(matrix.a) * symbol.reachX + std::abs(matrix.c) * symbol.reachY + std::abs(matrix.tx);
+  const double y =
+      std::abs(matrix.b) * symbol.reachX + std::abs(matrix.d) * symbol.reachY + std::abs(matrix.ty);
+  return x <= kReach && y <= kReach;
 }
 
 KvRect Document::Bounds(const ArtObject &art) const {

@@ -52,8 +52,9 @@ class Document {
   size_t ArtInUse() const { return pool_.InUse(); }
 
   // Every art object of the document shows its symbol with a finite
-  // matrix, and its drawn bounds are a finite extent in single precision
-  // (IsFiniteExtent): whatever a module computes from them stays a number.
+  // matrix, and its drawn bounds lie within half the float range, so that
+  // their sides, sizes and centre are finite floats (IsFiniteExtent):
+  // whatever a module computes from them stays a number.
   //
   // A new instance whose symbol bounds are centred on `at`, in the current
   // layer; null when centring it there leaves the numbers' range.

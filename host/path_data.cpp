@@ -288,6 +288,12 @@ std::vector<PathSegment> ParsePathData(std::string_view data, const std::string 
 }
 
 KvRect SegmentBounds(const std::vector<PathSegment> &segments, const KvMatrix &matrix) {
+  const PathRect extent = SegmentExtent(segments, matrix);
+  return {static_cast<float>(extent.left), static_cast<float>(extent.top),
+          static_cast<float>(extent.right), static_cast<float>(extent.bottom)};
+}
+
+PathRect SegmentExtent(const std::vector<PathSegment> &segments, const KvMatrix &matrix) {
   if (segments.empty()) return {0, 0, 0, 0};
   Extent extent;
   for (const PathSegment &s : segments) {
@@ -301,8 +307,7 @@ KvRect SegmentBounds(const std::vector<PathSegment> &segments, const KvMatrix &m
       AddCubicExtrema(extent, from, Map(matrix, s.c1), Map(matrix, s.c2), to);
     }
   }
-  return {static_cast<float>(extent.minX), static_cast<float>(extent.maxY),
-          static_cast<float>(extent.maxX), static_cast<float>(extent.minY)};
+  return {extent.minX, extent.maxY, extent.maxX, extent.minY};
 }
 
 }  // namespace kavro::host
