@@ -164,16 +164,18 @@ TEST_F(DocumentTest, NonFiniteNumbersNeverReachTheDocument) {
         {inf, 0, 0, 1, 0, 0},
         {1, 0, 0, 1, 0, nan},
         {1, 0, -inf, 1, 0, 0},
-        // Finite, but the box drawn under them is not a finite extent: its
-        // width, its side, the sum that gives its centre.
+        // Finite, but the box drawn under them reaches past half the float
+        // range, where its width or the sum for its centre would overflow.
         {1e38f, 0, 0, 1, 0, 0},
         {1, 0, 0, 1, 3.4e38f, 0},
         {1, 0, 0, 1, 0, 2e38f}};
     for (const KvMatrix &bad : refusedMatrices) {
       EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &bad), kvBadParameterErr) << bad.a;
     }
-    const KvMatrix large{1e36f, 0, 0, 1e36f, 0, 0};
-    EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &large), kvNoErr);
+    for (const KvMatrix &large :
+         {KvMatrix{1e36f, 0, 0, 1e36f, 0, 0}, KvMatrix{1, 0, 0, 1, 1.6e38f, -1.6e38f}}) {
+      EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &large), kvNoErr) << large.a;
+    }
     const KvMatrix identity{1, 0, 0, 1, 0, 0};
     EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &identity), kvNoErr);
 
