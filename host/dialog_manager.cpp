@@ -52,7 +52,7 @@ std::unique_ptr<OpenDialog> OpenFromFrame(const Host::Impl &host, const std::str
 // --- records ---------------------------------------------------------------------
 
 ItemValue NumberValue(NumberForm form, double number) {
-  if (form == NumberForm::Integer) return static_cast<int32_t>(number);
+  if (form == NumberForm::Integer) return IntegerOf(number);
   return static_cast<float>(number);
 }
 
@@ -62,7 +62,7 @@ ItemValue Limit(NumberForm form, const std::optional<double> &limit) {
 }
 
 std::string NumberText(NumberForm form, double number) {
-  if (form == NumberForm::Integer) return std::to_string(static_cast<int32_t>(number));
+  if (form == NumberForm::Integer) return std::to_string(IntegerOf(number));
   return FloatText(static_cast<float>(number));
 }
 
@@ -269,6 +269,12 @@ class OpenDialogScope {
 };
 
 }  // namespace
+
+int32_t IntegerOf(double number) {
+  // A float value or limit the item kept from before it took integers may
+  // lie past 32 bits: the integer form shows the nearest it can.
+  return static_cast<int32_t>(std::clamp(std::round(number), double{INT32_MIN}, double{INT32_MAX}));
+}
 
 std::optional<int32_t> EntryList::SelectedIndex() const {
   for (std::size_t i = 0; i < entries.size(); ++i) {

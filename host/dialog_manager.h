@@ -57,6 +57,9 @@ struct EntryList : KvListOpaque {
   std::optional<int32_t> SelectedIndex() const;
 };
 
+// A numeric item's value in integer form: rounded, and held within 32 bits.
+int32_t IntegerOf(double number);
+
 // Whether a numeric item holds an integer or a float; set by the last value
 // or limit the plug-in gave it.
 enum class NumberForm : uint8_t { None, Integer, Float };

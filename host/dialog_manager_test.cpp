@@ -176,6 +176,21 @@ TEST_F(DialogManagerTest, ANumberTheItemsFormCannotHoldIsAFailedAction) {
   EXPECT_EQ(Closed(15).max, ItemValue{});
 }
 
+TEST_F(DialogManagerTest, AFloatLeftInAnIntegerItemShowsTheNearestInteger) {
+  static int32_t read = 0;
+  Open(kBothButtons, [](KvDialogHandle dialog) {
+    KvItemHandle item =
+        gDialogs->CreateItem(dialog, 10, kvADMSpinEditType, &kPlace, nullptr, nullptr);
+    gItems->SetFloatValue(item, 3e9f);
+    gItems->SetMinIntValue(item, -3);  // the item now takes integers
+    read = gItems->GetIntValue(item);
+    return kvNoErr;
+  });
+  EXPECT_EQ(read, INT32_MAX);
+  EXPECT_EQ(Closed(10).value, ItemValue{INT32_MAX});
+  EXPECT_EQ(Closed(10).text, "2147483647");
+}
+
 TEST_F(DialogManagerTest, ACheckBoxAlreadyInTheWantedStateIsNotClicked) {
   DialogAction on = Act(DialogAction::Kind::Check, 12);
   on.checked = true;

@@ -275,7 +275,7 @@ void KV_CALL SetIntValue(KvItemHandle item, int32_t value) {
 
 int32_t KV_CALL GetIntValue(KvItemHandle item) {
   return OnNumber(Op::GetIntValue, item, int32_t{0},
-                  [](DialogItem &open) { return static_cast<int32_t>(std::lround(open.value)); });
+                  [](DialogItem &open) { return IntegerOf(open.value); });
 }
 
 // A number no item can show: the plug-in's misuse; the item keeps its own.
