@@ -63,9 +63,14 @@ std::string DefaultModule([[maybe_unused]] const char *program) {
 #endif
 }
 
+// The largest art budget --max-art takes: a document of a billion objects
+// would need about a terabyte.
+constexpr std::size_t kMaxArtLimit = 1'000'000'000;
+
 struct PlayArguments {
   std::string module;
   std::optional<uint64_t> seed;
+  std::size_t maxArt = kavro::host::kDefaultArtLimit;
   std::string svg;
   std::string json;
   std::string dialogs;  // a folder for the pictures of the dialogs
@@ -95,6 +100,13 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
                   "script's \"random\"")
       ->check(CLI::Validator([](std::string &text) { return CheckSeed(text); }, "", "seed"))
       ->type_name("N");
+  command
+      .add_option("--max-art", arguments.maxArt,
+                  "Most art objects the document may hold; past it, creating art fails as out "
+                  "of memory")
+      ->type_name("N")
+      ->check(CLI::Range(std::size_t{1}, kMaxArtLimit))
+      ->capture_default_str();
   command
       .add_option("--json", arguments.json,
                   "Write a JSON dump of the host's state after the run (\"-\": standard "
@@ -206,7 +218,7 @@ void PrintSummary(const kavro::app::PlayOutput &output) {
 int Play(Script &script, const PlayArguments &arguments) {
   kavro::app::CheckAgainstModule(script, arguments.module);
   const kavro::app::PlayOutput output =
-      kavro::app::PlayScript(script, {arguments.module, arguments.seed});
+      kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt});
   const bool quiet = StandardOutputCarriesAFile(arguments);
   kavro::app::WriteOutputs(OutputFiles(arguments, output));
   if (arguments.json == "-") {

@@ -3,6 +3,7 @@
 #include <cstring>
 #include <utility>
 
+#include "app/output_files.h"
 #include "app/settings_fields.h"
 #include "app/tool_names.h"
 #include "host/output/host_snapshot.h"
@@ -86,6 +87,17 @@ std::string ToolRefText(const ToolRef &ref) {
   return ref.position ? "at position " + std::to_string(*ref.position) : QuotedForError(ref.name);
 }
 
+// What a writer makes of the run; a run it cannot write (a drawing too
+// large for any page) is an output that cannot be written.
+template <class Write>
+auto Written(const char *what, Write &&write) {
+  try {
+    return write();
+  } catch (const host::HostError &error) {
+    throw OutputError(std::string("cannot write ") + what + ": " + error.what());
+  }
+}
+
 class Player {
  public:
   Player(const Script &script, const PlayOptions &options)
@@ -93,6 +105,7 @@ class Player {
     AddSymbols(host_, script);
     host_.SelectSymbol(script.selected);
     host_.SetRandom(options.seed ? host::RandomSetup{options.seed, std::nullopt} : script.random);
+    host_.SetArtLimit(options.maxArt);
     LoadModule(host_, options.module);
   }
 
@@ -102,7 +115,10 @@ class Player {
       Send("implied startup", MessageKind::Startup, [&] { return Interface(kvSelectorStartup); });
     }
     for (const ScriptMessage &message : script_.messages) Play(message);
+    // The dump shows the module as the script left it, before an implied
+    // shutdown frees its block and its tools go.
     std::optional<std::vector<uint8_t>> globals = host::CopyGlobals(host_);
+    std::vector<host::RegisteredTool> tools = host_.Tools();
     if (implied) {
       Send("implied shutdown", MessageKind::Shutdown,
            [&] { return Interface(kvSelectorShutdown); });
@@ -112,11 +128,15 @@ class Player {
     PlayOutput output;
     output.messagesSent = results_.size();
     host::DumpState state = host::SnapshotHost(host_, std::move(results_), std::move(globals));
+    state.tools = std::move(tools);
+    state.unplayedActions = std::move(unplayed_);
     state.hostErrors.insert(state.hostErrors.end(), failures_.begin(), failures_.end());
     output.hostErrors = state.hostErrors;
-    output.json = host::WriteJsonDump(state);
-    output.svg = host::WriteSvg(host::SceneOf(host_, script_.captions));
-    output.dialogPictures = DialogPictures(host_.Dialogs());
+    output.json = Written("the JSON dump", [&] { return host::WriteJsonDump(state); });
+    output.svg =
+        Written("the SVG", [&] { return host::WriteSvg(host::SceneOf(host_, script_.captions)); });
+    output.dialogPictures =
+        Written("the dialog pictures", [&] { return DialogPictures(host_.Dialogs()); });
     output.layers = state.layers.size();
     for (const host::LayerView &layer : state.layers) output.artObjects += layer.art.size();
     return output;
@@ -158,7 +178,9 @@ class Player {
   }
 
   // Sends a message with the user's actions for the dialogs it opens; every
-  // action must find its dialog.
+  // action must find its dialog, unless a planned fault fired meanwhile: a
+  // dialog that a fault kept from opening, or left without its items, leaves
+  // actions that are recorded as not played.
   template <class SendFunction>
   void SendWithDialogActions(const ScriptMessage &message, SendFunction &&send) {
     host_.QueueDialogActions(message.dialog);
@@ -167,6 +189,16 @@ class Player {
     const auto where = [&](std::size_t action) {
       return message.Label() + ".dialog[" + std::to_string(action) + "]";
     };
+    if (outcome.faulted) {
+      if (outcome.failedAction) {
+        unplayed_.push_back({where(*outcome.failedAction), outcome.failure});
+      }
+      for (std::size_t action = outcome.taken; action < message.dialog.size(); ++action) {
+        unplayed_.push_back(
+            {where(action), "no dialog was open for this action (a fault fired in the message)"});
+      }
+      return;
+    }
     if (outcome.failedAction) throw ScriptError(where(*outcome.failedAction), outcome.failure);
     if (outcome.taken < message.dialog.size()) {
       throw ScriptError(where(outcome.taken),
@@ -247,6 +279,7 @@ class Player {
   const bool playsSequence_;  // the draws come from the script's list
   std::vector<host::MessageResult> results_;
   std::vector<std::string> failures_;  // failures the host reported for messages
+  std::vector<host::UnplayedAction> unplayed_;
 };
 
 }  // namespace

@@ -2,6 +2,7 @@
 // every message sent in order, and the host's state written out.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <optional>
@@ -11,6 +12,7 @@
 
 #include "app/dialog_pictures.h"
 #include "app/script.h"
+#include "host/host.h"
 
 namespace kavro::app {
 
@@ -29,7 +31,8 @@ void CheckAgainstModule(Script &script, const std::filesystem::path &module);
 
 struct PlayOptions {
   std::filesystem::path module;
-  std::optional<uint64_t> seed;  // replaces the script's "random" when set
+  std::optional<uint64_t> seed;                 // replaces the script's "random" when set
+  std::size_t maxArt = host::kDefaultArtLimit;  // the host's art budget
 };
 
 struct PlayOutput {
@@ -46,7 +49,8 @@ struct PlayOutput {
 // the script has brought it to (a tool not registered yet, no settings block
 // to write to, random draws used up) throws ScriptError naming it; so does
 // ModuleError. A failure the host reports for a message (a misuse by the
-// plug-in) is a host error of the run, which goes on.
+// plug-in) is a host error of the run, which goes on. A run whose state
+// cannot be written (a drawing too large for an SVG page) throws OutputError.
 PlayOutput PlayScript(const Script &script, const PlayOptions &options);
 
 }  // namespace kavro::app

@@ -119,9 +119,9 @@ TEST_F(PlayerTest, ScriptWithItsOwnStartupGetsExactlyItsMessages) {
                                    {"message": "shutdown"})"));
   EXPECT_EQ(MessagesOf(dump), (std::vector<std::string>{"startup", "about", "select", "deselect",
                                                         "raw", "shutdown"}));
-  // Read after the script's own shut-down: the block is gone.
+  // Read after the script's own shut-down: the block and the tools are gone.
   EXPECT_TRUE(dump["globals"].is_null());
-  EXPECT_EQ(dump["tools"].size(), 16u);
+  EXPECT_EQ(dump["tools"], Json::array());
 }
 
 TEST_F(PlayerTest, SettingSurvivesUnloadAndReload) {
@@ -154,6 +154,53 @@ TEST_F(PlayerTest, OptionsSetInTheDialogDrawLikeSettingsAndSurviveAReload) {
   EXPECT_EQ(typed["globals"], written["globals"]);
   EXPECT_EQ(typed["layers"], written["layers"]);
   EXPECT_EQ(typed["layers"][0]["art"].size(), 12u);
+}
+
+TEST_F(PlayerTest, ActionsAFaultLeftAreRecordedAsNotPlayed) {
+  struct Case {
+    const char *fault;
+    Json unplayed;
+    std::size_t dialogs;
+    int exitCode;
+  };
+  const Case cases[] = {
+      // The dialog never opens: every action is left.
+      {"ADM Dialog Suite.Modal", Json::parse(R"json([
+         {"action": "messages[1] (edit_options).dialog[0]",
+          "reason": "no dialog was open for this action (a fault fired in the message)"},
+         {"action": "messages[1] (edit_options).dialog[1]",
+          "reason": "no dialog was open for this action (a fault fired in the message)"}])json"),
+       0, 0},
+      // The dialog opens without the item the first action is for (the
+      // module then works the items it could not make: host errors).
+      {"ADM Dialog Suite.CreateItem", Json::parse(R"json([
+         {"action": "messages[1] (edit_options).dialog[0]",
+          "reason": "dialog \"Tool Dialog 0\" has no item 3"},
+         {"action": "messages[1] (edit_options).dialog[1]",
+          "reason": "no dialog was open for this action (a fault fired in the message)"}])json"),
+       1, 3},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.fault);
+    folder_.Write("script.json",
+                  WithSquares(std::string(R"({"message": "fault", "operation": ")") + c.fault +
+                              R"(", "code": 1},
+        {"message": "edit_options", "tool": "Drag", "dialog": [{"set": 3, "value": 12},
+                                                                {"press": 1}]})"));
+    const KavroRun run = folder_.Run("run script.json --json dump.json");
+    EXPECT_EQ(run.exitCode, c.exitCode) << run.err;
+    const Json dump = Json::parse(folder_.Read("dump.json"));
+    EXPECT_EQ(dump["unplayed_dialog_actions"], c.unplayed);
+    EXPECT_EQ(dump["dialogs"].size(), c.dialogs);
+  }
+  // Without a fault, an action no dialog takes is still a bad script.
+  folder_.Write("script.json",
+                WithSquares(R"({"message": "about", "dialog": [{"press": 1}, {"press": 1}]})"));
+  const KavroRun run = folder_.Run("run script.json --json dump.json");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("messages[0] (about).dialog[1]: no dialog was open for this action"),
+            std::string::npos)
+      << run.err;
 }
 
 TEST_F(PlayerTest, DumpShowsEachDialogWithItsSnapshots) {
@@ -317,6 +364,73 @@ TEST_F(PlayerTest, HostErrorsAreWrittenPrintedAndExitThree) {
   const Json dump = Json::parse(folder_.Read("dump.json"));
   EXPECT_EQ(dump["host_errors"], Json::parse(R"(["block \"globals\" of 2032 bytes never freed"])"));
   EXPECT_FALSE(dump["globals"].is_null());
+}
+
+TEST_F(PlayerTest, RunsTheHostCannotCarryOutEndWithOneLineAndNoFiles) {
+  struct Case {
+    const char *what;
+    std::string script;
+    int exitCode;
+    const char *error;
+  };
+  const Case cases[] = {
+      {"a tool message after shutdown",
+       R"({"symbols":["square"],"selected":"square","messages":[{"message":"startup"},
+          {"message":"shutdown"},{"message":"stroke","tool":"Drag","path":[[0,0],[50,0]]}]})",
+       2,
+       "kavro: script.json: messages[2] (stroke): the tool \"Drag\" is not registered at this "
+       "point (the host has 0 tools)\n"},
+      {"a symbol no float can measure",
+       R"({"symbols":[{"name":"far","path":"M 3e38 0 l 3e38 0"}],"messages":[]})", 2,
+       "kavro: script.json: symbols[0]: symbol 'far': its extent is beyond the range of single "
+       "precision\n"},
+      {"a page no float can measure",
+       R"({"messages":[],"captions":[{"at":[0,-3e38],"text":"a"},{"at":[0,3e38],"text":"b"}]})", 1,
+       "kavro: cannot write the SVG: the drawing is too large to write as SVG (its page spans "
+       "more than 3.4028235e+38 units)\n"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.what);
+    KavroFolder folder;
+    folder.Write("script.json", c.script);
+    const KavroRun run = folder.Run("run script.json --json dump.json --svg out.svg");
+    EXPECT_EQ(run.exitCode, c.exitCode);
+    EXPECT_EQ(run.err, c.error);
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"script.json"});
+  }
+}
+
+TEST_F(PlayerTest, ARestartedModuleDrawsWithItsNewTools) {
+  const Json dump = Play(WithSquares(
+      R"({"message": "startup"}, {"message": "shutdown"}, {"message": "startup"},
+         {"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [50, 50]]},
+         {"message": "shutdown"})"));
+  EXPECT_EQ(dump["tools"], Json::array());
+  EXPECT_EQ(ArtCount(dump), 36u);
+}
+
+TEST_F(PlayerTest, ArtPastTheBudgetFailsAsOutOfMemory) {
+  const std::string script =
+      WithSquares(R"({"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [50, 50]]})");
+  // Duplicate's 36 instances fit the default budget, not one of 20.
+  EXPECT_EQ(ArtCount(Play(script)), 36u);
+  const Json dump = Play(script, "--max-art 20");
+  EXPECT_EQ(ResultsOf(dump), (std::vector<int32_t>{0, 0, kvOutOfMemoryErr, 0, 0}));
+  EXPECT_EQ(ArtCount(dump), 20u);
+  ASSERT_EQ(dump["errors"].size(), 1u);
+  EXPECT_EQ(dump["errors"][0]["code_text"], "-108");
+}
+
+TEST_F(PlayerTest, ASecondStartupIsAHostError) {
+  folder_.Write("script.json", WithSquares(R"({"message": "startup"}, {"message": "startup"},
+                                              {"message": "shutdown"})"));
+  const KavroRun run = folder_.Run("run script.json --json dump.json");
+  EXPECT_EQ(run.exitCode, 3);
+  EXPECT_EQ(run.err,
+            "kavro: host error: messages[1] (startup): SP Interface/Startup: the module is already "
+            "started (no shutdown since its last startup)\n");
+  EXPECT_EQ(MessagesOf(Json::parse(folder_.Read("dump.json"))),
+            (std::vector<std::string>{"startup", "shutdown"}));
 }
 
 TEST_F(PlayerTest, DumpGoesToStandardOutputForADash) {

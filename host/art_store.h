@@ -47,12 +47,18 @@ struct SymbolEntry {
   int index = 0;  // palette position
   std::vector<PathSegment> geometry;
   KvRect bounds{};
+  // How far from the axes the defining art reaches, before rounding to
+  // float: |x| <= reachX and |y| <= reachY at every point of it.
+  double reachX = 0;
+  double reachY = 0;
   float centreX = 0;  // centre of the bounds, computed in float
   float centreY = 0;
   ArtObject definition;  // the art that defines the symbol; in no layer
 };
 
-// Art objects allocated in chunks and recycled through a free list.
+// Art objects allocated in chunks and recycled through a free list. Objects
+// in use (shown, or kept for undo) are counted: the pool grows only as far
+// as that count ever reaches.
 class ArtPool {
  public:
   ArtObject *Allocate() {
@@ -60,9 +66,11 @@ class ArtPool {
     ArtObject *object = free_;
     free_ = object->above;
     object->above = nullptr;
+    ++inUse_;
     return object;
   }
   void Release(ArtObject *object) {
+    --inUse_;
     ++object->generation;
     object->state = ArtState::Free;
     object->below = nullptr;
@@ -70,6 +78,7 @@ class ArtPool {
     object->above = free_;
     free_ = object;
   }
+  size_t InUse() const { return inUse_; }
 
  private:
   static constexpr size_t kChunkSize = 4096;
@@ -83,6 +92,7 @@ class ArtPool {
   }
   std::vector<std::unique_ptr<ArtObject[]>> chunks_;
   ArtObject *free_ = nullptr;
+  size_t inUse_ = 0;
 };
 
 // Paint order: a doubly-linked list per layer, bottom to top.

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
 #include <cstring>
+#include <limits>
+#include <sstream>
 
 #include "host/float_text.h"
 #include "host/host_impl.h"
@@ -47,7 +50,7 @@ std::unique_ptr<OpenDialog> OpenFromFrame(const Host::Impl &host, const std::str
 // --- records ---------------------------------------------------------------------
 
 ItemValue NumberValue(NumberForm form, double number) {
-  if (form == NumberForm::Integer) return static_cast<int32_t>(number);
+  if (form == NumberForm::Integer) return IntegerOf(number);
   return static_cast<float>(number);
 }
 
@@ -57,7 +60,7 @@ ItemValue Limit(NumberForm form, const std::optional<double> &limit) {
 }
 
 std::string NumberText(NumberForm form, double number) {
-  if (form == NumberForm::Integer) return std::to_string(static_cast<int32_t>(number));
+  if (form == NumberForm::Integer) return std::to_string(IntegerOf(number));
   return FloatText(static_cast<float>(number));
 }
 
@@ -144,13 +147,22 @@ void Require(bool ok, const DialogItem &item, const char *what) {
   if (!ok) throw ActionError(Describe(item) + " " + what);
 }
 
+// What the user typed, in six significant digits.
+std::string TypedText(double number) {
+  std::ostringstream text;
+  text << number;
+  return text.str();
+}
+
 // Typing goes where the user clicked: the item becomes the active one, and
 // the new number replaces any selection.
 void TypeNumber(DialogItem &item, double number) {
   Require(item.form != NumberForm::None, item, "takes no number");
   MakeActive(item);
   item.textSelected = false;
-  item.value = item.TypedValue(number);
+  const std::optional<double> value = item.TypedValue(number);
+  if (!value) throw ActionError(Describe(item) + " cannot hold " + TypedText(number));
+  item.value = *value;
   Notify(item, kUserChangedNotifier);
 }
 
@@ -256,6 +268,12 @@ class OpenDialogScope {
 
 }  // namespace
 
+int32_t IntegerOf(double number) {
+  // A float value or limit the item kept from before it took integers may
+  // lie past 32 bits: the integer form shows the nearest it can.
+  return static_cast<int32_t>(std::clamp(std::round(number), double{INT32_MIN}, double{INT32_MAX}));
+}
+
 std::optional<int32_t> EntryList::SelectedIndex() const {
   for (std::size_t i = 0; i < entries.size(); ++i) {
     if (entries[i].get() == selected) return static_cast<int32_t>(i);
@@ -263,11 +281,15 @@ std::optional<int32_t> EntryList::SelectedIndex() const {
   return std::nullopt;
 }
 
-double DialogItem::TypedValue(double typed) const {
+std::optional<double> DialogItem::TypedValue(double typed) const {
   double held = form == NumberForm::Integer ? std::round(typed) : typed;
   if (minimum) held = std::max(held, *minimum);
   if (maximum) held = std::min(held, *maximum);
-  if (form == NumberForm::Float) held = static_cast<float>(held);
+  if (form == NumberForm::Integer && !(held >= INT32_MIN && held <= INT32_MAX)) return {};
+  if (form == NumberForm::Float) {
+    if (!(std::abs(held) <= std::numeric_limits<float>::max())) return {};
+    held = static_cast<float>(held);
+  }
   return held;
 }
 

@@ -57,6 +57,9 @@ struct EntryList : KvListOpaque {
   std::optional<int32_t> SelectedIndex() const;
 };
 
+// A numeric item's value in integer form: rounded, and held within 32 bits.
+int32_t IntegerOf(double number);
+
 // Whether a numeric item holds an integer or a float; set by the last value
 // or limit the plug-in gave it.
 enum class NumberForm : uint8_t { None, Integer, Float };
@@ -81,8 +84,9 @@ struct DialogItem : KvItemOpaque {
   bool Is(const char *type) const { return frame.type == type; }
   bool IsPushButton() const { return Is(kTextPushButtonType) || Is(kPicturePushButtonType); }
   // The value the user's typing leaves: held within the limits, whole for
-  // integer items.
-  double TypedValue(double typed) const;
+  // integer items; none when the item's form cannot hold it (a float past
+  // the float range, an integer past 32 bits).
+  std::optional<double> TypedValue(double typed) const;
 };
 
 struct OpenDialog : KvDialogOpaque {
@@ -103,6 +107,7 @@ struct OpenDialog : KvDialogOpaque {
 struct DialogActionQueue {
   std::deque<DialogAction> pending;
   DialogActionsOutcome outcome;
+  uint64_t faultsFiredBefore = 0;  // the fault table's count when queued
 };
 
 // Runs dialog `name` from frame `frameId` of the module's resources until an

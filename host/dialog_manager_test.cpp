@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <functional>
+#include <limits>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -69,7 +73,7 @@ class DialogManagerTest : public LinkedHostTest {
       gItems = &seam.Get<KvADMItemSuite>(kvADMItemSuiteName, kvADMItemSuiteVersion);
       gLists = &seam.Get<KvADMListSuite>(kvADMListSuiteName, kvADMListSuiteVersion);
       gEntries = &seam.Get<KvADMEntrySuite>(kvADMEntrySuiteName, kvADMEntrySuiteVersion);
-      closedBy = gDialogs->Modal(seam.Message().plugin, "Test", frame, 0, init, nullptr);
+      closedBy = gDialogs->Modal(seam.Message().plugin, "Test", frame, 0, init, &gNotified);
       return kvNoErr;
     });
     outcome_ = host.TakeDialogActionsOutcome();
@@ -130,6 +134,61 @@ TEST_F(DialogManagerTest, TypedNumbersAreHeldWithinTheLimitsInTheItemsForm) {
     EXPECT_EQ(typed.value, c.held);
     EXPECT_TRUE(typed.active);
   }
+}
+
+TEST_F(DialogManagerTest, ANumberTheItemsFormCannotHoldIsAFailedAction) {
+  struct Case {
+    int32_t item;
+    double typed;
+    const char *failure;  // empty: taken
+  };
+  // An integer item 14 and a float item 15 without limits; item 10 is held
+  // to 2..50.
+  static constexpr auto kUnlimited = [](KvDialogHandle dialog) {
+    MakeItems(dialog);
+    gItems->SetIntValue(
+        gDialogs->CreateItem(dialog, 14, kvADMSpinEditType, &kPlace, nullptr, nullptr), 0);
+    KvItemHandle ratio =
+        gDialogs->CreateItem(dialog, 15, kvADMSpinEditType, &kPlace, nullptr, nullptr);
+    gItems->SetFloatValue(ratio, 0);
+    gItems->SetMaxFloatValue(ratio, std::numeric_limits<float>::infinity());
+    return kvNoErr;
+  };
+  const Case cases[] = {
+      {14, 3e9, "item 14 (ADM Spin Edit Type) cannot hold 3e+09"},
+      {14, -3e9, "item 14 (ADM Spin Edit Type) cannot hold -3e+09"},
+      {15, 1e300, "item 15 (ADM Spin Edit Type) cannot hold 1e+300"},
+      {15, -1e39, "item 15 (ADM Spin Edit Type) cannot hold -1e+39"},
+      {15, 3e38, ""},
+      {10, 3e9, ""},  // held within its limits first
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.typed);
+    Open(kBothButtons, kUnlimited, {Type(c.item, c.typed)});
+    const bool fails = *c.failure != '\0';
+    EXPECT_EQ(outcome_.failedAction, fails ? std::optional<std::size_t>(0) : std::nullopt);
+    EXPECT_EQ(outcome_.failure, c.failure);
+    EXPECT_EQ(host.Dialogs().back().closedBy, 2);
+  }
+  // The infinite limit was the plug-in's misuse, and set no limit.
+  EXPECT_EQ(host.HostErrors().at(0),
+            "ADM Item Suite.SetMaxFloatValue: a number that is not finite");
+  EXPECT_EQ(Closed(15).max, ItemValue{});
+}
+
+TEST_F(DialogManagerTest, AFloatLeftInAnIntegerItemShowsTheNearestInteger) {
+  static int32_t read = 0;
+  Open(kBothButtons, [](KvDialogHandle dialog) {
+    KvItemHandle item =
+        gDialogs->CreateItem(dialog, 10, kvADMSpinEditType, &kPlace, nullptr, nullptr);
+    gItems->SetFloatValue(item, 3e9f);
+    gItems->SetMinIntValue(item, -3);  // the item now takes integers
+    read = gItems->GetIntValue(item);
+    return kvNoErr;
+  });
+  EXPECT_EQ(read, INT32_MAX);
+  EXPECT_EQ(Closed(10).value, ItemValue{INT32_MAX});
+  EXPECT_EQ(Closed(10).text, "2147483647");
 }
 
 TEST_F(DialogManagerTest, ACheckBoxAlreadyInTheWantedStateIsNotClicked) {
@@ -229,6 +288,250 @@ TEST_F(DialogManagerTest, HandlesOfAClosedDialogAreRefused) {
   EXPECT_EQ(host.HostErrors(),
             (std::vector<std::string>{"ADM Item Suite.GetDialog: a dialog object that is not open",
                                       "ADM Item Suite.Show: a dialog object that is not open"}));
+}
+
+// One operation of the dialog manager called once in a dialog made by
+// MakeItems; true when the call answered or changed what it does without a
+// fault.
+struct DialogOperationCase {
+  const char *operation;
+  std::function<bool(OpenDialog &)> call;
+};
+
+void PrintTo(const DialogOperationCase &c, std::ostream *out) { *out << c.operation; }
+
+Host *gFaultHost = nullptr;
+const DialogOperationCase *gCase = nullptr;
+bool gTookEffect = false;
+
+DialogItem &ItemOf(OpenDialog &dialog, int32_t id) { return *dialog.Item(id); }
+ListEntry &FirstEntry(OpenDialog &dialog) { return *ItemOf(dialog, 13).list->entries.at(0); }
+
+// Makes the items, arms the case's fault (if any), and calls.
+KvError KV_CALL CallUnderFault(KvDialogHandle dialog) {
+  MakeItems(dialog);
+  gTookEffect = gCase->call(*static_cast<OpenDialog *>(dialog));
+  return kvNoErr;
+}
+
+class DialogOperationFaults : public DialogManagerTest,
+                              public ::testing::WithParamInterface<DialogOperationCase> {};
+
+TEST_P(DialogOperationFaults, FailWithoutAnyEffect) {
+  for (const bool faulted : {false, true}) {
+    SCOPED_TRACE(faulted ? "faulted" : "clean");
+    const DialogOperationCase armed{
+        GetParam().operation, [&](OpenDialog &dialog) {
+          if (faulted) {
+            gFaultHost->ArmFault({GetParam().operation, 1, 1, false, {}});
+          }
+          const bool effect = GetParam().call(dialog);
+          gFaultHost->ClearFaults();
+          return effect;
+        }};
+    gFaultHost = &host;
+    gCase = &armed;
+    gNotified.clear();
+    Open(kBothButtons, CallUnderFault);
+    EXPECT_EQ(gTookEffect, !faulted);
+  }
+  EXPECT_EQ(host.HostErrors(), std::vector<std::string>{});
+}
+
+KvNotifierOpaque gUserChanged{kvADMUserChangedNotifier};
+
+INSTANTIATE_TEST_SUITE_P(Operations, DialogOperationFaults,
+                         ::
+                             testing::
+                                 Values(
+                                     DialogOperationCase{"ADM Dialog Suite.GetItem",
+                                                         [](OpenDialog &d) {
+                                                           return gDialogs->GetItem(&d, 10) !=
+                                                                  nullptr;
+                                                         }},
+                                     DialogOperationCase{"ADM Dialog Suite.GetUserData",
+                                                         [](OpenDialog &d) {
+                                                           return gDialogs->GetUserData(&d) !=
+                                                                  nullptr;
+                                                         }},
+                                     DialogOperationCase{"ADM Dialog Suite.CreateItem",
+                                                         [](OpenDialog &d) {
+                                                           return gDialogs->CreateItem(
+                                                                      &d, 20, kvADMTextStaticType,
+                                                                      &kPlace, nullptr,
+                                                                      nullptr) != nullptr;
+                                                         }},
+                                     DialogOperationCase{"ADM Dialog Suite.SetText",
+                                                         [](OpenDialog &d) {
+                                                           gDialogs->SetText(&d, "New");
+                                                           return d.title == "New";
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetText",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetText(&ItemOf(d, 12), "x");
+                                                           return ItemOf(d, 12).frame.text == "x";
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetNotifyProc",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetNotifyProc(&ItemOf(d, 10),
+                                                                                 Remember);
+                                                           return ItemOf(d, 10).notify == Remember;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.DefaultNotify",
+                                                         [](OpenDialog &d) {
+                                                           gItems->DefaultNotify(&ItemOf(d, 12),
+                                                                                 &gUserChanged);
+                                                           return ItemOf(d, 12).checked;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.Notify",
+                                                         [](OpenDialog &d) {
+                                                           gItems->Notify(&ItemOf(d, 12),
+                                                                          kvADMUserChangedNotifier);
+                                                           return !gNotified.empty();
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.GetDialog",
+                                                         [](OpenDialog &d) {
+                                                           return gItems->GetDialog(
+                                                                      &ItemOf(d, 10)) == &d;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.GetList",
+                                                         [](OpenDialog &d) {
+                                                           return gItems->GetList(&ItemOf(d, 13)) !=
+                                                                  nullptr;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.Show",
+                                                         [](OpenDialog &d) {
+                                                           gItems->Show(&ItemOf(d, 10), 0);
+                                                           return !ItemOf(d, 10).visible;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.Enable",
+                                                         [](OpenDialog &d) {
+                                                           gItems->Enable(&ItemOf(d, 10), 0);
+                                                           return !ItemOf(d, 10).enabled;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.Activate",
+                                                         [](OpenDialog &d) {
+                                                           gItems->Activate(&ItemOf(d, 10), 1);
+                                                           return d.active == &ItemOf(d, 10);
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SelectAll",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SelectAll(&ItemOf(d, 10));
+                                                           return ItemOf(d, 10).textSelected;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetUnits",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetUnits(&ItemOf(d, 10), 3);
+                                                           return ItemOf(d, 10).units == 3;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetBooleanValue",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetBooleanValue(&ItemOf(d, 12),
+                                                                                   1);
+                                                           return ItemOf(d, 12).checked;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.GetBooleanValue",
+                                                         [](OpenDialog &d) {
+                                                           ItemOf(d, 12).checked = true;
+                                                           return gItems->GetBooleanValue(
+                                                                      &ItemOf(d, 12)) != 0;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetIntValue",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetIntValue(&ItemOf(d, 10), 9);
+                                                           return ItemOf(d, 10).value == 9;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.GetIntValue",
+                                                         [](OpenDialog &d) {
+                                                           return gItems->GetIntValue(
+                                                                      &ItemOf(d, 10)) == 7;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetFloatValue",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetFloatValue(&ItemOf(d, 11),
+                                                                                 0.25f);
+                                                           return ItemOf(d, 11).value == 0.25;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.GetFloatValue",
+                                                         [](OpenDialog &d) {
+                                                           return gItems->GetFloatValue(
+                                                                      &ItemOf(d, 11)) == 0.5f;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetMinIntValue",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetMinIntValue(&ItemOf(d, 10),
+                                                                                  5);
+                                                           return ItemOf(d, 10).minimum == 5.0;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetMaxIntValue",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetMaxIntValue(&ItemOf(d, 10),
+                                                                                  40);
+                                                           return ItemOf(d, 10).maximum == 40.0;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetMinFloatValue",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetMinFloatValue(&ItemOf(d, 11),
+                                                                                    -0.5f);
+                                                           return ItemOf(d, 11).minimum == -0.5;
+                                                         }},
+                                     DialogOperationCase{"ADM Item Suite.SetMaxFloatValue",
+                                                         [](OpenDialog &d) {
+                                                           gItems->SetMaxFloatValue(&ItemOf(d, 11),
+                                                                                    0.75f);
+                                                           return ItemOf(d, 11).maximum == 0.75;
+                                                         }},
+                                     DialogOperationCase{"ADM List Suite.InsertEntry",
+                                                         [](OpenDialog &d) {
+                                                           return gLists->InsertEntry(
+                                                                      ItemOf(d, 13).list.get(),
+                                                                      0) != nullptr;
+                                                         }},
+                                     DialogOperationCase{"ADM List Suite.IndexEntry",
+                                                         [](OpenDialog &d) {
+                                                           return gLists->IndexEntry(
+                                                                      ItemOf(d, 13).list.get(),
+                                                                      0) == &FirstEntry(d);
+                                                         }},
+                                     DialogOperationCase{"ADM List Suite.GetActiveEntry",
+                                                         [](OpenDialog &d) {
+                                                           ItemOf(d, 13).list->selected =
+                                                               &FirstEntry(d);
+                                                           return gLists->GetActiveEntry(
+                                                                      ItemOf(d, 13).list.get()) !=
+                                                                  nullptr;
+                                                         }},
+                                     DialogOperationCase{"ADM Entry Suite.SetText",
+                                                         [](OpenDialog &d) {
+                                                           gEntries->SetText(&FirstEntry(d), "z");
+                                                           return FirstEntry(d).text == "z";
+                                                         }},
+                                     DialogOperationCase{"ADM Entry Suite.SetID",
+                                                         [](OpenDialog &d) {
+                                                           gEntries->SetID(&FirstEntry(d), 42);
+                                                           return FirstEntry(d).id == 42;
+                                                         }},
+                                     DialogOperationCase{"ADM Entry Suite.GetID",
+                                                         [](OpenDialog &d) {
+                                                           FirstEntry(d).id = 5;
+                                                           return gEntries->GetID(&FirstEntry(d)) ==
+                                                                  5;
+                                                         }},
+                                     DialogOperationCase{
+                                         "ADM Entry Suite.Select", [](OpenDialog &d) {
+                                           gEntries->Select(&FirstEntry(d), 1);
+                                           return ItemOf(d, 13).list->selected == &FirstEntry(d);
+                                         }}));
+
+TEST_F(DialogManagerTest, AFaultedModalOpensNoDialog) {
+  host.ArmFault({"ADM Dialog Suite.Modal", 1, 1, false, {}});
+  EXPECT_EQ(Open(kBothButtons, MakeItems, {Snapshot()}), 0);
+  EXPECT_TRUE(host.Dialogs().empty());
+  EXPECT_EQ(outcome_.taken, 0u);
+  EXPECT_TRUE(outcome_.faulted);
+  EXPECT_EQ(Open(kBothButtons, MakeItems, {Snapshot()}), 2);
+  EXPECT_EQ(host.Dialogs().size(), 1u);
+  EXPECT_FALSE(outcome_.faulted);
 }
 
 }  // namespace

@@ -36,6 +36,10 @@ struct DialogActionsOutcome {
   // was then closed as if the actions had run out.
   std::optional<std::size_t> failedAction;
   std::string failure;
+  // A planned fault failed a host operation meanwhile: the actions not
+  // taken may be left because a dialog never opened, not because the script
+  // is wrong.
+  bool faulted = false;
 };
 
 // An item's value: none, a check box's state, or a number of either form.

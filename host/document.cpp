@@ -1,4 +1,7 @@
 #include <algorithm>
+#include <cmath>
+#include <limits>
+#include <new>
 
 #include "host/document_model.h"
 #include "host/host.h"
@@ -17,10 +20,17 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
         ParsePathData(art[i].pathData, "symbol '" + name + "', shape " + std::to_string(i + 1));
     geometry.insert(geometry.end(), shape.begin(), shape.end());
   }
+  const PathRect extent = SegmentExtent(geometry, kIdentityMatrix);
+  const KvRect bounds = SegmentBounds(geometry, kIdentityMatrix);
+  if (!IsFiniteExtent(bounds)) {
+    throw HostError("symbol '" + name + "': its extent is beyond the range of single precision");
+  }
   SymbolEntry &entry = entries_.emplace_back();
   entry.index = SymbolCount();
   entry.geometry = std::move(geometry);
-  entry.bounds = SegmentBounds(entry.geometry, kIdentityMatrix);
+  entry.bounds = bounds;
+  entry.reachX = std::max(std::abs(extent.left), std::abs(extent.right));
+  entry.reachY = std::max(std::abs(extent.top), std::abs(extent.bottom));
   entry.centreX = (entry.bounds.left + entry.bounds.right) / 2.0f;
   entry.centreY = (entry.bounds.top + entry.bounds.bottom) / 2.0f;
   entry.definition.role = ArtRole::Definition;
@@ -76,9 +86,10 @@ std::vector<LayerView> Document::Views() const {
   return views;
 }
 
-ArtObject &Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
+ArtObject *Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
   const KvMatrix placed{1, 0, 0, 1, at.x - symbol.centreX, at.y - symbol.centreY};
-  return Place(ArtRole::Instance, symbol, placed, order);
+  if (!CanShow(symbol, placed)) return nullptr;
+  return &Place(ArtRole::Instance, symbol, placed, order);
 }
 
 ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
@@ -87,6 +98,7 @@ ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
 
 ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
                            PaintOrder order) {
+  if (pool_.InUse() >= artLimit_) throw std::bad_alloc();
   ArtObject *art = pool_.Allocate();
   art->role = role;
   art->state = ArtState::Live;
@@ -115,11 +127,27 @@ void Document::Dispose(ArtObject &art) {
   }
 }
 
-void Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
+bool Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
+  if (!CanShow(*art.symbol, matrix)) return false;
   if (undo_.Logging() && art.createdStep != undo_.Step()) {
     undo_.Log().MatrixWritten(&art, art.matrix);
   }
   art.matrix = matrix;
+  return true;
+}
+
+bool Document::CanShow(const SymbolEntry &symbol, const KvMatrix &matrix) {
+  if (!IsFinite(matrix)) return false;
+  // The art lies inside its symbol's bounds mapped through the matrix, so
+  // every drawn point (x, y) has |x| <= |a| reachX + |c| reachY + |tx|, and
+  // the same for y. Within half the float range, every side, size and sum
+  // of two sides of the drawn bounds is a finite float.
+  constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
+  const double x =
+      std::abs(matrix.a) * symbol.reachX + std::abs(matrix.c) * symbol.reachY + std::abs(matrix.tx);
+  const double y =
+      std::abs(matrix.b) * symbol.reachX + std::abs(matrix.d) * symbol.reachY + std::abs(matrix.ty);
+  return x <= kReach && y <= kReach;
 }
 
 KvRect Document::Bounds(const ArtObject &art) const {

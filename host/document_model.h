@@ -3,6 +3,7 @@
 // handles that are the objects' addresses.
 #pragma once
 
+#include <cstddef>
 #include <deque>
 #include <string>
 #include <string_view>
@@ -10,6 +11,7 @@
 
 #include "host/art_store.h"
 #include "host/document.h"
+#include "host/host.h"
 #include "host/undo.h"
 
 namespace kavro::host {
@@ -42,13 +44,26 @@ class Document {
   std::vector<LayerView> Views() const;
 
   // --- art ---------------------------------------------------------------
+  // The most art objects the document holds at once, those kept for undo
+  // included; creating one more throws std::bad_alloc, which the suites
+  // answer with the out-of-memory code.
+  void SetArtLimit(size_t limit) { artLimit_ = limit; }
+  size_t ArtLimit() const { return artLimit_; }
+  size_t ArtInUse() const { return pool_.InUse(); }
+
+  // Every art object of the document shows its symbol with a finite
+  // matrix, and its drawn bounds lie within half the float range, so that
+  // their sides, sizes and centre are finite floats (IsFiniteExtent):
+  // whatever a module computes from them stays a number.
+  //
   // A new instance whose symbol bounds are centred on `at`, in the current
-  // layer.
-  ArtObject &NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order);
+  // layer; null when centring it there leaves the numbers' range.
+  ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order);
   // Plain art showing the instance as drawn, in the current layer.
   ArtObject &Expand(const ArtObject &instance, PaintOrder order);
   void Dispose(ArtObject &art);
-  void SetMatrix(ArtObject &art, const KvMatrix &matrix);
+  // False, changing nothing, for a matrix the art cannot be shown with.
+  bool SetMatrix(ArtObject &art, const KvMatrix &matrix);
   // The art as drawn: its symbol's geometry under its matrix.
   KvRect Bounds(const ArtObject &art) const;
 
@@ -57,6 +72,8 @@ class Document {
  private:
   friend class ChangeLog;
 
+  // Whether the symbol can be shown under `matrix` with finite numbers.
+  static bool CanShow(const SymbolEntry &symbol, const KvMatrix &matrix);
   ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix, PaintOrder order);
   // The primitives with which changes are taken back.
   void Release(ArtObject *art) { pool_.Release(art); }
@@ -70,6 +87,7 @@ class Document {
   Layer *current_ = nullptr;
   int layersMade_ = 0;
   ArtPool pool_;
+  size_t artLimit_ = kDefaultArtLimit;
   StrokeUndo undo_;
 };
 

@@ -153,24 +153,90 @@ TEST_F(DocumentTest, ExpandingKeepsTheInstanceAndAddsPlainArt) {
   EXPECT_EQ(art[0].matrix.ty, 20);
 }
 
-TEST_F(DocumentTest, NonFiniteMatricesNeverReachTheDocument) {
+TEST_F(DocumentTest, NonFiniteNumbersNeverReachTheDocument) {
+  // Bounds -1.5e38..-1.5e38+10: centring it far right overflows.
+  host.AddSymbol("far", {{"M -1.5e38 0 h 10 v 10 Z", "#000"}});
   Down([](Seam &seam) {
     KvArtHandle art = seam.Place(0, {0, 0});
     const float inf = std::numeric_limits<float>::infinity();
     const float nan = std::numeric_limits<float>::quiet_NaN();
-    for (const KvMatrix &bad : {KvMatrix{inf, 0, 0, 1, 0, 0}, KvMatrix{1, 0, 0, 1, 0, nan},
-                                KvMatrix{1, 0, -inf, 1, 0, 0}}) {
-      EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &bad), kvBadParameterErr);
+    const KvMatrix refusedMatrices[] = {
+        {inf, 0, 0, 1, 0, 0},
+        {1, 0, 0, 1, 0, nan},
+        {1, 0, -inf, 1, 0, 0},
+        // Finite, but the box drawn under them reaches past half the float
+        // range, where its width or the sum for its centre would overflow.
+        {1e38f, 0, 0, 1, 0, 0},
+        {1, 0, 0, 1, 3.4e38f, 0},
+        {1, 0, 0, 1, 0, 2e38f}};
+    for (const KvMatrix &bad : refusedMatrices) {
+      EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &bad), kvBadParameterErr) << bad.a;
     }
-    KvArtHandle refused = nullptr;
-    EXPECT_EQ(
-        seam.Symbol().NewInstance(seam.NthSymbol(0), {nan, 0}, kvPlaceAboveAll, nullptr, &refused),
-        kvBadParameterErr);
+    for (const KvMatrix &large :
+         {KvMatrix{1e36f, 0, 0, 1e36f, 0, 0}, KvMatrix{1, 0, 0, 1, 1.6e38f, -1.6e38f}}) {
+      EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &large), kvNoErr) << large.a;
+    }
+    const KvMatrix identity{1, 0, 0, 1, 0, 0};
+    EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &identity), kvNoErr);
+
+    const std::pair<int32_t, KvPoint> refusedPlaces[] = {{0, {nan, 0}}, {3, {3e38f, 0}}};
+    for (const auto &[symbol, at] : refusedPlaces) {
+      KvArtHandle refused = nullptr;
+      EXPECT_EQ(
+          seam.Symbol().NewInstance(seam.NthSymbol(symbol), at, kvPlaceAboveAll, nullptr, &refused),
+          kvBadParameterErr)
+          << at.x;
+      EXPECT_EQ(refused, nullptr);
+    }
   });
   const auto art = host.Layers()[0].art;
   ASSERT_EQ(art.size(), 1u);
   EXPECT_EQ(art[0].matrix.a, 1);
-  EXPECT_EQ(art[0].matrix.ty, -7);
+  EXPECT_EQ(art[0].matrix.ty, 0);
+}
+
+TEST_F(DocumentTest, ArtPastTheLimitFailsWithOutOfMemoryAndUndoGivesItBack) {
+  host.SetArtLimit(4);
+  EXPECT_EQ(host.ArtLimit(), 4u);
+  std::vector<KvArtHandle> down;
+  // Places `count` instances and returns each result.
+  const auto place = [](Seam &seam, int count) {
+    std::vector<KvError> results;
+    for (int i = 0; i < count; ++i) {
+      KvArtHandle art = nullptr;
+      results.push_back(
+          seam.Symbol().NewInstance(seam.NthSymbol(0), {0, 0}, kvPlaceAboveAll, nullptr, &art));
+    }
+    return results;
+  };
+  using Results = std::vector<KvError>;
+  constexpr KvError kMemory = kvOutOfMemoryErr;
+  Down([&](Seam &seam) {
+    down = {seam.Place(0, {0, 0}), seam.Place(0, {0, 0})};
+    KvArtHandle expanded = nullptr;
+    EXPECT_EQ(seam.Symbol().ExpandInstance(down[0], kvPlaceAboveAll, nullptr, &expanded), kvNoErr);
+    EXPECT_EQ(place(seam, 2), (Results{kvNoErr, kMemory}));
+    EXPECT_EQ(seam.Symbol().ExpandInstance(down[0], kvPlaceAboveAll, nullptr, &expanded), kMemory);
+    // Art disposed of outside a drag goes at once.
+    EXPECT_EQ(seam.Art().DisposeArt(expanded), kvNoErr);
+  });
+  // Each drag takes the previous one back before placing again.
+  for (int drag = 0; drag < 3; ++drag) {
+    Drag([&](Seam &seam) {
+      EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+      EXPECT_EQ(place(seam, 2), (Results{kvNoErr, kMemory})) << "drag " << drag;
+    });
+  }
+  // Art deleted in a drag is kept for undo, and counted, until the stroke ends.
+  Drag([&](Seam &seam) {
+    EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+    EXPECT_EQ(seam.Art().DisposeArt(down[0]), kvNoErr);
+    EXPECT_EQ(place(seam, 2), (Results{kvNoErr, kMemory}));
+  });
+  Up();
+  Down([&](Seam &seam) { EXPECT_EQ(place(seam, 2), (Results{kvNoErr, kMemory})); });
+  EXPECT_EQ(host.Layers()[0].art.size(), 4u);
+  EXPECT_TRUE(host.HostErrors().empty());
 }
 
 TEST_F(DocumentTest, NullHandlesAndPlacesAreRefused) {
@@ -245,6 +311,16 @@ TEST_F(DocumentTest, BadSymbolsAreRefusedWithTheirNames) {
     FAIL();
   } catch (const HostError &error) {
     EXPECT_STREQ(error.what(), "symbol 'blob', shape 2: unexpected 'T' at offset 12");
+  }
+  // Extents no float can hold: a side, the width, the sum for the centre.
+  for (const char *path : {"M 3e38 0 l 3e38 0", "M -3e38 0 L 3e38 1", "M 2e38 0 L 3e38 1"}) {
+    try {
+      host.AddSymbol("huge", {{path, "#000"}});
+      FAIL() << path;
+    } catch (const HostError &error) {
+      EXPECT_STREQ(error.what(),
+                   "symbol 'huge': its extent is beyond the range of single precision");
+    }
   }
   EXPECT_EQ(host.Symbols().size(), 3u);
 }

@@ -47,7 +47,10 @@ KvError FaultTable::CheckArmed(Op op, const char *suite) {
     ++fault->calls;
     const bool fires =
         fault->calls == fault->onCall || (fault->every && fault->calls > fault->onCall);
-    if (fires && result == kvNoErr) result = fault->code;
+    if (fires && result == kvNoErr) {
+      result = fault->code;
+      ++fired_;
+    }
     if (fires && !fault->every) {
       fault = faults.erase(fault);
       --armedCount_;

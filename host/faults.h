@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -26,6 +27,8 @@ class FaultTable {
   KvError Check(Op op, const char *suite = nullptr) {
     return armedCount_ == 0 ? kvNoErr : CheckArmed(op, suite);
   }
+  // How many calls the faults have failed so far.
+  uint64_t Fired() const { return fired_; }
 
  private:
   struct Armed {
@@ -39,6 +42,7 @@ class FaultTable {
 
   std::array<std::vector<Armed>, kOperationCount> armed_;
   int armedCount_ = 0;
+  uint64_t fired_ = 0;
 };
 
 // "<suite name>.<op>" of every operation a fault can be armed for, in suite

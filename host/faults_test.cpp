@@ -2,9 +2,14 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 
+#include "host/dialog_manager.h"
 #include "host/test_support.h"
+#include "hostapi/adm_basic_suite.h"
 #include "hostapi/adm_icon_suite.h"
+#include "hostapi/adm_notifier_suite.h"
+#include "hostapi/adm_tracker_suite.h"
 
 namespace kavro::host {
 namespace {
@@ -100,6 +105,46 @@ TEST_F(FaultsTest, AFailedIconLoadGivesAnUnknownIcon) {
   });
 }
 
+TEST_F(FaultsTest, DialogManagerOperationsWithoutACodeFailWithoutEffect) {
+  struct Case {
+    const char *operation;
+    // Calls the operation once; true when it answered or acted as without
+    // a fault.
+    std::function<bool(Seam &)> call;
+  };
+  host.SetModifiers(4);
+  const Case cases[] = {
+      {"ADM Basic Suite.ErrorAlert",
+       [this](Seam &seam) {
+         const size_t before = host.Alerts().size();
+         seam.Get<KvADMBasicSuite>(kvADMBasicSuiteName, 2).ErrorAlert("alert");
+         return host.Alerts().size() == before + 1;
+       }},
+      {"ADM Icon Suite.GetType",
+       [](Seam &seam) {
+         const auto &icons = seam.Get<KvADMIconSuite>(kvADMIconSuiteName, kvADMIconSuiteVersion);
+         const KvIconRef icon = icons.GetFromResource(seam.Message().plugin, 200, 1);
+         return icons.GetType(icon) != kvUnknownIconType;
+       }},
+      {"ADM Tracker Suite.GetModifiers",
+       [](Seam &seam) {
+         return seam.Get<KvADMTrackerSuite>(kvADMTrackerSuiteName, 1).GetModifiers(nullptr) == 4;
+       }},
+      {"ADM Notifier Suite.IsNotifierType",
+       [](Seam &seam) {
+         KvNotifierOpaque notifier{"type"};
+         return seam.Get<KvADMNotifierSuite>(kvADMNotifierSuiteName, 1)
+                    .IsNotifierType(&notifier, "type") != 0;
+       }},
+  };
+  for (const Case &c : cases) {
+    for (const bool faulted : {false, true}) {
+      if (faulted) host.ArmFault(Plan(c.operation, kTestErr));
+      Down([&](Seam &seam) { EXPECT_EQ(c.call(seam), !faulted) << c.operation; });
+    }
+  }
+}
+
 TEST_F(FaultsTest, EveryListedOperationCanBeArmed) {
   const std::vector<std::string> names = Host::OperationNames();
   auto listed = [&](const char *name) {
@@ -109,10 +154,13 @@ TEST_F(FaultsTest, EveryListedOperationCanBeArmed) {
   EXPECT_TRUE(listed("AI Symbol Suite.NewInstance"));
   EXPECT_TRUE(listed("AI Undo Suite.UndoChanges"));
   EXPECT_TRUE(listed("ADM Icon Suite.GetFromResource"));
-  // Operations that return a number rather than a code cannot fail.
+  // Every operation of the dialog manager, whatever it returns.
+  EXPECT_TRUE(listed("ADM Dialog Suite.Modal"));
+  EXPECT_TRUE(listed("ADM Tracker Suite.GetModifiers"));
+  EXPECT_TRUE(listed("ADM Notifier Suite.IsNotifierType"));
+  // Arithmetic, random numbers and comparing names cannot fail.
   EXPECT_FALSE(listed("AI Random Suite.FloatRnd"));
   EXPECT_FALSE(listed("AI Real Math Suite.Sqrt"));
-  EXPECT_FALSE(listed("ADM Tracker Suite.GetModifiers"));
   EXPECT_FALSE(listed("SP Basic Suite.IsEqual"));
   for (const std::string &name : names)
     EXPECT_NO_THROW(host.ArmFault(Plan(name, kTestErr))) << name;

@@ -1,11 +1,15 @@
 #include "host/float_text.h"
 
 #include <charconv>
+#include <cmath>
 #include <system_error>
+
+#include "host/host.h"
 
 namespace kavro::host {
 
 std::string FloatText(float value) {
+  if (!std::isfinite(value)) throw HostError("a number to write is not finite");
   // Shortest round-trip text is fully determined by the float's value, so
   // every conforming library prints the same characters.
   char buffer[32];

@@ -6,7 +6,8 @@
 namespace kavro::host {
 
 // The shortest decimal text that reads back as the same float ("0.1", "-0",
-// "1e-45"). Not meant for NaN or infinities, which the host never stores.
+// "1e-45"). Throws HostError for NaN and the infinities, which no file the
+// host writes can hold.
 std::string FloatText(float value);
 
 }  // namespace kavro::host

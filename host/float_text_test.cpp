@@ -5,7 +5,10 @@
 #include <bit>
 #include <cstdint>
 #include <cstdlib>
+#include <limits>
 #include <string>
+
+#include "host/host.h"
 
 namespace kavro::host {
 namespace {
@@ -43,6 +46,14 @@ TEST(FloatText, ReadsBackAsTheSameFloat) {
       const std::string text = FloatText(value);
       EXPECT_EQ(std::bit_cast<uint32_t>(std::strtof(text.c_str(), nullptr)), bits | sign) << text;
     }
+  }
+}
+
+TEST(FloatText, RefusesWhatNoFileCanHold) {
+  for (const float value :
+       {std::numeric_limits<float>::infinity(), -std::numeric_limits<float>::infinity(),
+        std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_THROW(FloatText(value), HostError) << value;
   }
 }
 

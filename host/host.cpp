@@ -17,6 +17,10 @@ namespace {
 
 constexpr uint32_t kMaxBlockSize = 256u << 20;
 
+bool IsInterfaceMessage(const char *caller, const char *selector, const char *wanted) {
+  return std::strcmp(caller, kvCallerInterface) == 0 && std::strcmp(selector, wanted) == 0;
+}
+
 }  // namespace
 
 // --- Impl ------------------------------------------------------------------
@@ -40,6 +44,15 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
     throw HostError(std::string("cannot send ") + caller + "/" + selector +
                     ": no module is loaded");
   }
+  const bool startup = IsInterfaceMessage(caller, selector, kvSelectorStartup);
+  const bool shutdown = IsInterfaceMessage(caller, selector, kvSelectorShutdown);
+  if (startup && started) {
+    // A module started twice would register its tools twice and lose its
+    // first settings block.
+    throw HostError(std::string(caller) + "/" + selector +
+                    ": the module is already started (no shutdown since its last startup)");
+  }
+  if (startup) started = true;
   StrokeUndo &undo = document.Undo();
   switch (phase) {
     case Phase::MouseDown:
@@ -60,14 +73,19 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
   message.base.globals = globalsField;
   message.base.basic = &kBasicSuite;
   KvError result = kvNoErr;
+  bool escaped = false;
   try {
     result = entry(caller, selector, &message);
   } catch (...) {
-    undo.EndMessage();
+    escaped = true;
+  }
+  undo.EndMessage();
+  // The module's tools go with it, however its shutdown went.
+  if (shutdown) EndSession();
+  if (escaped) {
     throw HostError(std::string("the module let an exception escape from ") + caller + "/" +
                     selector);
   }
-  undo.EndMessage();
   globalsField = message.base.globals;
   if (std::any_of(held.begin(), held.end(), [](int count) { return count != 0; })) {
     CheckSuitesReleased(std::string("after ") + caller + "/" + selector);
@@ -78,6 +96,12 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
     throw HostError(std::string(caller) + "/" + selector + ": " + failure);
   }
   return result;
+}
+
+void Host::Impl::EndSession() {
+  started = false;
+  tools.clear();
+  icons.clear();
 }
 
 void Host::Impl::CheckSuitesReleased(const std::string &when) {
@@ -232,6 +256,10 @@ KvError Host::SendTool(const char *selector, KvToolHandle tool, KvPoint cursor) 
 
 void *Host::GlobalsField() const { return impl_->globalsField; }
 
+void Host::SetArtLimit(std::size_t limit) { impl_->document.SetArtLimit(limit); }
+
+std::size_t Host::ArtLimit() const { return impl_->document.ArtLimit(); }
+
 void Host::SetModifiers(int32_t modifiers) { impl_->modifiers = modifiers; }
 
 void Host::SetRandom(const RandomSetup &setup) {
@@ -311,10 +339,12 @@ const std::vector<DialogRecord> &Host::Dialogs() const { return impl_->dialogs; 
 void Host::QueueDialogActions(std::vector<DialogAction> actions) {
   impl_->dialogActions = {};
   impl_->dialogActions.pending.assign(actions.begin(), actions.end());
+  impl_->dialogActions.faultsFiredBefore = impl_->faults.Fired();
 }
 
 DialogActionsOutcome Host::TakeDialogActionsOutcome() {
   DialogActionsOutcome outcome = impl_->dialogActions.outcome;
+  outcome.faulted = impl_->faults.Fired() != impl_->dialogActions.faultsFiredBefore;
   impl_->dialogActions = {};
   return outcome;
 }

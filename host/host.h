@@ -6,6 +6,7 @@
 // pointer that the constructor sets and the destructor clears.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -26,6 +27,12 @@ class HostError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;
 };
+
+// The art objects a document holds at most unless told otherwise. A run
+// needs about 1 KB per object at its peak (the object, its undo record and
+// its share of the JSON dump and the SVG being written), so two million
+// keep a run near 2 GB.
+inline constexpr std::size_t kDefaultArtLimit = 2'000'000;
 
 // Where the random draws come from.
 struct RandomSetup {
@@ -85,6 +92,8 @@ class Host {
 
   // --- messages ----------------------------------------------------------
   // "SP Interface" messages: "Startup", "About", "Shutdown" or any other.
+  // A second "Startup" without a "Shutdown" since is refused (HostError);
+  // the module's tools and icons go at its "Shutdown".
   KvError SendInterface(const char *selector);
   // Any caller and selector with a plain message record.
   KvError SendRaw(const char *caller, const char *selector);
@@ -93,6 +102,13 @@ class Host {
   KvError SendTool(const char *selector, KvToolHandle tool, KvPoint cursor);
   // The globals field the host keeps in the message record.
   void *GlobalsField() const;
+
+  // --- limits --------------------------------------------------------------
+  // The most art objects (instances and expanded art, those kept for undo
+  // included) the document holds at once; past it, creating art fails with
+  // the out-of-memory code. kDefaultArtLimit unless set.
+  void SetArtLimit(std::size_t limit);
+  std::size_t ArtLimit() const;
 
   // --- input state -------------------------------------------------------
   void SetModifiers(int32_t modifiers);
@@ -125,6 +141,7 @@ class Host {
   void RecordCalls(bool on);
   const std::vector<std::string> &CallLog() const;
   void ClearCallLog();
+  // The tools the module added since its startup; none after its shutdown.
   const std::vector<RegisteredTool> &Tools() const;
   int32_t PluginOptions() const;
   // The plug-in's "globals" block, or null when none is allocated.
@@ -140,7 +157,8 @@ class Host {
   // its Cancel button (else OK) when they run out. Replaces actions not yet
   // taken.
   void QueueDialogActions(std::vector<DialogAction> actions);
-  // How the queued actions went; clears the queue.
+  // How the queued actions went, and whether a fault fired since they were
+  // queued; clears the queue.
   DialogActionsOutcome TakeDialogActionsOutcome();
   // Host-side faults of the plug-in: suites still held at the end of a
   // message, releases of suites not held, blocks never freed...

@@ -72,7 +72,13 @@ struct kavro::host::Host::Impl {
   // A misuse met inside a suite call, reported when the message returns.
   std::optional<std::string> pendingFailure;
 
+  // Between a startup and its shutdown; the module's tools and icons live
+  // that long.
+  bool started = false;
+
   KvError Send(const char *caller, const char *selector, KvToolMessage &message, Phase phase);
+  // What the module's shutdown ends: its tools and icons go.
+  void EndSession();
   void CheckSuitesReleased(const std::string &when);
 
   // --- state the suites serve ---------------------------------------------
@@ -134,12 +140,14 @@ KvError Serve(Op op, Body &&body, const char *detail = nullptr) noexcept {
 }
 
 // The same for functions that return a value and cannot fail with a code:
-// `fallback` is the answer without a host or after an exception.
+// `fallback` is the answer without a host, under an armed fault (the body
+// does not run) or after an exception.
 template <class Value, class Body>
 Value ServeValue(Op op, Value fallback, Body &&body) noexcept {
   Host::Impl *host = gActiveHost;
   if (host == nullptr) return fallback;
   if (host->recording) host->Record(op, nullptr);
+  if (host->faults.Check(op) != kvNoErr) return fallback;
   try {
     return body(*host);
   } catch (...) {

@@ -7,7 +7,14 @@
 
 namespace kavro::host {
 
-// X(id, suite name, operation, returns a code that a fault can replace)
+// X(id, suite name, operation, a fault can be armed for it)
+//
+// A fault makes an operation that returns a code return the fault's code. An
+// operation of the dialog manager that returns no code fails as it would
+// without a dialog to work on: it changes nothing and answers what it
+// answers for a handle of no open dialog (no item, no list, no entry, 0,
+// false). A failed Modal opens no dialog and returns 0; a failed ErrorAlert
+// shows nothing; a failed GetType gives the unknown icon type.
 #define KAVRO_HOST_OPERATIONS(X)                                                 \
   X(AcquireSuite, "SP Basic Suite", "AcquireSuite", true)                        \
   X(ReleaseSuite, "SP Basic Suite", "ReleaseSuite", true)                        \
@@ -48,46 +55,46 @@ namespace kavro::host {
   X(AddTool, "AI Tool Suite", "AddTool", true)                                   \
   X(GetToolNumberFromName, "AI Tool Suite", "GetToolNumberFromName", true)       \
   X(GetIndexString, "ADM Basic Suite", "GetIndexString", true)                   \
-  X(ErrorAlert, "ADM Basic Suite", "ErrorAlert", false)                          \
-  X(Modal, "ADM Dialog Suite", "Modal", false)                                   \
-  X(GetItem, "ADM Dialog Suite", "GetItem", false)                               \
-  X(GetUserData, "ADM Dialog Suite", "GetUserData", false)                       \
-  X(CreateItem, "ADM Dialog Suite", "CreateItem", false)                         \
-  X(DialogSetText, "ADM Dialog Suite", "SetText", false)                         \
-  X(ItemSetText, "ADM Item Suite", "SetText", false)                             \
-  X(SetNotifyProc, "ADM Item Suite", "SetNotifyProc", false)                     \
-  X(DefaultNotify, "ADM Item Suite", "DefaultNotify", false)                     \
-  X(ItemNotify, "ADM Item Suite", "Notify", false)                               \
-  X(GetDialog, "ADM Item Suite", "GetDialog", false)                             \
-  X(GetList, "ADM Item Suite", "GetList", false)                                 \
-  X(Show, "ADM Item Suite", "Show", false)                                       \
-  X(Enable, "ADM Item Suite", "Enable", false)                                   \
-  X(Activate, "ADM Item Suite", "Activate", false)                               \
-  X(SelectAll, "ADM Item Suite", "SelectAll", false)                             \
-  X(SetUnits, "ADM Item Suite", "SetUnits", false)                               \
-  X(SetBooleanValue, "ADM Item Suite", "SetBooleanValue", false)                 \
-  X(GetBooleanValue, "ADM Item Suite", "GetBooleanValue", false)                 \
-  X(SetIntValue, "ADM Item Suite", "SetIntValue", false)                         \
-  X(GetIntValue, "ADM Item Suite", "GetIntValue", false)                         \
-  X(SetFloatValue, "ADM Item Suite", "SetFloatValue", false)                     \
-  X(GetFloatValue, "ADM Item Suite", "GetFloatValue", false)                     \
-  X(SetMinIntValue, "ADM Item Suite", "SetMinIntValue", false)                   \
-  X(SetMaxIntValue, "ADM Item Suite", "SetMaxIntValue", false)                   \
-  X(SetMinFloatValue, "ADM Item Suite", "SetMinFloatValue", false)               \
-  X(SetMaxFloatValue, "ADM Item Suite", "SetMaxFloatValue", false)               \
+  X(ErrorAlert, "ADM Basic Suite", "ErrorAlert", true)                           \
+  X(Modal, "ADM Dialog Suite", "Modal", true)                                    \
+  X(GetItem, "ADM Dialog Suite", "GetItem", true)                                \
+  X(GetUserData, "ADM Dialog Suite", "GetUserData", true)                        \
+  X(CreateItem, "ADM Dialog Suite", "CreateItem", true)                          \
+  X(DialogSetText, "ADM Dialog Suite", "SetText", true)                          \
+  X(ItemSetText, "ADM Item Suite", "SetText", true)                              \
+  X(SetNotifyProc, "ADM Item Suite", "SetNotifyProc", true)                      \
+  X(DefaultNotify, "ADM Item Suite", "DefaultNotify", true)                      \
+  X(ItemNotify, "ADM Item Suite", "Notify", true)                                \
+  X(GetDialog, "ADM Item Suite", "GetDialog", true)                              \
+  X(GetList, "ADM Item Suite", "GetList", true)                                  \
+  X(Show, "ADM Item Suite", "Show", true)                                        \
+  X(Enable, "ADM Item Suite", "Enable", true)                                    \
+  X(Activate, "ADM Item Suite", "Activate", true)                                \
+  X(SelectAll, "ADM Item Suite", "SelectAll", true)                              \
+  X(SetUnits, "ADM Item Suite", "SetUnits", true)                                \
+  X(SetBooleanValue, "ADM Item Suite", "SetBooleanValue", true)                  \
+  X(GetBooleanValue, "ADM Item Suite", "GetBooleanValue", true)                  \
+  X(SetIntValue, "ADM Item Suite", "SetIntValue", true)                          \
+  X(GetIntValue, "ADM Item Suite", "GetIntValue", true)                          \
+  X(SetFloatValue, "ADM Item Suite", "SetFloatValue", true)                      \
+  X(GetFloatValue, "ADM Item Suite", "GetFloatValue", true)                      \
+  X(SetMinIntValue, "ADM Item Suite", "SetMinIntValue", true)                    \
+  X(SetMaxIntValue, "ADM Item Suite", "SetMaxIntValue", true)                    \
+  X(SetMinFloatValue, "ADM Item Suite", "SetMinFloatValue", true)                \
+  X(SetMaxFloatValue, "ADM Item Suite", "SetMaxFloatValue", true)                \
   /* The icon load returns an icon, not a code: a fault makes the icon one */    \
   /* that failed to load. */                                                     \
   X(GetFromResource, "ADM Icon Suite", "GetFromResource", true)                  \
-  X(GetType, "ADM Icon Suite", "GetType", false)                                 \
-  X(GetModifiers, "ADM Tracker Suite", "GetModifiers", false)                    \
-  X(InsertEntry, "ADM List Suite", "InsertEntry", false)                         \
-  X(IndexEntry, "ADM List Suite", "IndexEntry", false)                           \
-  X(GetActiveEntry, "ADM List Suite", "GetActiveEntry", false)                   \
-  X(EntrySetText, "ADM Entry Suite", "SetText", false)                           \
-  X(SetID, "ADM Entry Suite", "SetID", false)                                    \
-  X(GetID, "ADM Entry Suite", "GetID", false)                                    \
-  X(Select, "ADM Entry Suite", "Select", false)                                  \
-  X(IsNotifierType, "ADM Notifier Suite", "IsNotifierType", false)
+  X(GetType, "ADM Icon Suite", "GetType", true)                                  \
+  X(GetModifiers, "ADM Tracker Suite", "GetModifiers", true)                     \
+  X(InsertEntry, "ADM List Suite", "InsertEntry", true)                          \
+  X(IndexEntry, "ADM List Suite", "IndexEntry", true)                            \
+  X(GetActiveEntry, "ADM List Suite", "GetActiveEntry", true)                    \
+  X(EntrySetText, "ADM Entry Suite", "SetText", true)                            \
+  X(SetID, "ADM Entry Suite", "SetID", true)                                     \
+  X(GetID, "ADM Entry Suite", "GetID", true)                                     \
+  X(Select, "ADM Entry Suite", "Select", true)                                   \
+  X(IsNotifierType, "ADM Notifier Suite", "IsNotifierType", true)
 
 enum class Op : uint8_t {
 #define KAVRO_OP_ID(id, suite, op, faultable) id,

@@ -139,7 +139,15 @@ class PathParser {
   }
 
   PathPoint Point(bool relative, double x, double y) const {
-    return relative ? PathPoint{current_.x + x, current_.y + y} : PathPoint{x, y};
+    return Made(relative ? PathPoint{current_.x + x, current_.y + y} : PathPoint{x, y});
+  }
+
+  // Relative coordinates add up: every sum must still be a number.
+  PathPoint Made(PathPoint point) const {
+    if (!std::isfinite(point.x) || !std::isfinite(point.y)) {
+      Fail("the coordinates add up beyond range before offset " + std::to_string(pos_));
+    }
+    return point;
   }
 
   void RunGroup(char command, bool relative, bool first, const double *v) {
@@ -159,11 +167,11 @@ class PathParser {
         break;
       case 'H':
         AddSegment(PathSegment::Kind::Line, {}, {},
-                   {relative ? current_.x + v[0] : v[0], current_.y});
+                   Made({relative ? current_.x + v[0] : v[0], current_.y}));
         break;
       case 'V':
         AddSegment(PathSegment::Kind::Line, {}, {},
-                   {current_.x, relative ? current_.y + v[0] : v[0]});
+                   Made({current_.x, relative ? current_.y + v[0] : v[0]}));
         break;
       case 'C':
         AddSegment(PathSegment::Kind::Cubic, Point(relative, v[0], v[1]),
@@ -262,11 +270,30 @@ void AddCubicExtrema(Extent &extent, const PathPoint &p0, const PathPoint &p1, c
 
 }  // namespace
 
+bool IsFinite(const KvMatrix &m) {
+  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
+         std::isfinite(m.tx) && std::isfinite(m.ty);
+}
+
+bool IsFiniteExtent(const KvRect &r) {
+  for (const float value : {r.left, r.top, r.right, r.bottom, r.right - r.left, r.top - r.bottom,
+                            r.left + r.right, r.top + r.bottom}) {
+    if (!std::isfinite(value)) return false;
+  }
+  return true;
+}
+
 std::vector<PathSegment> ParsePathData(std::string_view data, const std::string &where) {
   return PathParser(data, where).Parse();
 }
 
 KvRect SegmentBounds(const std::vector<PathSegment> &segments, const KvMatrix &matrix) {
+  const PathRect extent = SegmentExtent(segments, matrix);
+  return {static_cast<float>(extent.left), static_cast<float>(extent.top),
+          static_cast<float>(extent.right), static_cast<float>(extent.bottom)};
+}
+
+PathRect SegmentExtent(const std::vector<PathSegment> &segments, const KvMatrix &matrix) {
   if (segments.empty()) return {0, 0, 0, 0};
   Extent extent;
   for (const PathSegment &s : segments) {
@@ -280,8 +307,7 @@ KvRect SegmentBounds(const std::vector<PathSegment> &segments, const KvMatrix &m
       AddCubicExtrema(extent, from, Map(matrix, s.c1), Map(matrix, s.c2), to);
     }
   }
-  return {static_cast<float>(extent.minX), static_cast<float>(extent.maxY),
-          static_cast<float>(extent.maxX), static_cast<float>(extent.minY)};
+  return {extent.minX, extent.maxY, extent.maxX, extent.minY};
 }
 
 }  // namespace kavro::host

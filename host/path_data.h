@@ -31,11 +31,29 @@ struct PathSegment {
 // that draws nothing.
 std::vector<PathSegment> ParsePathData(std::string_view data, const std::string &where);
 
+// A rectangle in double, top >= bottom.
+struct PathRect {
+  double left;
+  double top;
+  double right;
+  double bottom;
+};
+
 // The smallest rectangle holding every segment (curve extrema included),
-// each point first mapped through `matrix`; top >= bottom. Computed in double
-// and rounded once to float. Empty input gives a zero rectangle.
+// each point first mapped through `matrix`; top >= bottom. Empty input gives
+// a zero rectangle.
+PathRect SegmentExtent(const std::vector<PathSegment> &segments, const KvMatrix &matrix);
+// The same rounded once to float.
 KvRect SegmentBounds(const std::vector<PathSegment> &segments, const KvMatrix &matrix);
 
 inline constexpr KvMatrix kIdentityMatrix{1, 0, 0, 1, 0, 0};
+
+// Whether every entry of the matrix is a finite number.
+bool IsFinite(const KvMatrix &matrix);
+
+// Whether a rectangle is a finite extent in single precision: its sides, its
+// width and height and the sums that give its centre are all finite floats,
+// so that whoever reads it can measure it without overflow.
+bool IsFiniteExtent(const KvRect &rect);
 
 }  // namespace kavro::host

@@ -75,6 +75,12 @@ INSTANTIATE_TEST_SUITE_P(
                       ErrorCase{"M 0 0 L 1,,2", "unexpected ',' at offset 10"},
                       ErrorCase{"M 0 0 L - 2", "unexpected '-' at offset 8"},
                       ErrorCase{"M 0 0 L 1e999 0", "number '1e999' at offset 8 is out of range"},
+                      // Each number is in range, their sums are not.
+                      ErrorCase{"M 1e308 0 l 1e308 0", "coordinates add up beyond range"},
+                      ErrorCase{"M 0 0 h 1e308 h 1e308", "coordinates add up beyond range"},
+                      ErrorCase{"M 0 0 L 1 1 v -1e308 v -1e308", "coordinates add up beyond range"},
+                      ErrorCase{"m 1e308 0 m 1e308 0 l 1 1", "coordinates add up beyond range"},
+                      ErrorCase{"M 1e308 0 c 1e308 0 0 0 1 1", "coordinates add up beyond range"},
                       ErrorCase{"M 0 0", "draws nothing"}, ErrorCase{"M 0 0 Z", "draws nothing"}));
 
 TEST(PathBoundsUnderMatrix, FollowTheMappedCurve) {

@@ -275,11 +275,19 @@ void KV_CALL SetIntValue(KvItemHandle item, int32_t value) {
 
 int32_t KV_CALL GetIntValue(KvItemHandle item) {
   return OnNumber(Op::GetIntValue, item, int32_t{0},
-                  [](DialogItem &open) { return static_cast<int32_t>(std::lround(open.value)); });
+                  [](DialogItem &open) { return IntegerOf(open.value); });
+}
+
+// A number no item can show: the plug-in's misuse; the item keeps its own.
+bool RefuseNonFinite(Op op, float value) {
+  if (std::isfinite(value)) return false;
+  ReportMisuse(*gActiveHost, op, "a number that is not finite");
+  return true;
 }
 
 void KV_CALL SetFloatValue(KvItemHandle item, float value) {
   OnNumber(Op::SetFloatValue, item, [&](DialogItem &open) {
+    if (RefuseNonFinite(Op::SetFloatValue, value)) return;
     open.form = NumberForm::Float;
     open.value = value;
   });
@@ -295,6 +303,7 @@ float KV_CALL GetFloatValue(KvItemHandle item) {
 template <class Number>
 void SetLimit(Op op, KvItemHandle item, Number limit, std::optional<double> DialogItem::*which) {
   OnNumber(op, item, [&](DialogItem &open) {
+    if (RefuseNonFinite(op, static_cast<float>(limit))) return;
     open.form = std::is_integral_v<Number> ? NumberForm::Integer : NumberForm::Float;
     open.*which = limit;
   });

@@ -1,5 +1,6 @@
 // The document and drawing suites: math, art, symbols, layers, undo, random
 // numbers, tools and number texts.
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <optional>
@@ -40,11 +41,6 @@ std::optional<PaintOrder> OrderOf(int16_t code, const void *reference) {
   if (code == kvPlaceAboveAll) return PaintOrder::AboveAll;
   if (code == kvPlaceBelowAll) return PaintOrder::BelowAll;
   return std::nullopt;
-}
-
-bool IsFinite(const KvMatrix &m) {
-  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-         std::isfinite(m.tx) && std::isfinite(m.ty);
 }
 
 // --- AI Real Math Suite ----------------------------------------------------
@@ -200,7 +196,9 @@ KvError KV_CALL NewInstance(KvSymbolHandle symbol, KvPoint at, int16_t paintOrde
         !std::isfinite(at.y)) {
       return kvBadParameterErr;
     }
-    *instance = HandleOf(host.document.NewInstance(*SymbolOf(symbol), at, *order));
+    ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order);
+    if (created == nullptr) return kvBadParameterErr;
+    *instance = HandleOf(*created);
     return kvNoErr;
   });
 }
@@ -217,10 +215,8 @@ KvError KV_CALL GetInstanceMatrix(KvArtHandle handle, KvMatrix *matrix) {
 KvError KV_CALL SetInstanceMatrix(KvArtHandle handle, const KvMatrix *matrix) {
   return Serve(Op::SetInstanceMatrix, [&](Host::Impl &host) {
     ArtObject *art = LiveInstance(handle);
-    // No infinite or undefined matrix reaches the document.
-    if (art == nullptr || matrix == nullptr || !IsFinite(*matrix)) return kvBadParameterErr;
-    host.document.SetMatrix(*art, *matrix);
-    return kvNoErr;
+    if (art == nullptr || matrix == nullptr) return kvBadParameterErr;
+    return Check(host.document.SetMatrix(*art, *matrix));
   });
 }
 
@@ -312,15 +308,12 @@ KvError KV_CALL AddTool(KvPluginRef plugin, const char *title, const KvAddToolDa
 KvError KV_CALL GetToolNumberFromName(const char *title, int16_t *number) {
   return Serve(Op::GetToolNumberFromName, [&](Host::Impl &host) {
     if (title == nullptr || number == nullptr) return kvBadParameterErr;
-    // The newest tool of that title: a module started again registers its
-    // tools again.
-    for (auto tool = host.tools.rbegin(); tool != host.tools.rend(); ++tool) {
-      if (tool->title == title) {
-        *number = tool->number;
-        return kvNoErr;
-      }
-    }
-    return kvBadParameterErr;
+    const auto tool =
+        std::find_if(host.tools.begin(), host.tools.end(),
+                     [&](const RegisteredTool &added) { return added.title == title; });
+    if (tool == host.tools.end()) return kvBadParameterErr;
+    *number = tool->number;
+    return kvNoErr;
   });
 }
 

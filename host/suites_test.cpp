@@ -210,6 +210,56 @@ TEST_F(SuitesTest, ToolsJoinTheFirstToolsGroup) {
   EXPECT_NE(tools[0].icon, tools[1].icon);
 }
 
+// A startup handler that adds one tool titled `title`.
+testing::Handler AddsTool(const char *title) {
+  return [title](const char *, const char *, Seam &seam) {
+    const auto &icons = seam.Get<KvADMIconSuite>(kvADMIconSuiteName, 1);
+    const auto &tools = seam.Get<KvAIToolSuite>(kvAIToolSuiteName, 9);
+    KvPluginRef self = seam.Message().plugin;
+    KvAddToolData data{title,         "", 0, icons.GetFromResource(self, 200, 1), kvNewToolGroup,
+                       kvNewToolGroup};
+    KvToolHandle handle = 0;
+    return tools.AddTool(self, title, &data, 0, &handle);
+  };
+}
+
+TEST_F(SuitesTest, ToolsGoAtShutdownAndAStartedModuleIsNotStartedAgain) {
+  const testing::Handler nothing = [](const char *, const char *, Seam &) { return kvNoErr; };
+  ASSERT_EQ(Interface("Startup", AddsTool(" Old")), kvNoErr);
+  ASSERT_EQ(host.Tools().size(), 1u);
+  EXPECT_THROW(Interface("Startup", AddsTool(" Twice")), HostError);
+  EXPECT_EQ(host.Tools().size(), 1u);
+
+  ASSERT_EQ(Interface("Shutdown", nothing), kvNoErr);
+  EXPECT_TRUE(host.Tools().empty());
+
+  // The restarted module's tools are the only ones its names find.
+  ASSERT_EQ(Interface("Startup", AddsTool(" New")), kvNoErr);
+  ASSERT_EQ(host.Tools().size(), 1u);
+  EXPECT_EQ(host.Tools()[0].title, " New");
+  EXPECT_EQ(host.Tools()[0].handle, 0x7001u);
+  Run([](Seam &seam) {
+    const auto &tools = Get<KvAIToolSuite>(seam, kvAIToolSuiteName, 9);
+    int16_t number = 0;
+    EXPECT_EQ(tools.GetToolNumberFromName(" Old", &number), kvBadParameterErr);
+    EXPECT_EQ(tools.GetToolNumberFromName(" New", &number), kvNoErr);
+    EXPECT_EQ(number, 1);
+    return kvNoErr;
+  });
+  // Unloading and reloading keep the module started with its tools.
+  ASSERT_EQ(host.UnloadModule(), kvNoErr);
+  ASSERT_EQ(host.ReloadModule(), kvNoErr);
+  EXPECT_EQ(host.Tools().size(), 1u);
+  EXPECT_THROW(Interface("Startup", nothing), HostError);
+  // A shutdown that fails still ends the module's session.
+  ASSERT_EQ(Interface("Shutdown", [](const char *, const char *,
+                                     Seam &) { return KvError{kvBadParameterErr}; }),
+            kvBadParameterErr);
+  EXPECT_TRUE(host.Tools().empty());
+  EXPECT_EQ(Interface("Startup", nothing), kvNoErr);
+  EXPECT_TRUE(host.HostErrors().empty());
+}
+
 TEST_F(SuitesTest, IconsLoadFromTheModulesIconGroups) {
   Run([](Seam &seam) {
     const auto &icons = Get<KvADMIconSuite>(seam, kvADMIconSuiteName, 1);

@@ -168,6 +168,14 @@ Json ErrorsJson(const DumpState &state) {
   return errors;
 }
 
+Json UnplayedJson(const DumpState &state) {
+  Json unplayed = Json::array();
+  for (const UnplayedAction &action : state.unplayedActions) {
+    unplayed.push_back({{"action", action.action}, {"reason", action.reason}});
+  }
+  return unplayed;
+}
+
 Json DumpJson(const DumpState &state) {
   Json dump = Json::object();
   dump["results"] = ResultsJson(state);
@@ -181,6 +189,7 @@ Json DumpJson(const DumpState &state) {
   dump["alerts"] = state.alerts;
   dump["errors"] = ErrorsJson(state);
   dump["dialogs"] = DialogsJson(state);
+  dump["unplayed_dialog_actions"] = UnplayedJson(state);
   dump["host_errors"] = state.hostErrors;
   return dump;
 }

@@ -18,6 +18,13 @@ struct MessageResult {
   KvError result;
 };
 
+// A dialog action of the script that no dialog took because a planned
+// fault kept its dialog from opening (or broke it).
+struct UnplayedAction {
+  std::string action;  // where the script gives it, e.g. "messages[3].dialog[0]"
+  std::string reason;
+};
+
 // Everything the dump shows.
 struct DumpState {
   std::vector<MessageResult> results;
@@ -32,11 +39,13 @@ struct DumpState {
   CursorState cursor;
   std::vector<std::string> alerts;
   std::vector<DialogRecord> dialogs;
+  std::vector<UnplayedAction> unplayedActions;
   std::vector<std::string> hostErrors;
 };
 
 // The dump as text, ending with a newline. Floats are written as the
-// shortest text that reads back as the same float.
+// shortest text that reads back as the same float; a float that is not
+// finite cannot be written (HostError).
 std::string WriteJsonDump(const DumpState &state);
 
 }  // namespace kavro::host

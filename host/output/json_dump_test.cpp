@@ -33,6 +33,7 @@ DumpState SampleState() {
   state.pluginOptions = 2;
   state.cursor = {true, 16001};
   state.alerts = {"Error -- possible solution"};
+  state.unplayedActions = {{"messages[2].dialog[0]", "no dialog was open"}};
   state.hostErrors = {"suite still held: AI Art Suite"};
   return state;
 }
@@ -58,6 +59,9 @@ TEST(JsonDump, HoldsEveryFieldOfTheState) {
   EXPECT_EQ(dump["symbols"][0]["bounds"], Json::parse("[-5, 5, 5, -5]"));
   EXPECT_EQ(dump["cursor"], Json::parse(R"({"set": true, "resource": 16001})"));
   EXPECT_EQ(dump["alerts"], Json::parse(R"(["Error -- possible solution"])"));
+  EXPECT_EQ(
+      dump["unplayed_dialog_actions"],
+      Json::parse(R"([{"action": "messages[2].dialog[0]", "reason": "no dialog was open"}])"));
   EXPECT_EQ(dump["host_errors"], Json::parse(R"(["suite still held: AI Art Suite"])"));
 }
 
@@ -102,12 +106,25 @@ TEST(JsonDump, TextsWithAnyBytesStayValidJson) {
   EXPECT_EQ(dump["layers"][1]["title"], "bad \xEF\xBF\xBD byte \"quoted\"\n");
 }
 
+TEST(JsonDump, CannotWriteANonFiniteNumber) {
+  for (const float bad :
+       {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
+    DumpState matrix = SampleState();
+    matrix.layers[0].art[0].matrix.tx = -bad;
+    EXPECT_THROW(WriteJsonDump(matrix), HostError);
+    DumpState bounds = SampleState();
+    bounds.symbols[0].bounds.right = bad;
+    EXPECT_THROW(WriteJsonDump(bounds), HostError);
+  }
+}
+
 TEST(JsonDump, KeepsTheFieldOrder) {
   const std::string text = WriteJsonDump(SampleState());
   std::size_t last = 0;
   for (const char *key :
        {"\"results\"", "\"layers\"", "\"current_layer\"", "\"globals\"", "\"tools\"",
-        "\"plugin_options\"", "\"symbols\"", "\"cursor\"", "\"alerts\"", "\"host_errors\""}) {
+        "\"plugin_options\"", "\"symbols\"", "\"cursor\"", "\"alerts\"", "\"errors\"",
+        "\"dialogs\"", "\"unplayed_dialog_actions\"", "\"host_errors\""}) {
     const std::size_t at = text.find(key);
     ASSERT_NE(at, std::string::npos) << key;
     EXPECT_GT(at, last) << key;

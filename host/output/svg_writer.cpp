@@ -1,11 +1,14 @@
 #include "host/output/svg_writer.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <string_view>
 
 #include "host/float_text.h"
+#include "host/host.h"
 #include "host/output/xml_text.h"
 
 namespace kavro::host {
@@ -17,10 +20,11 @@ std::size_t CodePointCount(std::string_view text) {
   }));
 }
 
-// Axis-aligned bounds in document coordinates.
+// Axis-aligned bounds in document coordinates, in double: a page around
+// art at the edge of the float range is wider than any float.
 class Bounds {
  public:
-  void Add(float x, float y) {
+  void Add(double x, double y) {
     if (empty_) {
       left_ = right_ = x;
       bottom_ = top_ = y;
@@ -33,19 +37,19 @@ class Bounds {
     top_ = std::max(top_, y);
   }
   bool Empty() const { return empty_; }
-  float Left() const { return left_; }
-  float Right() const { return right_; }
-  float Bottom() const { return bottom_; }
-  float Top() const { return top_; }
+  double Left() const { return left_; }
+  double Right() const { return right_; }
+  double Bottom() const { return bottom_; }
+  double Top() const { return top_; }
 
  private:
   bool empty_ = true;
-  float left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
+  double left_ = 0, right_ = 0, bottom_ = 0, top_ = 0;
 };
 
 void AddTransformedRect(Bounds &bounds, const KvRect &rect, const KvMatrix &m) {
-  for (const float x : {rect.left, rect.right}) {
-    for (const float y : {rect.bottom, rect.top}) {
+  for (const double x : {rect.left, rect.right}) {
+    for (const double y : {rect.bottom, rect.top}) {
       bounds.Add(m.a * x + m.c * y + m.tx, m.b * x + m.d * y + m.ty);
     }
   }
@@ -54,8 +58,8 @@ void AddTransformedRect(Bounds &bounds, const KvRect &rect, const KvMatrix &m) {
 // A rough extent of a caption: glyphs about 0.6 em wide, rising one em above
 // the baseline and a quarter below. Enough to keep captions inside the view.
 void AddCaption(Bounds &bounds, const Caption &caption) {
-  const float width = 0.6f * kCaptionFontSize * static_cast<float>(CodePointCount(caption.text));
-  bounds.Add(caption.at.x, caption.at.y - 0.25f * kCaptionFontSize);
+  const double width = 0.6 * kCaptionFontSize * static_cast<double>(CodePointCount(caption.text));
+  bounds.Add(caption.at.x, caption.at.y - 0.25 * kCaptionFontSize);
   bounds.Add(caption.at.x + width, caption.at.y + kCaptionFontSize);
 }
 
@@ -77,21 +81,32 @@ Bounds DrawnBounds(const SvgScene &scene) {
   return bounds;
 }
 
+// A number of the page as a float, as readers of SVG take it; a page no
+// float can measure cannot be written.
+std::string PageNumber(double value) {
+  if (!(std::abs(value) <= std::numeric_limits<float>::max())) {
+    throw HostError("the drawing is too large to write as SVG (its page spans more than " +
+                    FloatText(std::numeric_limits<float>::max()) + " units)");
+  }
+  return FloatText(static_cast<float>(value));
+}
+
 // The viewBox in SVG's y-down space: the drawn bounds, flipped, with a margin
 // of 5% of the larger side and at least 10 units.
 std::string ViewBoxAttributes(const Bounds &bounds) {
-  float left = -50, bottom = -50, right = 50, top = 50;
+  double left = -50, bottom = -50, right = 50, top = 50;
   if (!bounds.Empty()) {
     left = bounds.Left();
     right = bounds.Right();
     bottom = bounds.Bottom();
     top = bounds.Top();
   }
-  const float margin = std::max(10.0f, 0.05f * std::max(right - left, top - bottom));
-  const std::string width = FloatText(right - left + 2 * margin);
-  const std::string height = FloatText(top - bottom + 2 * margin);
-  return "width=\"" + width + "\" height=\"" + height + "\" viewBox=\"" + FloatText(left - margin) +
-         " " + FloatText(-(top + margin)) + " " + width + " " + height + "\"";
+  const double margin = std::max(10.0, 0.05 * std::max(right - left, top - bottom));
+  const std::string width = PageNumber(right - left + 2 * margin);
+  const std::string height = PageNumber(top - bottom + 2 * margin);
+  return "width=\"" + width + "\" height=\"" + height + "\" viewBox=\"" +
+         PageNumber(left - margin) + " " + PageNumber(-(top + margin)) + " " + width + " " +
+         height + "\"";
 }
 
 std::string MatrixText(const KvMatrix &m) {

@@ -29,7 +29,8 @@ inline constexpr float kCaptionFontSize = 12.0f;
 
 // The whole file, UTF-8. Document coordinates are y up; the root group flips
 // them once for SVG's y-down space, and the viewBox fits everything drawn
-// (art and captions) with a margin.
+// (art and captions) with a margin. Throws HostError for a page whose size
+// no float can hold.
 std::string WriteSvg(const SvgScene &scene);
 
 }  // namespace kavro::host

@@ -2,10 +2,12 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
 #include <sstream>
 #include <string>
 #include <vector>
 
+#include "host/host.h"
 #include "host/output/parsed_svg.h"
 
 namespace kavro::host {
@@ -118,6 +120,43 @@ TEST(SvgWriter, CaptionsReadUprightOutsideTheDocumentAndWidenTheView) {
   EXPECT_EQ(svg.Count("//svg:g[@transform]//svg:text"), 0u);
   const std::vector<float> box = ViewBox(svg);
   EXPECT_GT(box[1] + box[3], 400.0f);
+}
+
+TEST(SvgWriter, APageAtTheEdgeOfTheFloatRangeIsWrittenOneBeyondItIsRefused) {
+  struct PageCase {
+    const char *what;
+    SvgScene scene;
+    bool writable;
+  };
+  const auto art = [](std::vector<ArtView> views) {
+    return SvgScene{{Square("sq", 5)}, {{"L", std::move(views)}}, {}};
+  };
+  const auto captions = [](std::vector<Caption> lines) {
+    return SvgScene{{}, {}, std::move(lines)};
+  };
+  const PageCase cases[] = {
+      {"art far out", art({{ArtKind::Instance, 0, Translation(3e38f, -3e38f)}}), true},
+      {"art on both sides",
+       art({{ArtKind::Instance, 0, Translation(-1e38f, 0)},
+            {ArtKind::Instance, 0, Translation(1e38f, 0)}}),
+       true},
+      {"art too far apart",
+       art({{ArtKind::Instance, 0, Translation(-3e38f, 0)},
+            {ArtKind::Instance, 0, Translation(3e38f, 0)}}),
+       false},
+      {"art scaled past the range", art({{ArtKind::Instance, 0, {3.3e37f, 0, 0, 1, 0, 0}}}), false},
+      {"captions too far apart", captions({{{0, -3e38f}, "a"}, {{0, 3e38f}, "b"}}), false},
+      {"a caption at the edge", captions({{{3.4e38f, 0}, "edge"}}), true},
+  };
+  for (const PageCase &c : cases) {
+    if (c.writable) {
+      const ParsedSvg svg(WriteSvg(c.scene));
+      EXPECT_TRUE(svg.Parsed()) << c.what;
+      for (const float v : ViewBox(svg)) EXPECT_TRUE(std::isfinite(v)) << c.what;
+    } else {
+      EXPECT_THROW(WriteSvg(c.scene), HostError) << c.what;
+    }
+  }
 }
 
 TEST(SvgWriter, SymbolNamesThatSanitiseAlikeGetDistinctIds) {
