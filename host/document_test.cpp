@@ -170,7 +170,7 @@ TEST_F(DocumentTest, NonFiniteNumbersNeverReachTheDocument) {
         {1, 0, 0, 1, 3.4e38f, 0},
         {1, 0, 0, 1, 0, 2e38f}};
     for (const KvMatrix &bad : refusedMatrices) {
-      EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &bad), kvBadParameterErr) << bad.a;
+      EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &bad), kvOutOfRangeErr) << bad.a;
     }
     for (const KvMatrix &large :
          {KvMatrix{1e36f, 0, 0, 1e36f, 0, 0}, KvMatrix{1, 0, 0, 1, 1.6e38f, -1.6e38f}}) {

@@ -216,7 +216,7 @@ KvError KV_CALL SetInstanceMatrix(KvArtHandle handle, const KvMatrix *matrix) {
   return Serve(Op::SetInstanceMatrix, [&](Host::Impl &host) {
     ArtObject *art = LiveInstance(handle);
     if (art == nullptr || matrix == nullptr) return kvBadParameterErr;
-    return Check(host.document.SetMatrix(*art, *matrix));
+    return host.document.SetMatrix(*art, *matrix) ? kvNoErr : kvOutOfRangeErr;
   });
 }
 

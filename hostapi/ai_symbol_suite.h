@@ -26,7 +26,9 @@ typedef struct KvAISymbolSuite {
                                 KvArtHandle reference, KvArtHandle *instance);
   /* Reads the instance's matrix into *matrix. */
   KvError(KV_CALL *GetInstanceMatrix)(KvArtHandle instance, KvMatrix *matrix);
-  /* Replaces the instance's matrix. */
+  /* Replaces the instance's matrix; kvOutOfRangeErr, with the matrix left as
+   * it was, when the art would reach past the range of document coordinates
+   * (a matrix that is not finite included). */
   KvError(KV_CALL *SetInstanceMatrix)(KvArtHandle instance, const KvMatrix *matrix);
   /* Puts a plain-art copy of the instance, as drawn, into the document at
    * `paintOrder` (`reference` null) and writes it to *expanded. The instance

@@ -45,6 +45,9 @@ typedef int32_t KvError;
 /* A parameter the host cannot use: a null handle, an unknown object, an
  * index out of range. */
 #define kvBadParameterErr ((KvError)0x5041524D) /* 'PARM' */
+/* A placement whose art would reach past the range of document coordinates
+ * (half the largest float on either axis). */
+#define kvOutOfRangeErr ((KvError)0x524E4745) /* 'RNGE' */
 /* The suite asked for is unknown, or not at that version. */
 #define kvSuiteNotFoundErr ((KvError)0x53214E46) /* 'S!NF' */
 /* A suite released that was not held. */

@@ -366,8 +366,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Settings the options dialog allows, with which a running size grows past
 // what a float holds. The figure is drawn as far as the numbers go: every
 // message succeeds and shows nothing, no matrix that is not finite reaches
-// the document, no instance stays at the matrix it was created with, and
-// none is made only to be deleted again.
+// the document, and no instance stays at the matrix it was created with.
 struct EndlessCase {
   const char *name;
   ToolIndex tool;
@@ -415,10 +414,12 @@ TEST_P(EndlessFigure, IsDrawnAsFarAsNumbersGo) {
   }
   EXPECT_EQ(Up(c.tool, kFrom), kvNoErr);
   EXPECT_TRUE(host_.Dialogs().empty());
-  // The size was checked before the instance was made: none had to be
-  // deleted again.
+  // A size that is no longer finite is caught before the instance is made.
+  // One that is still finite can carry the art past the document's range;
+  // the host refuses that matrix and the instance is taken back, which ends
+  // the figure: at most once a message.
   const std::vector<std::string> calls = OperationsCalled();
-  EXPECT_EQ(std::count(calls.begin(), calls.end(), "AI Art Suite.DisposeArt"), 0);
+  EXPECT_LE(std::count(calls.begin(), calls.end(), "AI Art Suite.DisposeArt"), c.drags);
   const std::vector<host::ArtView> instances = Instances();
   EXPECT_FALSE(instances.empty());
   for (const host::ArtView &art : instances) {

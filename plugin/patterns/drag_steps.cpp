@@ -214,7 +214,10 @@ void MoveToTarget(DragWork &work, KvPoint target) {
 Flow WriteMatrix(DragWork &work) {
   if (!IsFinite(work.matrix)) return TakeBackInstance(work, kvNoErr);
   const KvError code = sAISymbol->SetInstanceMatrix(work.instance, &work.matrix);
-  return code == kvNoErr ? Flow::kGoOn : TakeBackInstance(work, code);
+  if (code == kvNoErr) return Flow::kGoOn;
+  // A finite matrix can still carry the art past what the document can hold:
+  // the figure has then grown as far as numbers go, as with a non-finite one.
+  return TakeBackInstance(work, code == kvOutOfRangeErr ? kvNoErr : code);
 }
 
 Flow ExpandIfAsked(DragWork &work) {

@@ -197,10 +197,12 @@ TEST_F(ModuleTest, ShutdownThatCannotHoldTheBlocksSuiteKeepsTheBlock) {
 // the host, and the module, done with the block, no longer uses it.
 TEST_F(ModuleTest, ShutdownThatCannotFreeTheBlockReturnsTheCode) {
   ASSERT_EQ(host.SendInterface("Startup"), kvNoErr);
+  const KvToolHandle tool = host.Tools().at(0).handle;
   host.ArmFault(FaultOn("SP Blocks Suite.FreeBlock", kvOutOfMemoryErr));
   EXPECT_EQ(host.SendInterface("Shutdown"), kvOutOfMemoryErr);
   EXPECT_EQ(host.GlobalsField(), nullptr);
-  EXPECT_EQ(host.SendTool("AI Mouse Down", host.Tools().at(0).handle, {0.0f, 0.0f}), kvSilentErr);
+  // The module no longer uses the block it could not free.
+  EXPECT_EQ(host.SendTool("AI Mouse Down", tool, {0.0f, 0.0f}), kvSilentErr);
 }
 
 class RoutingTest : public ModuleTest {
