@@ -93,6 +93,7 @@ class Player {
     AddSymbols(host_, script);
     host_.SelectSymbol(script.selected);
     host_.SetRandom(options.seed ? host::RandomSetup{options.seed, std::nullopt} : script.random);
+    host_.RecordCalls(options.recordCalls);
     LoadModule(host_, options.module);
   }
 
@@ -119,6 +120,7 @@ class Player {
     output.dialogPictures = DialogPictures(host_.Dialogs());
     output.layers = state.layers.size();
     for (const host::LayerView &layer : state.layers) output.artObjects += layer.art.size();
+    output.callLog = host_.CallLog();
     return output;
   }
 

@@ -30,6 +30,7 @@ void CheckAgainstModule(Script &script, const std::filesystem::path &module);
 struct PlayOptions {
   std::filesystem::path module;
   std::optional<uint64_t> seed;  // replaces the script's "random" when set
+  bool recordCalls = false;      // fills PlayOutput::callLog
 };
 
 struct PlayOutput {
@@ -40,6 +41,9 @@ struct PlayOutput {
   std::size_t messagesSent = 0;
   std::size_t artObjects = 0;
   std::size_t layers = 0;
+  // Every host operation the module called, as Host::CallLog() gives them,
+  // when PlayOptions::recordCalls asked for it.
+  std::vector<std::string> callLog;
 };
 
 // Runs a checked script. A message the host cannot carry out in the state
