@@ -53,16 +53,14 @@ constexpr const char *kUnusedListEntry = "<Mac strings begin at index 1>";
 constexpr const char *kDocument =
     R"("symbols": ["square", "arrow", "circle"], "selected": "square", "random": {"seed": 11})";
 
-constexpr const char *kStartup = R"({"message": "startup"})";
-
 struct Scenario {
-  const char *name;
+  std::string name;
   // Played before the fault is armed; its calls are not swept here (the
   // start-up scenario sweeps the start-up's).
-  const char *setup;
+  std::string setup;
   // Played with the fault armed. It ends with the shut-down, so that the
   // settings block must be gone at the end.
-  const char *body;
+  std::string body;
   // The clean run leaves art in the document (a scenario that draws nothing
   // would check nothing about strays).
   bool draws;
@@ -70,172 +68,170 @@ struct Scenario {
 
 void PrintTo(const Scenario &scenario, std::ostream *out) { *out << scenario.name; }
 
+// A stroke as its single messages, so that the document can be seen after
+// each drag of the clean run.
+std::string Stroke(const std::string &tool, const std::vector<std::pair<int, int>> &points) {
+  const auto message = [&](const char *name, std::pair<int, int> at) {
+    return std::string(R"({"message": ")") + name + R"(", "tool": ")" + tool + R"(", "at": [)" +
+           std::to_string(at.first) + ", " + std::to_string(at.second) + "]}, ";
+  };
+  std::string text = message("mouse_down", points.front());
+  for (std::size_t i = 1; i < points.size(); ++i) text += message("drag", points[i]);
+  return text + message("mouse_up", points.back());
+}
+
+std::string Settings(const std::string &tool, const std::string &values) {
+  return R"({"message": "startup"}, {"message": "settings", "tool": ")" + tool +
+         R"(", "values": {)" + values + "}}";
+}
+
+constexpr const char *kStartup = R"({"message": "startup"})";
+constexpr const char *kShutdown = R"({"message": "shutdown"})";
+// Ends a setup that ends with a stroke (and so with ", ").
+constexpr const char *kClearFaults = R"({"message": "clear_faults"})";
+
 // Each figure has a few instances, so that a sanitizer build runs the whole
-// sweep in a couple of minutes. Two strokes of one tool at different places
-// show a stroke drawn around the previous stroke's origin as doubled objects.
-const Scenario kScenarios[] = {
-    {"startup_shutdown", "", R"({"message": "startup"}, {"message": "shutdown"})", false},
-    {"duplicate_stroke",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Duplicate", "values": {"copies": 2, "count": 2}})",
-     R"({"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [30, 20], [40, 30]]},
-        {"message": "stroke", "tool": "Duplicate", "path": [[200, 0], [240, 30]]},
-        {"message": "shutdown"})",
-     true},
-    {"drag_expand_new_layer",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Drag",
-         "values": {"copies": 3, "newLayer": true, "expandSymbol": true}})",
-     R"({"message": "stroke", "tool": "Drag", "path": [[0, 0], [30, 20], [60, 10]]},
-        {"message": "shutdown"})",
-     true},
-    {"framed_stroke",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Framed", "values": {"copies": 3, "count": 2}})",
-     R"({"message": "stroke", "tool": "Framed", "path": [[0, 0], [40, 30]]},
-        {"message": "shutdown"})",
-     true},
-    {"sawtooth_stroke",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Sawtooth", "values": {"copies": 3, "scaleToBounds": true}})",
-     R"({"message": "stroke", "tool": "Sawtooth", "path": [[0, 0], [40, 30]]},
-        {"message": "shutdown"})",
-     true},
-    // One drag only: a fault changes how many random draws are taken, and a
-    // later drag would then draw a different, equally sound figure.
-    {"random_stroke",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Random",
-         "values": {"copies": 3, "randomSymbol": true, "randomAngle": true}})",
-     R"({"message": "stroke", "tool": "Random", "path": [[0, 0], [40, 30]]},
-        {"message": "shutdown"})",
-     true},
-    {"scaledown_stroke",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Scaledown", "values": {"copies": 3, "paletteOrder": true}})",
-     R"({"message": "stroke", "tool": "Scaledown", "path": [[0, 0], [40, 30], [50, 40]]},
-        {"message": "shutdown"})",
-     true},
-    {"spiral_stroke",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Spiral", "values": {"copies": 3, "alignSymbols": true}})",
-     R"({"message": "stroke", "tool": "Spiral", "path": [[0, 0], [40, 30]]},
-        {"message": "shutdown"})",
-     true},
-    {"checkerboard_stroke",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Checkerboard", "values": {"copies": 2, "count": 2}})",
-     R"({"message": "stroke", "tool": "Checkerboard", "path": [[0, 0], [40, 30]]},
-        {"message": "shutdown"})",
-     true},
-    {"single_shot_stroke", R"({"message": "startup"})",
-     R"({"message": "stroke", "tool": "Singleshot", "path": [[0, 0], [40, 30]]},
-        {"message": "stroke", "tool": "Singleshot", "path": [[90, 0], [100, 30]]},
-        {"message": "shutdown"})",
-     true},
-    // Trail painting adds a figure at every drag, on a layer made at mouse
-    // down; the Drag pattern depends on nothing a fault could change.
-    {"trail_painting",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Drag",
-         "values": {"copies": 2, "trailCursor": true, "newLayer": true, "placeBeneath": true}})",
-     R"({"message": "stroke", "tool": "Drag", "path": [[0, 0], [20, 10], [40, 20], [60, 10]]},
-        {"message": "shutdown"})",
-     true},
-    {"cursor_select_deselect", R"({"message": "startup"})",
-     R"({"message": "select", "tool": "Drag"}, {"message": "track_cursor", "tool": "Drag"},
-        {"message": "deselect", "tool": "Drag"}, {"message": "shutdown"})",
-     false},
-    {"options_dialog", R"({"message": "startup"})",
-     R"({"message": "edit_options", "tool": "Framed", "dialog": [
-          {"set": 3, "value": 4}, {"check": 53, "value": true}, {"press": 62},
-          {"popup": 60, "entry": 2}, {"press": 61}, {"press": 1}]},
-        {"message": "stroke", "tool": "Framed", "path": [[0, 0], [40, 30]]},
-        {"message": "shutdown"})",
-     true},
-    {"about", R"({"message": "startup"})",
-     R"({"message": "about", "dialog": [{"press": 1}]}, {"message": "shutdown"})", false},
-    // No symbol selected: the stroke fails and the error dialog reports it.
-    {"error_dialog", R"({"message": "startup"}, {"message": "select_symbol", "symbol": null})",
-     R"({"message": "stroke", "tool": "Drag", "path": [[0, 0], [30, 20]]},
-        {"message": "shutdown"})",
-     false},
-    {"unload_reload",
-     R"({"message": "startup"},
-        {"message": "settings", "tool": "Drag", "values": {"copies": 2}})",
-     R"({"message": "stroke", "tool": "Drag", "path": [[0, 0], [30, 20]]},
-        {"message": "unload"}, {"message": "reload"},
-        {"message": "stroke", "tool": "Drag", "path": [[100, 0], [130, 20]]},
-        {"message": "shutdown"})",
-     true},
-    // A restarted module must draw with its new tools.
-    {"restart", R"({"message": "startup"})",
-     R"({"message": "shutdown"}, {"message": "startup"},
-        {"message": "stroke", "tool": "Drag", "path": [[0, 0], [30, 20]]},
-        {"message": "shutdown"})",
-     true},
-};
+// sweep in a couple of minutes. The body draws one stroke at most: the
+// document after a stroke whose last drag failed holds that stroke's earlier
+// figure, which the clean run never shows beside a later stroke. A stroke of
+// the setup shows a stroke drawn around the previous stroke's origin.
+std::vector<Scenario> Scenarios() {
+  return {
+      {"startup_shutdown", "", std::string(kStartup) + ", " + kShutdown, false},
+      {"duplicate_stroke",
+       Settings("Duplicate", R"("copies": 2, "count": 2)") + ", " +
+           Stroke("Duplicate", {{200, 0}, {240, 30}}) + kClearFaults,
+       Stroke("Duplicate", {{0, 0}, {30, 20}, {40, 30}}) + kShutdown, true},
+      {"drag_expand_new_layer",
+       Settings("Drag", R"("copies": 3, "newLayer": true, "expandSymbol": true)"),
+       Stroke("Drag", {{0, 0}, {30, 20}, {60, 10}}) + kShutdown, true},
+      {"framed_stroke", Settings("Framed", R"("copies": 3, "count": 2)"),
+       Stroke("Framed", {{0, 0}, {40, 30}}) + kShutdown, true},
+      {"sawtooth_stroke", Settings("Sawtooth", R"("copies": 3, "scaleToBounds": true)"),
+       Stroke("Sawtooth", {{0, 0}, {40, 30}}) + kShutdown, true},
+      // One drag only: a fault changes how many random draws are taken, and a
+      // later drag would then draw a different, equally sound figure.
+      {"random_stroke",
+       Settings("Random", R"("copies": 3, "randomSymbol": true, "randomAngle": true)"),
+       Stroke("Random", {{0, 0}, {40, 30}}) + kShutdown, true},
+      {"scaledown_stroke", Settings("Scaledown", R"("copies": 3, "paletteOrder": true)"),
+       Stroke("Scaledown", {{0, 0}, {40, 30}, {50, 40}}) + kShutdown, true},
+      {"spiral_stroke", Settings("Spiral", R"("copies": 3, "alignSymbols": true)"),
+       Stroke("Spiral", {{0, 0}, {40, 30}}) + kShutdown, true},
+      {"checkerboard_stroke", Settings("Checkerboard", R"("copies": 2, "count": 2)"),
+       Stroke("Checkerboard", {{0, 0}, {40, 30}}) + kShutdown, true},
+      {"single_shot_stroke",
+       std::string(kStartup) + ", " + Stroke("Singleshot", {{90, 0}, {100, 30}}) + kClearFaults,
+       Stroke("Singleshot", {{0, 0}, {40, 30}}) + kShutdown, true},
+      // Trail painting adds a figure at every drag, on a layer made at mouse
+      // down; the Drag pattern depends on nothing a fault could change.
+      {"trail_painting",
+       Settings("Drag",
+                R"("copies": 2, "trailCursor": true, "newLayer": true, "placeBeneath": true)"),
+       Stroke("Drag", {{0, 0}, {20, 10}, {40, 20}, {60, 10}}) + kShutdown, true},
+      {"cursor_select_deselect", kStartup,
+       R"({"message": "select", "tool": "Drag"}, {"message": "track_cursor", "tool": "Drag"},
+          {"message": "deselect", "tool": "Drag"}, )" +
+           std::string(kShutdown),
+       false},
+      {"options_dialog", kStartup,
+       R"({"message": "edit_options", "tool": "Framed", "dialog": [
+            {"set": 3, "value": 4}, {"check": 53, "value": true}, {"press": 62},
+            {"popup": 60, "entry": 2}, {"press": 61}, {"press": 1}]}, )" +
+           Stroke("Framed", {{0, 0}, {40, 30}}) + kShutdown,
+       true},
+      {"about", kStartup,
+       R"({"message": "about", "dialog": [{"press": 1}]}, )" + std::string(kShutdown), false},
+      // No symbol selected: the stroke fails and the error dialog reports it.
+      {"error_dialog", R"({"message": "startup"}, {"message": "select_symbol", "symbol": null})",
+       Stroke("Drag", {{0, 0}, {30, 20}}) + kShutdown, false},
+      {"unload_reload",
+       Settings("Drag", R"("copies": 2)") + ", " + Stroke("Drag", {{0, 0}, {30, 20}}) +
+           kClearFaults,
+       R"({"message": "unload"}, {"message": "reload"}, )" + Stroke("Drag", {{100, 0}, {130, 20}}) +
+           kShutdown,
+       true},
+      // A restarted module must draw with its new tools.
+      {"restart", kStartup,
+       std::string(kShutdown) + ", " + kStartup + ", " + Stroke("Drag", {{0, 0}, {30, 20}}) +
+           kShutdown,
+       true},
+  };
+}
 
 // --- which failures a handler must return --------------------------------------
 
-// For each operation, the messages (by their names in the dump's results)
-// whose handler must return the injected code when a call of the operation
-// fails during it; "*" stands for every message. Elsewhere the handler may
-// carry on (the failure changes nothing it promised) and return 0 or the code,
-// but never another code. A failure that a handler returns no code for, where
-// this table asks for it, is a failure passed off as success.
+// Where the failure of an operation must come back as the handler's result.
+struct SurfaceRule {
+  // The messages (by their names in the dump's results) whose handler must
+  // return the failure when a call of the operation fails during it; "*"
+  // stands for every message.
+  std::set<std::string> messages;
+  // The code the handler returns for it: the injected one, unless the
+  // operation hands back no code or its failure is reported by a later call.
+  KvError code = kInjected;
+};
+
+// Elsewhere the handler may carry on (the failure changes nothing it
+// promised) and return 0, the injected code or the rule's code, but never
+// another one. A failure that a handler returns no code for, where this
+// table asks for it, is a failure passed off as success: the first failure
+// a handler meets is its result.
 //
 // Operations that return no code (string comparison, the real math, the
 // random draw, the icon type, the tracker and most dialog-manager
 // operations) cannot fail and are not listed.
-const std::map<std::string, std::set<std::string>> kMustSurface = {
-    // A missing suite: no handler may run (Part 1.1 of the module's design).
-    {"SP Basic Suite.AcquireSuite", {"*"}},
+const std::map<std::string, SurfaceRule> kMustSurface = {
+    // A missing suite: no handler may run.
+    {"SP Basic Suite.AcquireSuite", {{"*"}}},
     // The release walk releases what it can and keeps the first code.
-    {"SP Basic Suite.ReleaseSuite", {"*"}},
-    {"SP Blocks Suite.AllocateBlock", {"startup"}},
-    {"SP Blocks Suite.FreeBlock", {"shutdown"}},
+    {"SP Basic Suite.ReleaseSuite", {{"*"}}},
+    {"SP Blocks Suite.AllocateBlock", {{"startup"}}},
+    {"SP Blocks Suite.FreeBlock", {{"shutdown"}}},
     // The cursor is cosmetic: a failed look-up leaves the host's cursor.
     {"SP Access Suite.GetPluginAccess", {}},
     {"SP Access Suite.GetAccessInfo", {}},
-    {"AI Plugin Suite.GetPluginOptions", {"startup"}},
-    {"AI Plugin Suite.SetPluginOptions", {"startup"}},
-    {"AI MdMemory Suite.NewMemory", {"*"}},
-    {"AI MdMemory Suite.DisposeMemory", {"*"}},
-    {"AI Art Suite.GetArtBounds", {"drag"}},
-    {"AI Art Suite.DisposeArt", {"drag"}},
+    {"AI Plugin Suite.GetPluginOptions", {{"startup"}}},
+    {"AI Plugin Suite.SetPluginOptions", {{"startup"}}},
+    {"AI MdMemory Suite.NewMemory", {{"*"}}},
+    {"AI MdMemory Suite.DisposeMemory", {{"*"}}},
+    {"AI Art Suite.GetArtBounds", {{"drag"}}},
+    {"AI Art Suite.DisposeArt", {{"drag"}}},
     // The error reporter's conversions: the report still shows (with a plain
     // code text), and the handler returns the failure it reports.
     {"AI User Suite.NumberToText", {}},
     {"AI User Suite.TextToNumber", {}},
-    {"AI Undo Suite.UndoChanges", {"drag"}},
-    {"AI Symbol Suite.CountSymbols", {"drag"}},
+    // At mouse up the undo takes back nothing; during the drag a failed undo
+    // would leave the previous figure under the new one.
+    {"AI Undo Suite.UndoChanges", {{"drag"}}},
+    {"AI Symbol Suite.CountSymbols", {{"drag"}}},
     // Looked up for the palette-order and random-symbol choices; a failure
     // keeps the previous symbol.
     {"AI Symbol Suite.GetNthSymbol", {}},
-    {"AI Symbol Suite.GetSymbolDefinition", {"drag"}},
-    {"AI Symbol Suite.NewInstance", {"drag"}},
-    {"AI Symbol Suite.GetInstanceMatrix", {"drag"}},
-    {"AI Symbol Suite.SetInstanceMatrix", {"drag"}},
-    {"AI Symbol Suite.ExpandInstance", {"drag"}},
-    // Without a selection, no symbol: the creation then fails with the
-    // host's code.
-    {"AI Symbol Palette Suite.GetSelectedSymbol", {}},
-    {"AI Document Suite.GetDocument", {"drag"}},
-    {"AI Layer Suite.InsertLayer", {"mouse_down", "drag"}},
-    {"AI Layer Suite.SetLayerTitle", {"mouse_down", "drag"}},
-    {"AI Tool Suite.AddTool", {"startup"}},
-    {"AI Tool Suite.GetToolNumberFromName", {"startup"}},
+    {"AI Symbol Suite.GetSymbolDefinition", {{"drag"}}},
+    {"AI Symbol Suite.NewInstance", {{"drag"}}},
+    {"AI Symbol Suite.GetInstanceMatrix", {{"drag"}}},
+    {"AI Symbol Suite.SetInstanceMatrix", {{"drag"}}},
+    {"AI Symbol Suite.ExpandInstance", {{"drag"}}},
+    // The palette also fails when nothing is selected, which is no failure
+    // for a tool that picks its own symbols; without a symbol the creation
+    // fails with the host's code for a missing symbol.
+    {"AI Symbol Palette Suite.GetSelectedSymbol", {{}, kvBadParameterErr}},
+    // The document is only passed back to the host, which knows it anyway.
+    {"AI Document Suite.GetDocument", {}},
+    {"AI Layer Suite.InsertLayer", {{"mouse_down", "drag"}}},
+    {"AI Layer Suite.SetLayerTitle", {{"mouse_down", "drag"}}},
+    {"AI Tool Suite.AddTool", {{"startup"}}},
+    // A failed look-up would put the tools in a wrong group.
+    {"AI Tool Suite.GetToolNumberFromName", {{"startup"}}},
     // The error message falls back to a plain text with the code.
     {"ADM Basic Suite.GetIndexString", {}},
-    // A tool's icon that does not load is a failure of the start-up.
-    {"ADM Icon Suite.GetFromResource", {"startup"}},
+    // An icon that does not load is the start-up's failure '!ico'.
+    {"ADM Icon Suite.GetFromResource", {{"startup"}, kvIconErr}},
 };
 
-bool MustSurface(const std::string &operation, const std::string &message) {
-  const auto rule = kMustSurface.find(operation);
-  return rule != kMustSurface.end() &&
-         (rule->second.count("*") != 0 || rule->second.count(message) != 0);
+bool MustSurface(const SurfaceRule &rule, const std::string &message) {
+  return rule.messages.count("*") != 0 || rule.messages.count(message) != 0;
 }
 
 // --- reading a run ---------------------------------------------------------------
@@ -404,6 +400,7 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
       ASSERT_FALSE(cleanArt_.empty()) << GetParam().name << ": the clean run drew nothing";
     }
     ASSERT_EQ(clean_["host_errors"], Json::array()) << GetParam().name;
+    ASSERT_NO_FATAL_FAILURE(RecordCleanDocuments());
 
     // The body's messages that call the host, in order, by result index.
     std::vector<std::size_t> calling;
@@ -427,19 +424,23 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
     ASSERT_EQ(walks, calling.size()) << "a message that calls the host without acquiring";
   }
 
+  // The clean run's document after each message of the body.
+  void RecordCleanDocuments() {
+    for (std::size_t end = setupMessages_ + 1; end <= script_.messages.size(); ++end) {
+      Script prefix = script_;
+      prefix.messages.resize(end);
+      const Outcome outcome = Play(prefix, false);
+      ASSERT_EQ(outcome.failure, "") << "the clean run's first " << end << " messages";
+      cleanDocuments_.push_back(ArtOf(outcome.dump));
+    }
+  }
+
   // The problems of one faulted run, each a short text; none when it is sound.
   std::vector<std::string> CheckRun(const CallSite &site, bool every,
                                     const Outcome &outcome) const {
     const std::string &message =
         clean_["results"][site.message]["message"].get_ref<const std::string &>();
-    if (outcome.stoppedByPlayer && FaultedStartup(site)) {
-      // Without the tools or the settings block the start-up failed to make,
-      // the player refuses the script's later messages, as it would a user's.
-      if (outcome.failure.find("is not registered at this point") != std::string::npos ||
-          outcome.failure.find("has no settings block") != std::string::npos) {
-        return {};
-      }
-    }
+    if (outcome.stoppedByPlayer && PlayerMayStop(site, outcome.failure)) return {};
     if (!outcome.failure.empty()) return {outcome.failure};
 
     std::vector<std::string> problems;
@@ -456,6 +457,18 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
       problems.push_back("the SVG holds a non-finite number");
     }
     return problems;
+  }
+
+  // The player refuses to go on, as it would for a user's script, when a
+  // failed start-up left the tools or the settings block that later
+  // messages need unmade, or when the dialog actions met another dialog
+  // than the one they were written for (the error dialog that reports the
+  // failure). Actions left over because no dialog opened at all are a fault.
+  bool PlayerMayStop(const CallSite &site, const std::string &failure) const {
+    const auto says = [&](const char *text) { return failure.find(text) != std::string::npos; };
+    if (says(".dialog[")) return !says("no dialog was open");
+    return FaultedStartup(site) &&
+           (says("is not registered at this point") || says("has no settings block"));
   }
 
   bool FaultedStartup(const CallSite &site) const {
@@ -478,14 +491,16 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
     }
     const KvError result = results[site.message]["result"].get<KvError>();
     const KvError cleanResult = clean_["results"][site.message]["result"].get<KvError>();
-    if (MustSurface(site.operation, message)) {
-      if (result != kInjected) {
-        problems.push_back(message + " returned " + std::to_string(result) +
-                           " instead of the injected code");
+    const SurfaceRule &rule = kMustSurface.at(site.operation);
+    if (MustSurface(rule, message)) {
+      if (result != rule.code) {
+        problems.push_back(message + " returned " + std::to_string(result) + " instead of " +
+                           std::to_string(rule.code));
       }
-    } else if (result != kInjected && result != kvNoErr && result != cleanResult) {
+    } else if (result != kvNoErr && result != kInjected && result != rule.code &&
+               result != cleanResult) {
       problems.push_back(message + " returned " + std::to_string(result) +
-                         " (neither 0 nor the injected code)");
+                         " (neither 0 nor the failure)");
     }
   }
 
@@ -524,20 +539,23 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
   }
 
   // No stray and no doubled object: the faulted document's objects, as a
-  // multiset of (layer title, kind, matrix), are contained in the clean
-  // run's. A fault may keep objects from being made, but whatever is made
-  // must be what the clean run made: an instance left at its creation matrix,
-  // or given a wrong one, has a matrix the clean run never left; a figure left
-  // under the next one, a stroke drawn around the previous stroke's origin,
-  // or an instance kept beside its expanded copy, shows more copies of an
-  // object than the clean run has. Exact (matrices compare as the dump's
-  // float texts) and cheap (two sorted lists). It holds because no scenario
-  // lets a fault change what a later message computes: random draws are
-  // taken in one drag only, and the trail is painted with a pattern that
-  // depends only on the stroke's points.
+  // multiset of (layer title, kind, matrix), are contained in the document
+  // the clean run had after one of its messages. A fault may keep objects
+  // from being made, or leave the figure of an earlier drag, but whatever is
+  // there must have been there together in the clean run: an instance left
+  // at its creation matrix, or given a wrong one, has a matrix the clean run
+  // never had; a figure left under the next one, a stroke drawn around the
+  // previous stroke's origin, or an instance kept beside its expanded copy,
+  // shows objects the clean run never had together. Exact (matrices compare
+  // as the dump's float texts) and cheap (sorted lists, one per message).
+  // It holds because no scenario lets a fault change what a later message
+  // computes: random draws are taken in one drag only, and the trail is
+  // painted with a pattern that depends only on the stroke's points.
   void CheckArt(const Json &dump, std::vector<std::string> &problems) const {
     const std::vector<ArtKey> art = ArtOf(dump);
-    if (std::includes(cleanArt_.begin(), cleanArt_.end(), art.begin(), art.end())) return;
+    for (const std::vector<ArtKey> &clean : cleanDocuments_) {
+      if (std::includes(clean.begin(), clean.end(), art.begin(), art.end())) return;
+    }
     std::vector<ArtKey> extra;
     std::set_difference(art.begin(), art.end(), cleanArt_.begin(), cleanArt_.end(),
                         std::back_inserter(extra));
@@ -560,6 +578,7 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
   std::size_t setupResults_ = 0;
   Json clean_;
   std::vector<ArtKey> cleanArt_;
+  std::vector<std::vector<ArtKey>> cleanDocuments_;
   std::vector<CallSite> sites_;
 };
 
@@ -596,9 +615,9 @@ TEST_P(FaultSweep, EveryFailedCallEndsSoundly) {
                                << GetParam().name << " (listed above, one a line)";
 }
 
-INSTANTIATE_TEST_SUITE_P(Scenarios, FaultSweep, ::testing::ValuesIn(kScenarios),
+INSTANTIATE_TEST_SUITE_P(Scenarios, FaultSweep, ::testing::ValuesIn(Scenarios()),
                          [](const ::testing::TestParamInfo<Scenario> &scenario) {
-                           return std::string(scenario.param.name);
+                           return scenario.param.name;
                          });
 
 }  // namespace
