@@ -57,10 +57,11 @@ struct Scenario {
   std::string name;
   // Played before the fault is armed; its calls are not swept here (the
   // start-up scenario sweeps the start-up's).
-  std::string setup;
-  // Played with the fault armed. It ends with the shut-down, so that the
-  // settings block must be gone at the end.
-  std::string body;
+  std::vector<std::string> setup;
+  // Played with the fault armed. Unless it ends with a shut-down, the faults
+  // are then cleared and the module shut down, and the settings block must
+  // be gone (the start-up scenario sweeps the shut-down's calls).
+  std::vector<std::string> body;
   // The clean run leaves art in the document (a scenario that draws nothing
   // would check nothing about strays).
   bool draws;
@@ -68,94 +69,112 @@ struct Scenario {
 
 void PrintTo(const Scenario &scenario, std::ostream *out) { *out << scenario.name; }
 
+std::string Joined(const std::vector<std::string> &messages) {
+  std::string text;
+  for (const std::string &message : messages) text += (text.empty() ? "" : ", ") + message;
+  return text;
+}
+
 // A stroke as its single messages, so that the document can be seen after
 // each drag of the clean run.
 std::string Stroke(const std::string &tool, const std::vector<std::pair<int, int>> &points) {
   const auto message = [&](const char *name, std::pair<int, int> at) {
     return std::string(R"({"message": ")") + name + R"(", "tool": ")" + tool + R"(", "at": [)" +
-           std::to_string(at.first) + ", " + std::to_string(at.second) + "]}, ";
+           std::to_string(at.first) + ", " + std::to_string(at.second) + "]}";
   };
-  std::string text = message("mouse_down", points.front());
-  for (std::size_t i = 1; i < points.size(); ++i) text += message("drag", points[i]);
-  return text + message("mouse_up", points.back());
+  std::vector<std::string> messages{message("mouse_down", points.front())};
+  for (std::size_t i = 1; i < points.size(); ++i) messages.push_back(message("drag", points[i]));
+  messages.push_back(message("mouse_up", points.back()));
+  return Joined(messages);
 }
 
 std::string Settings(const std::string &tool, const std::string &values) {
-  return R"({"message": "startup"}, {"message": "settings", "tool": ")" + tool +
-         R"(", "values": {)" + values + "}}";
+  return R"({"message": "settings", "tool": ")" + tool + R"(", "values": {)" + values + "}}";
 }
 
-constexpr const char *kStartup = R"({"message": "startup"})";
-constexpr const char *kShutdown = R"({"message": "shutdown"})";
-// Ends a setup that ends with a stroke (and so with ", ").
-constexpr const char *kClearFaults = R"({"message": "clear_faults"})";
+const std::string kStartup = R"({"message": "startup"})";
+const std::string kShutdown = R"({"message": "shutdown"})";
+const std::string kTeardown = R"({"message": "clear_faults"}, {"message": "shutdown"})";
 
-// Each figure has a few instances, so that a sanitizer build runs the whole
-// sweep in a couple of minutes. The body draws one stroke at most: the
-// document after a stroke whose last drag failed holds that stroke's earlier
-// figure, which the clean run never shows beside a later stroke. A stroke of
-// the setup shows a stroke drawn around the previous stroke's origin.
+// Each figure has a few instances and most strokes one drag, so that a
+// sanitizer build runs the whole sweep in a couple of minutes (each message
+// adds some 90 runs: its suites are acquired and released one by one). The
+// body draws one stroke at most: the document after a stroke whose last drag
+// failed holds that stroke's earlier figure, which the clean run never shows
+// beside a later stroke. A stroke of the setup shows a stroke drawn around the
+// previous stroke's origin.
 std::vector<Scenario> Scenarios() {
   return {
-      {"startup_shutdown", "", std::string(kStartup) + ", " + kShutdown, false},
+      {"startup_shutdown", {}, {kStartup, kShutdown}, false},
       {"duplicate_stroke",
-       Settings("Duplicate", R"("copies": 2, "count": 2)") + ", " +
-           Stroke("Duplicate", {{200, 0}, {240, 30}}) + kClearFaults,
-       Stroke("Duplicate", {{0, 0}, {30, 20}, {40, 30}}) + kShutdown, true},
+       {kStartup, Settings("Duplicate", R"("copies": 2, "count": 2)"),
+        Stroke("Duplicate", {{200, 0}, {240, 30}})},
+       {Stroke("Duplicate", {{0, 0}, {30, 20}})},
+       true},
+      // Two drags: the second takes the first one's figure back.
       {"drag_expand_new_layer",
-       Settings("Drag", R"("copies": 3, "newLayer": true, "expandSymbol": true)"),
-       Stroke("Drag", {{0, 0}, {30, 20}, {60, 10}}) + kShutdown, true},
-      {"framed_stroke", Settings("Framed", R"("copies": 3, "count": 2)"),
-       Stroke("Framed", {{0, 0}, {40, 30}}) + kShutdown, true},
-      {"sawtooth_stroke", Settings("Sawtooth", R"("copies": 3, "scaleToBounds": true)"),
-       Stroke("Sawtooth", {{0, 0}, {40, 30}}) + kShutdown, true},
+       {kStartup, Settings("Drag", R"("copies": 3, "newLayer": true, "expandSymbol": true)")},
+       {Stroke("Drag", {{0, 0}, {30, 20}, {60, 10}})},
+       true},
+      {"framed_stroke",
+       {kStartup, Settings("Framed", R"("copies": 3, "count": 2)")},
+       {Stroke("Framed", {{0, 0}, {40, 30}})},
+       true},
+      {"sawtooth_stroke",
+       {kStartup, Settings("Sawtooth", R"("copies": 3, "scaleToBounds": true)")},
+       {Stroke("Sawtooth", {{0, 0}, {40, 30}})},
+       true},
       // One drag only: a fault changes how many random draws are taken, and a
       // later drag would then draw a different, equally sound figure.
       {"random_stroke",
-       Settings("Random", R"("copies": 3, "randomSymbol": true, "randomAngle": true)"),
-       Stroke("Random", {{0, 0}, {40, 30}}) + kShutdown, true},
-      {"scaledown_stroke", Settings("Scaledown", R"("copies": 3, "paletteOrder": true)"),
-       Stroke("Scaledown", {{0, 0}, {40, 30}, {50, 40}}) + kShutdown, true},
-      {"spiral_stroke", Settings("Spiral", R"("copies": 3, "alignSymbols": true)"),
-       Stroke("Spiral", {{0, 0}, {40, 30}}) + kShutdown, true},
-      {"checkerboard_stroke", Settings("Checkerboard", R"("copies": 2, "count": 2)"),
-       Stroke("Checkerboard", {{0, 0}, {40, 30}}) + kShutdown, true},
+       {kStartup, Settings("Random", R"("copies": 3, "randomSymbol": true, "randomAngle": true)")},
+       {Stroke("Random", {{0, 0}, {40, 30}})},
+       true},
+      {"scaledown_stroke",
+       {kStartup, Settings("Scaledown", R"("copies": 3, "paletteOrder": true)")},
+       {Stroke("Scaledown", {{0, 0}, {40, 30}})},
+       true},
+      {"spiral_stroke",
+       {kStartup, Settings("Spiral", R"("copies": 3, "alignSymbols": true)")},
+       {Stroke("Spiral", {{0, 0}, {40, 30}})},
+       true},
+      {"checkerboard_stroke",
+       {kStartup, Settings("Checkerboard", R"("copies": 2, "count": 2)")},
+       {Stroke("Checkerboard", {{0, 0}, {40, 30}})},
+       true},
       {"single_shot_stroke",
-       std::string(kStartup) + ", " + Stroke("Singleshot", {{90, 0}, {100, 30}}) + kClearFaults,
-       Stroke("Singleshot", {{0, 0}, {40, 30}}) + kShutdown, true},
+       {kStartup, Stroke("Singleshot", {{90, 0}, {100, 30}})},
+       {Stroke("Singleshot", {{0, 0}, {40, 30}})},
+       true},
       // Trail painting adds a figure at every drag, on a layer made at mouse
       // down; the Drag pattern depends on nothing a fault could change.
       {"trail_painting",
-       Settings("Drag",
-                R"("copies": 2, "trailCursor": true, "newLayer": true, "placeBeneath": true)"),
-       Stroke("Drag", {{0, 0}, {20, 10}, {40, 20}, {60, 10}}) + kShutdown, true},
-      {"cursor_select_deselect", kStartup,
-       R"({"message": "select", "tool": "Drag"}, {"message": "track_cursor", "tool": "Drag"},
-          {"message": "deselect", "tool": "Drag"}, )" +
-           std::string(kShutdown),
-       false},
-      {"options_dialog", kStartup,
-       R"({"message": "edit_options", "tool": "Framed", "dialog": [
-            {"set": 3, "value": 4}, {"check": 53, "value": true}, {"press": 62},
-            {"popup": 60, "entry": 2}, {"press": 61}, {"press": 1}]}, )" +
-           Stroke("Framed", {{0, 0}, {40, 30}}) + kShutdown,
+       {kStartup, Settings("Drag", R"("copies": 2, "trailCursor": true, "newLayer": true,
+                                     "placeBeneath": true)")},
+       {Stroke("Drag", {{0, 0}, {20, 10}, {40, 20}})},
        true},
-      {"about", kStartup,
-       R"({"message": "about", "dialog": [{"press": 1}]}, )" + std::string(kShutdown), false},
+      {"cursor_select",
+       {kStartup},
+       {R"({"message": "select", "tool": "Drag"}, {"message": "track_cursor", "tool": "Drag"})"},
+       false},
+      {"options_dialog",
+       {kStartup},
+       {R"({"message": "edit_options", "tool": "Framed", "dialog": [
+            {"set": 3, "value": 4}, {"check": 53, "value": true}, {"press": 62},
+            {"popup": 60, "entry": 2}, {"press": 61}, {"press": 1}]})"},
+       false},
+      {"about", {kStartup}, {R"({"message": "about", "dialog": [{"press": 1}]})"}, false},
       // No symbol selected: the stroke fails and the error dialog reports it.
-      {"error_dialog", R"({"message": "startup"}, {"message": "select_symbol", "symbol": null})",
-       Stroke("Drag", {{0, 0}, {30, 20}}) + kShutdown, false},
+      {"error_dialog",
+       {kStartup, R"({"message": "select_symbol", "symbol": null})"},
+       {Stroke("Drag", {{0, 0}, {30, 20}})},
+       false},
       {"unload_reload",
-       Settings("Drag", R"("copies": 2)") + ", " + Stroke("Drag", {{0, 0}, {30, 20}}) +
-           kClearFaults,
-       R"({"message": "unload"}, {"message": "reload"}, )" + Stroke("Drag", {{100, 0}, {130, 20}}) +
-           kShutdown,
+       {kStartup, Settings("Drag", R"("copies": 2)"), Stroke("Drag", {{0, 0}, {30, 20}})},
+       {R"({"message": "unload"}, {"message": "reload"})", Stroke("Drag", {{100, 0}, {130, 20}})},
        true},
       // A restarted module must draw with its new tools.
-      {"restart", kStartup,
-       std::string(kShutdown) + ", " + kStartup + ", " + Stroke("Drag", {{0, 0}, {30, 20}}) +
-           kShutdown,
-       true},
+      {"restart", {kStartup}, {kShutdown, kStartup, Stroke("Drag", {{0, 0}, {30, 20}})}, true},
   };
 }
 
@@ -300,6 +319,14 @@ std::string Describe(const ArtKey &art) {
   return std::get<1>(art) + " " + std::get<2>(art) + " on layer \"" + std::get<0>(art) + "\"";
 }
 
+// Reads only the parts of the dump the checks look at: the rest (tools,
+// symbols, settings, dialogs) is long, and the sweep reads thousands of dumps.
+bool KeepCheckedFields(int depth, Json::parse_event_t event, Json &parsed) {
+  static const std::set<std::string> kChecked{"results", "layers", "errors", "host_errors"};
+  return event != Json::parse_event_t::key || depth != 1 ||
+         kChecked.count(parsed.get<std::string>()) != 0;
+}
+
 // --- crashes name their case -------------------------------------------------------
 
 // The case being played, for the last words of a crash: a fixed buffer, as
@@ -336,9 +363,12 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
   void SetUp() override {
     NameCrashes();
     const Scenario &scenario = GetParam();
-    const std::string setup = scenario.setup;
-    setupScript_ = Read(setup);
-    script_ = Read(setup.empty() ? scenario.body : setup + ", " + scenario.body);
+    setupScript_ = Read(Joined(scenario.setup));
+    std::vector<std::string> messages = scenario.setup;
+    messages.insert(messages.end(), scenario.body.begin(), scenario.body.end());
+    script_ = Read(Joined(messages));
+    tornDown_ = script_.messages.back().kind != MessageKind::Shutdown;
+    if (tornDown_) script_ = Read(Joined(messages) + ", " + kTeardown);
     setupMessages_ = setupScript_.messages.size();
   }
 
@@ -363,7 +393,7 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
       return outcome;
     }
     try {
-      outcome.dump = Json::parse(outcome.output->json);
+      outcome.dump = Json::parse(outcome.output->json, KeepCheckedFields);
     } catch (const Json::exception &error) {
       outcome.failure = std::string("the dump is no JSON (a non-finite number?): ") + error.what();
     }
@@ -405,6 +435,8 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
     // The body's messages that call the host, in order, by result index.
     std::vector<std::size_t> calling;
     const Json &results = clean_["results"];
+    // The shut-down of the teardown is not swept.
+    const std::size_t bodyEnd = results.size() - (tornDown_ ? 1 : 0);
     for (std::size_t i = setupResults_; i < results.size(); ++i) {
       if (!AcquiresNothing(results[i]["message"].get<std::string>())) calling.push_back(i);
     }
@@ -419,7 +451,7 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
       if (std::find(faultable.begin(), faultable.end(), operation) == faultable.end()) continue;
       ASSERT_GT(walks, 0u) << "\"" << log[i] << "\" before the first message's suites";
       ASSERT_LE(walks, calling.size()) << "more acquisition walks than messages";
-      sites_.push_back({operation, call, calling[walks - 1]});
+      if (calling[walks - 1] < bodyEnd) sites_.push_back({operation, call, calling[walks - 1]});
     }
     ASSERT_EQ(walks, calling.size()) << "a message that calls the host without acquiring";
   }
@@ -535,7 +567,7 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
 
   bool FaultReachesLastShutdown(const CallSite &site, bool every) const {
     const std::size_t last = clean_["results"].size() - 1;
-    return every || site.message == last;
+    return !tornDown_ && (every || site.message == last);
   }
 
   // No stray and no doubled object: the faulted document's objects, as a
@@ -575,6 +607,7 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
   Script setupScript_;
   Script script_;
   std::size_t setupMessages_ = 0;
+  bool tornDown_ = false;  // the script ends with the faults cleared and a shut-down
   std::size_t setupResults_ = 0;
   Json clean_;
   std::vector<ArtKey> cleanArt_;

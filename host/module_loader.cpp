@@ -2,9 +2,9 @@
 
 #include <dlfcn.h>
 
+#include <array>
 #include <cstring>
 #include <fstream>
-#include <iterator>
 #include <string>
 
 #include "host/host.h"
@@ -128,7 +128,14 @@ std::string LoaderError() {
 std::vector<uint8_t> ReadElfSection(const std::filesystem::path &file, std::string_view name) {
   std::ifstream in(file, std::ios::binary);
   if (!in) throw HostError(file.string() + ": cannot open the module file");
-  std::vector<uint8_t> bytes{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  // Read in blocks: a byte at a time, an unoptimised build takes a large
+  // part of a second for a module.
+  std::vector<uint8_t> bytes;
+  std::array<char, 1 << 16> block;
+  while (in.read(block.data(), block.size()) || in.gcount() > 0) {
+    const auto *start = reinterpret_cast<const uint8_t *>(block.data());
+    bytes.insert(bytes.end(), start, start + in.gcount());
+  }
   return ElfImage(file, std::move(bytes)).Section(name);
 }
 
