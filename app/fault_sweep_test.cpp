@@ -282,8 +282,7 @@ bool AcquiresNothing(const std::string &message) {
 }
 
 // One call of an operation that can fail in the clean run: the K-th of its
-// operation, in
-// the message of index `message` in the body's results.
+// operation, made in the message of index `message` in the results.
 struct CallSite {
   std::string operation;
   int call;
@@ -366,9 +365,9 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
     setupScript_ = Read(Joined(scenario.setup));
     std::vector<std::string> messages = scenario.setup;
     messages.insert(messages.end(), scenario.body.begin(), scenario.body.end());
+    tornDown_ = scenario.body.back() != kShutdown;
+    if (tornDown_) messages.push_back(kTeardown);
     script_ = Read(Joined(messages));
-    tornDown_ = script_.messages.back().kind != MessageKind::Shutdown;
-    if (tornDown_) script_ = Read(Joined(messages) + ", " + kTeardown);
     setupMessages_ = setupScript_.messages.size();
   }
 
