@@ -18,7 +18,8 @@
 namespace {
 
 [[noreturn]] void Broken(const char *what, const std::string &data) {
-  std::fprintf(stderr, "path_data_fuzz: %s for path data \"%s\"\n", what, data.c_str());
+  std::fprintf(stderr, "path_data_fuzz: invariant broken: %s for path data \"%s\"\n", what,
+               data.c_str());
   std::abort();
 }
 

@@ -63,7 +63,9 @@ run_target() {
     return 0
   fi
   echo "fuzz.sh: $name: FINDING after ${executions:-?} inputs (exit $status); input and log in $folder/findings/ and $log"
-  grep -m 3 -E 'ERROR|SUMMARY|invariant broken|deadly signal|uncaught' "$log" | sed 's/^/  /'
+  # What broke: the target's own words, an escaped exception, a sanitizer.
+  grep -m 2 -E 'invariant broken|what\(\)|runtime error|ERROR: (Address|Leak)Sanitizer|SUMMARY' "$log" |
+    cut -c1-200 | sed 's/^/  /'
   return 1
 }
 
