@@ -106,6 +106,7 @@ class Player {
     host_.SelectSymbol(script.selected);
     host_.SetRandom(options.seed ? host::RandomSetup{options.seed, std::nullopt} : script.random);
     host_.SetArtLimit(options.maxArt);
+    host_.RecordCalls(options.recordCalls);
     LoadModule(host_, options.module);
   }
 
@@ -139,6 +140,7 @@ class Player {
         Written("the dialog pictures", [&] { return DialogPictures(host_.Dialogs()); });
     output.layers = state.layers.size();
     for (const host::LayerView &layer : state.layers) output.artObjects += layer.art.size();
+    output.callLog = host_.CallLog();
     return output;
   }
 

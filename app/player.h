@@ -33,6 +33,7 @@ struct PlayOptions {
   std::filesystem::path module;
   std::optional<uint64_t> seed;                 // replaces the script's "random" when set
   std::size_t maxArt = host::kDefaultArtLimit;  // the host's art budget
+  bool recordCalls = false;                     // fills PlayOutput::callLog
 };
 
 struct PlayOutput {
@@ -43,6 +44,9 @@ struct PlayOutput {
   std::size_t messagesSent = 0;
   std::size_t artObjects = 0;
   std::size_t layers = 0;
+  // Every host operation the module called, as Host::CallLog() gives them,
+  // when PlayOptions::recordCalls asked for it.
+  std::vector<std::string> callLog;
 };
 
 // Runs a checked script. A message the host cannot carry out in the state

@@ -13,6 +13,7 @@ packages=(
   llvm                                       # llvm-rc: compiles the module's resources
   binutils                                   # objcopy: puts the resources into the module
   clang-format                               # format check
+  clang libclang-rt-14-dev                   # the fuzz targets: clang, libFuzzer and its sanitizers
   python3                                    # icon and cursor generator, its check
   librsvg2-bin                               # rsvg-convert: pictures of the demo output
 )

@@ -1,10 +1,11 @@
 #!/usr/bin/env bash
 # Runs every check of the project: builds it twice, the release build in
 # build/ and a build with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-san/, runs all tests of both, builds the Windows DLLs and programs in
-# build-windows/ and checks them against the release build (under Wine where
-# they can run), and checks the formatting of the C and C++ sources. Exits
-# non-zero when any step fails; the last line says which.
+# build-san/, runs all tests of both, builds the fuzz targets in build-fuzz/
+# and runs each for a short fixed time, builds the Windows DLLs and programs
+# in build-windows/ and checks them against the release build (under Wine
+# where they can run), and checks the formatting of the C and C++ sources.
+# Exits non-zero when any step fails; the last line says which.
 set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -30,6 +31,20 @@ run_tests() {
 build_sanitized() {
   cmake -S . -B build-san -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKAVRO_SANITIZE=ON &&
     cmake --build build-san -j2
+}
+
+# Each fuzz target for a fixed time, on a copy of its seed corpus in a
+# temporary folder; the folder stays, and is named, when a target found
+# something.
+fuzz_briefly() {
+  local work
+  work="$(mktemp -d "${TMPDIR:-/tmp}/kavro-fuzz.XXXXXX")" || return 1
+  if bash scripts/fuzz.sh --work "$work" all "${KAVRO_FUZZ_SECONDS:-25}"; then
+    rm -rf "$work"
+    return 0
+  fi
+  echo "test.sh: the fuzz findings are kept in $work"
+  return 1
 }
 
 # The Windows checks compare with the release build in build/.
@@ -61,6 +76,8 @@ step "release build" build_release && step "release tests" run_tests build
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 step "sanitizer build" build_sanitized && step "sanitizer tests" run_tests build-san
 
+step "fuzz targets" fuzz_briefly
+
 step "windows build and tests" windows_build_and_tests
 
 step "format check" check_format
@@ -70,4 +87,4 @@ if ((${#failed[@]} > 0)); then
   echo "test.sh: FAILED: ${summary%, }"
   exit 1
 fi
-echo "test.sh: OK: release tests, sanitizer tests, Windows build and tests and format check all passed"
+echo "test.sh: OK: release tests, sanitizer tests, fuzz targets, Windows build and tests and format check all passed"
