@@ -236,8 +236,8 @@ const std::map<std::string, SurfaceRule> kMustSurface = {
     // for a tool that picks its own symbols; without a symbol the creation
     // fails with the host's code for a missing symbol.
     {"AI Symbol Palette Suite.GetSelectedSymbol", {{}, kvBadParameterErr}},
-    // The document is only passed back to the host, which knows it anyway.
-    {"AI Document Suite.GetDocument", {}},
+    // Without the document nothing is drawn.
+    {"AI Document Suite.GetDocument", {{"drag"}}},
     {"AI Layer Suite.InsertLayer", {{"mouse_down", "drag"}}},
     {"AI Layer Suite.SetLayerTitle", {{"mouse_down", "drag"}}},
     {"AI Tool Suite.AddTool", {{"startup"}}},
@@ -247,6 +247,49 @@ const std::map<std::string, SurfaceRule> kMustSurface = {
     {"ADM Basic Suite.GetIndexString", {}},
     // An icon that does not load is the start-up's failure '!ico'.
     {"ADM Icon Suite.GetFromResource", {{"startup"}, kvIconErr}},
+    // The dialog manager's operations answer with a value, not a code: a
+    // faulted one does nothing and answers as if no dialog were open, so the
+    // handler has no failure to return; an options dialog that did not close
+    // by OK ends as cancelled. The sweep still checks that the document, the
+    // suites and the settings block stay sound and that the module never
+    // uses a handle the dialog manager did not give.
+    {"ADM Basic Suite.ErrorAlert", {}},
+    {"ADM Dialog Suite.Modal", {{}, kvCancelledErr}},
+    {"ADM Dialog Suite.GetItem", {{}, kvCancelledErr}},
+    {"ADM Dialog Suite.GetUserData", {{}, kvCancelledErr}},
+    {"ADM Dialog Suite.CreateItem", {{}, kvCancelledErr}},
+    {"ADM Dialog Suite.SetText", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetText", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetNotifyProc", {{}, kvCancelledErr}},
+    {"ADM Item Suite.DefaultNotify", {{}, kvCancelledErr}},
+    {"ADM Item Suite.Notify", {{}, kvCancelledErr}},
+    {"ADM Item Suite.GetDialog", {{}, kvCancelledErr}},
+    {"ADM Item Suite.GetList", {{}, kvCancelledErr}},
+    {"ADM Item Suite.Show", {{}, kvCancelledErr}},
+    {"ADM Item Suite.Enable", {{}, kvCancelledErr}},
+    {"ADM Item Suite.Activate", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SelectAll", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetUnits", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetBooleanValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.GetBooleanValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetIntValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.GetIntValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetFloatValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.GetFloatValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetMinIntValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetMaxIntValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetMinFloatValue", {{}, kvCancelledErr}},
+    {"ADM Item Suite.SetMaxFloatValue", {{}, kvCancelledErr}},
+    {"ADM Icon Suite.GetType", {{"startup"}, kvIconErr}},
+    {"ADM Tracker Suite.GetModifiers", {}},
+    {"ADM List Suite.InsertEntry", {{}, kvCancelledErr}},
+    {"ADM List Suite.IndexEntry", {{}, kvCancelledErr}},
+    {"ADM List Suite.GetActiveEntry", {{}, kvCancelledErr}},
+    {"ADM Entry Suite.SetText", {{}, kvCancelledErr}},
+    {"ADM Entry Suite.SetID", {{}, kvCancelledErr}},
+    {"ADM Entry Suite.GetID", {{}, kvCancelledErr}},
+    {"ADM Entry Suite.Select", {{}, kvCancelledErr}},
+    {"ADM Notifier Suite.IsNotifierType", {}},
 };
 
 bool MustSurface(const SurfaceRule &rule, const std::string &message) {
@@ -382,7 +425,10 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
   static Outcome Play(const Script &script, bool recordCalls) {
     Outcome outcome;
     try {
-      outcome.output = PlayScript(script, {KAVRO_MODULE_PATH, std::nullopt, recordCalls});
+      outcome.output = PlayScript(script, {.module = KAVRO_MODULE_PATH,
+                                           .seed = std::nullopt,
+                                           .maxArt = host::kDefaultArtLimit,
+                                           .recordCalls = recordCalls});
     } catch (const ScriptError &error) {
       outcome.failure = std::string("the player stopped the run: ") + error.what();
       outcome.stoppedByPlayer = true;
@@ -471,13 +517,13 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
                                     const Outcome &outcome) const {
     const std::string &message =
         clean_["results"][site.message]["message"].get_ref<const std::string &>();
-    if (outcome.stoppedByPlayer && PlayerMayStop(site, outcome.failure)) return {};
+    if (outcome.stoppedByPlayer && PlayerMayStop(site, every, outcome.failure)) return {};
     if (!outcome.failure.empty()) return {outcome.failure};
 
     std::vector<std::string> problems;
     CheckResults(site, message, outcome.dump, problems);
     CheckHostErrors(site, every, outcome.dump, problems);
-    CheckArt(outcome.dump, problems);
+    CheckArt(site, every, outcome.dump, problems);
     for (const Json &error : outcome.dump["errors"]) {
       if (error["message"] == kUnusedListEntry) {
         problems.push_back("the error dialog shows the list's marker entry");
@@ -495,15 +541,18 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
   // messages need unmade, or when the dialog actions met another dialog
   // than the one they were written for (the error dialog that reports the
   // failure). Actions left over because no dialog opened at all are a fault.
-  bool PlayerMayStop(const CallSite &site, const std::string &failure) const {
+  bool PlayerMayStop(const CallSite &site, bool every, const std::string &failure) const {
     const auto says = [&](const char *text) { return failure.find(text) != std::string::npos; };
     if (says(".dialog[")) return !says("no dialog was open");
-    return FaultedStartup(site) &&
+    return FaultedStartup(site, every) &&
            (says("is not registered at this point") || says("has no settings block"));
   }
 
-  bool FaultedStartup(const CallSite &site) const {
-    for (std::size_t i = setupResults_; i <= site.message; ++i) {
+  // A start-up at or before the faulted call, or any later one when the
+  // fault stays armed.
+  bool FaultedStartup(const CallSite &site, bool every) const {
+    const std::size_t last = every ? clean_["results"].size() - 1 : site.message;
+    for (std::size_t i = setupResults_; i <= last; ++i) {
       if (clean_["results"][i]["message"] == "startup") return true;
     }
     return false;
@@ -523,7 +572,8 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
     const KvError result = results[site.message]["result"].get<KvError>();
     const KvError cleanResult = clean_["results"][site.message]["result"].get<KvError>();
     const SurfaceRule &rule = kMustSurface.at(site.operation);
-    if (MustSurface(rule, message)) {
+    // A message that failed in the clean run already has a first failure.
+    if (MustSurface(rule, message) && cleanResult == kvNoErr) {
       if (result != rule.code) {
         problems.push_back(message + " returned " + std::to_string(result) + " instead of " +
                            std::to_string(rule.code));
@@ -582,8 +632,24 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
   // It holds because no scenario lets a fault change what a later message
   // computes: random draws are taken in one drag only, and the trail is
   // painted with a pattern that depends only on the stroke's points.
-  void CheckArt(const Json &dump, std::vector<std::string> &problems) const {
-    const std::vector<ArtKey> art = ArtOf(dump);
+  // An instance whose expansion, or whose deletion after it, failed stays in
+  // place of its plain copy: it counts as that copy, with the same matrix.
+  void CheckArt(const CallSite &site, bool every, const Json &dump,
+                std::vector<std::string> &problems) const {
+    std::vector<ArtKey> art = ArtOf(dump);
+    // When every deletion fails, nothing can be taken back: an instance
+    // stays beside its copy, and the failure is what the message returns.
+    const bool nothingDeletes = every && site.operation == "AI Art Suite.DisposeArt";
+    if (site.operation == "AI Symbol Suite.ExpandInstance" ||
+        site.operation == "AI Art Suite.DisposeArt") {
+      if (nothingDeletes) {
+        std::erase_if(art, [](const ArtKey &key) { return std::get<1>(key) == "instance"; });
+      }
+      for (ArtKey &key : art) {
+        if (std::get<1>(key) == "instance") std::get<1>(key) = "expanded";
+      }
+      std::sort(art.begin(), art.end());
+    }
     for (const std::vector<ArtKey> &clean : cleanDocuments_) {
       if (std::includes(clean.begin(), clean.end(), art.begin(), art.end())) return;
     }

@@ -171,14 +171,14 @@ TEST_F(PlayerTest, ActionsAFaultLeftAreRecordedAsNotPlayed) {
          {"action": "messages[1] (edit_options).dialog[1]",
           "reason": "no dialog was open for this action (a fault fired in the message)"}])json"),
        0, 0},
-      // The dialog opens without the item the first action is for (the
-      // module then works the items it could not make: host errors).
+      // The dialog opens without the item the first action is for; the
+      // module leaves alone the items it could not make.
       {"ADM Dialog Suite.CreateItem", Json::parse(R"json([
          {"action": "messages[1] (edit_options).dialog[0]",
           "reason": "dialog \"Tool Dialog 0\" has no item 3"},
          {"action": "messages[1] (edit_options).dialog[1]",
           "reason": "no dialog was open for this action (a fault fired in the message)"}])json"),
-       1, 3},
+       1, 0},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.fault);

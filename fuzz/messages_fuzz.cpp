@@ -184,7 +184,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
   }
   kavro::app::PlayOutput output;
   try {
-    output = kavro::app::PlayScript(script, {KAVRO_MODULE_PATH, std::nullopt, false});
+    output = kavro::app::PlayScript(script, {.module = KAVRO_MODULE_PATH,
+                                             .seed = std::nullopt,
+                                             .maxArt = kavro::host::kDefaultArtLimit,
+                                             .recordCalls = false});
   } catch (const kavro::app::ScriptError &) {
     return 0;  // refused as a user's script would be
   }

@@ -11,6 +11,8 @@ using namespace options;
 
 void StoreNumber(KvDialogHandle dialog, const NumericItem &spec, ToolIndex tool) {
   KvItemHandle item = sADMDialog->GetItem(dialog, spec.id);
+  // An item the dialog cannot give leaves its setting as it was.
+  if (item == nullptr) return;
   if (spec.ints != nullptr) {
     (gGlobals->*spec.ints)[tool] = sADMItem->GetIntValue(item);
   } else {
@@ -18,8 +20,11 @@ void StoreNumber(KvDialogHandle dialog, const NumericItem &spec, ToolIndex tool)
   }
 }
 
-int32_t BoxValue(KvDialogHandle dialog, int32_t id) {
-  return sADMItem->GetBooleanValue(sADMDialog->GetItem(dialog, id)) != 0 ? 1 : 0;
+// The box's state, or `current` when the dialog cannot give the box.
+int32_t BoxValue(KvDialogHandle dialog, int32_t id, int32_t current) {
+  KvItemHandle box = sADMDialog->GetItem(dialog, id);
+  if (box == nullptr) return current;
+  return sADMItem->GetBooleanValue(box) != 0 ? 1 : 0;
 }
 
 const CheckBoxItem &CheckBox(int32_t id) {
@@ -30,7 +35,9 @@ const CheckBoxItem &CheckBox(int32_t id) {
 }
 
 void StoreEdgeRotation(KvDialogHandle dialog) {
-  KvListHandle list = sADMItem->GetList(sADMDialog->GetItem(dialog, kEdgeRotationItem));
+  KvItemHandle popup = sADMDialog->GetItem(dialog, kEdgeRotationItem);
+  KvListHandle list = popup != nullptr ? sADMItem->GetList(popup) : nullptr;
+  if (list == nullptr) return;
   KvEntryHandle selected = sADMList->GetActiveEntry(list);
   // With no entry selected the rotation stays as it was.
   if (selected != nullptr) gGlobals->edgeRotation[kFramedTool] = sADMEntry->GetID(selected);
@@ -42,12 +49,14 @@ void KV_CALL ApplyOptions(KvItemHandle item, KvNotifierHandle notifier) {
   KvDialogHandle dialog = sADMItem->GetDialog(item);
   // The dialog closes once this returns; its items stay readable until then.
   sADMItem->DefaultNotify(item, notifier);
+  if (dialog == nullptr) return;
   const ToolIndex tool = gGlobals->activeTool;
   for (const NumericItem &spec : kNumericItems) {
     if (spec.storesFor == kEveryTool) StoreNumber(dialog, spec, tool);
   }
   for (const int32_t id : kCheckBoxReadOrder) {
-    (gGlobals->*CheckBox(id).flags)[tool] = BoxValue(dialog, id);
+    int32_t &flag = (gGlobals->*CheckBox(id).flags)[tool];
+    flag = BoxValue(dialog, id, flag);
   }
   // The tool's own items are read last and win over the common ones.
   for (const NumericItem &spec : kNumericItems) {
@@ -59,9 +68,14 @@ void KV_CALL ApplyOptions(KvItemHandle item, KvNotifierHandle notifier) {
 void KV_CALL NewLayerChanged(KvItemHandle item, KvNotifierHandle notifier) {
   KvDialogHandle dialog = sADMItem->GetDialog(item);
   sADMItem->DefaultNotify(item, notifier);
+  if (dialog == nullptr) return;
   const ToolIndex tool = gGlobals->activeTool;
-  gGlobals->newLayer[tool] = BoxValue(dialog, kNewLayerItem);
+  gGlobals->newLayer[tool] = BoxValue(dialog, kNewLayerItem, gGlobals->newLayer[tool]);
   KvItemHandle beneath = sADMDialog->GetItem(dialog, kPlaceBeneathItem);
+  if (beneath == nullptr) {
+    if (gGlobals->newLayer[tool] != 0) gGlobals->placeBeneath[tool] = 0;
+    return;
+  }
   // Art on a layer of its own cannot go beneath the symbols already there.
   if (gGlobals->newLayer[tool] != 0) {
     gGlobals->placeBeneath[tool] = 0;

@@ -19,6 +19,7 @@ KvItemHandle Create(KvDialogHandle dialog, int32_t id, const char *type, const K
 
 void CreateNumericItem(KvDialogHandle dialog, const NumericItem &spec, ToolIndex tool) {
   KvItemHandle item = Create(dialog, spec.id, kvADMSpinEditType, spec.rect);
+  if (item == nullptr) return;
   sADMItem->SetUnits(item, kNoUnits);
   if (spec.ints != nullptr) {
     sADMItem->SetMinIntValue(item, static_cast<int32_t>(spec.minimum));
@@ -33,12 +34,13 @@ void CreateNumericItem(KvDialogHandle dialog, const NumericItem &spec, ToolIndex
 
 KvItemHandle CreateText(KvDialogHandle dialog, const TextItem &spec, const char *type) {
   KvItemHandle item = Create(dialog, spec.id, type, spec.rect);
-  sADMItem->SetText(item, spec.text);
+  if (item != nullptr) sADMItem->SetText(item, spec.text);
   return item;
 }
 
 void CreateCheckBox(KvDialogHandle dialog, const CheckBoxItem &spec, ToolIndex tool) {
   KvItemHandle item = Create(dialog, spec.id, kvADMTextCheckBoxType, spec.rect);
+  if (item == nullptr) return;
   sADMItem->SetBooleanValue(item, (gGlobals->*spec.flags)[tool]);
   sADMItem->SetText(item, spec.text);
   if (spec.id == kNewLayerItem) sADMItem->SetNotifyProc(item, NewLayerChanged);
@@ -46,13 +48,15 @@ void CreateCheckBox(KvDialogHandle dialog, const CheckBoxItem &spec, ToolIndex t
 
 void CreatePageButton(KvDialogHandle dialog, int32_t id, const KvItemRect &rect) {
   KvItemHandle item = Create(dialog, id, kvADMPicturePushButtonType, rect);
-  sADMItem->SetNotifyProc(item, ShowOptionsPage);
+  if (item != nullptr) sADMItem->SetNotifyProc(item, ShowOptionsPage);
 }
 
 void CreateOkAndCancel(KvDialogHandle dialog) {
   KvItemHandle ok = Create(dialog, kOkButton.id, kvADMTextPushButtonType, kOkButton.rect);
-  sADMItem->SetNotifyProc(ok, ApplyOptions);
-  sADMItem->SetText(ok, kOkButton.text);
+  if (ok != nullptr) {
+    sADMItem->SetNotifyProc(ok, ApplyOptions);
+    sADMItem->SetText(ok, kOkButton.text);
+  }
   CreateText(dialog, kCancelButton, kvADMTextPushButtonType);
 }
 
@@ -60,10 +64,14 @@ void CreateOkAndCancel(KvDialogHandle dialog) {
 // the tool's own.
 void CreateEdgeRotationPopup(KvDialogHandle dialog, ToolIndex tool) {
   KvItemHandle item = Create(dialog, kEdgeRotationItem, kvADMPopupListType, kEdgeRotationRect);
-  if (tool != kFramedTool) return;
+  if (tool != kFramedTool || item == nullptr) return;
   KvListHandle list = sADMItem->GetList(item);
+  if (list == nullptr) return;
   for (int32_t index = 0; index < static_cast<int32_t>(kEdgeRotationEntries.size()); ++index) {
     KvEntryHandle entry = sADMList->InsertEntry(list, index);
+    // A list that took no entry here numbers the later ones differently:
+    // the popup ends at the first entry it could not take.
+    if (entry == nullptr) return;
     sADMEntry->SetText(entry, kEdgeRotationEntries[static_cast<std::size_t>(index)]);
     sADMEntry->SetID(entry, index);
   }
@@ -101,7 +109,8 @@ KvError KV_CALL BuildOptionsDialog(KvDialogHandle dialog) {
   CreateEdgeRotationPopup(dialog, tool);
   // Lays out the Tool page, and sets the tool's title, before the dialog
   // shows.
-  sADMItem->Notify(sADMDialog->GetItem(dialog, kToolPageButton), kvADMUserChangedNotifier);
+  KvItemHandle toolPage = sADMDialog->GetItem(dialog, kToolPageButton);
+  if (toolPage != nullptr) sADMItem->Notify(toolPage, kvADMUserChangedNotifier);
   return kvNoErr;
 }
 

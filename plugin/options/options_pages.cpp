@@ -32,6 +32,7 @@ void LayOutPage(KvDialogHandle dialog, ToolIndex tool, Page page) {
 // Typing on the Tool page replaces the number of copies at once.
 void FocusCopies(KvDialogHandle dialog) {
   KvItemHandle copies = sADMDialog->GetItem(dialog, kCopiesItem);
+  if (copies == nullptr) return;
   sADMItem->Activate(copies, 1);
   sADMItem->SelectAll(copies);
 }
@@ -40,6 +41,7 @@ void FocusCopies(KvDialogHandle dialog) {
 
 void KV_CALL ShowOptionsPage(KvItemHandle item, KvNotifierHandle /*notifier*/) {
   KvDialogHandle dialog = sADMItem->GetDialog(item);
+  if (dialog == nullptr) return;
   const Page page =
       item == sADMDialog->GetItem(dialog, kToolPageButton) ? Page::Tool : Page::Settings;
   HideAllPageItems(dialog);

@@ -40,10 +40,14 @@ void RecordCursor(const KvToolMessage &message) {
 }
 
 // The host's answers that every pattern starts from. The count of symbols is
-// the first running result.
+// the first running result, unless the document itself could not be had:
+// then that failure is the message's result and nothing is drawn.
 DragWork LookUpDocument() {
   DragWork work;
-  sAIDocument->GetDocument(&work.document);
+  if (KvError error = sAIDocument->GetDocument(&work.document)) {
+    work.result = error;
+    return work;
+  }
   // Set to none before asking, so that a failed look-up leaves no stale symbol.
   work.selectedSymbol = nullptr;
   sAISymbolPalette->GetSelectedSymbol(&work.selectedSymbol);
@@ -74,6 +78,7 @@ KvError MouseDrag(KvToolMessage *message) {
   if (KvError error = InsertMessageLayer()) return error;
   RecordCursor(*message);
   DragWork work = LookUpDocument();
+  if (work.document == nullptr) return work.result;
 
   const std::optional<ToolIndex> tool = FindToolIndex(message->tool);
   if (!tool) return work.result;

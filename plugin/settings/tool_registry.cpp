@@ -8,11 +8,13 @@ namespace kavro {
 namespace {
 
 // Every later tool joins the toolbox group and tool set that the host opened
-// for tool 0. The numbers are the host's to give; a failed look-up leaves the
-// record as it was.
-void JoinFirstToolsGroup(KvAddToolData &data) {
-  static_cast<void>(sAITool->GetToolNumberFromName(kToolNames[0].title, &data.group));
-  static_cast<void>(sAITool->GetToolNumberFromName(kToolNames[0].title, &data.toolset));
+// for tool 0. The numbers are the host's to give; a failed look-up would put
+// the other tools in a group of their own, so it ends the registration.
+KvError JoinFirstToolsGroup(KvAddToolData &data) {
+  if (KvError error = sAITool->GetToolNumberFromName(kToolNames[0].title, &data.group)) {
+    return error;
+  }
+  return sAITool->GetToolNumberFromName(kToolNames[0].title, &data.toolset);
 }
 
 }  // namespace
@@ -32,7 +34,9 @@ KvError RegisterTools(const KvMessage *message) {
     const KvError code = sAITool->AddTool(message->plugin, data.title, &data, kToolOptions,
                                           &gGlobals->toolHandles[tool]);
     if (code != kvNoErr) return code;
-    if (tool == 0) JoinFirstToolsGroup(data);
+    if (tool == 0) {
+      if (KvError error = JoinFirstToolsGroup(data)) return error;
+    }
   }
   WriteDefaultSettings(*gGlobals);
   return kvNoErr;

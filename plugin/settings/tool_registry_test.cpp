@@ -104,16 +104,6 @@ TEST_F(ToolRegistrationTest, StartupAddsTheSixteenToolsInOneGroupAndKeepsTheirHa
   EXPECT_TRUE(host.HostErrors().empty());
 }
 
-TEST_F(ToolRegistrationTest, FailedToolNumberLookUpsAreNotFatal) {
-  host::Fault everyLookUp = FaultOn("AI Tool Suite.GetToolNumberFromName", kvBadParameterErr);
-  everyLookUp.every = true;
-  host.ArmFault(everyLookUp);
-
-  EXPECT_EQ(host.SendInterface("Startup"), kvNoErr);
-  EXPECT_EQ(host.Tools().size(), 16u);
-  EXPECT_EQ(Slots()[22], 6u) << "the defaults are written";
-}
-
 struct RegistrationFailure {
   const char *description;
   host::Fault fault;
@@ -145,16 +135,24 @@ TEST_P(RegistrationFailureTest, EarlierToolsStayAndNoDefaultIsWritten) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, RegistrationFailureTest,
-    ::testing::Values(RegistrationFailure{"icon of tool 5 cannot be loaded",
-                                          FaultOn("ADM Icon Suite.GetFromResource",
-                                                  kvBadParameterErr, 6),
-                                          kvIconErr, 5},
-                      RegistrationFailure{"first tool refused",
-                                          FaultOn("AI Tool Suite.AddTool", kvOutOfMemoryErr),
-                                          kvOutOfMemoryErr, 0},
-                      RegistrationFailure{"last tool refused",
-                                          FaultOn("AI Tool Suite.AddTool", kvBadParameterErr, 16),
-                                          kvBadParameterErr, 15}));
+    ::testing::Values(
+        RegistrationFailure{"icon of tool 5 cannot be loaded",
+                            FaultOn("ADM Icon Suite.GetFromResource", kvBadParameterErr, 6),
+                            kvIconErr, 5},
+        RegistrationFailure{"first tool refused",
+                            FaultOn("AI Tool Suite.AddTool", kvOutOfMemoryErr), kvOutOfMemoryErr,
+                            0},
+        // Without tool 0's numbers the others would make a
+        // group of their own.
+        RegistrationFailure{"group of tool 0 unknown",
+                            FaultOn("AI Tool Suite.GetToolNumberFromName", kvBadParameterErr),
+                            kvBadParameterErr, 1},
+        RegistrationFailure{"toolset of tool 0 unknown",
+                            FaultOn("AI Tool Suite.GetToolNumberFromName", kvBadParameterErr, 2),
+                            kvBadParameterErr, 1},
+        RegistrationFailure{"last tool refused",
+                            FaultOn("AI Tool Suite.AddTool", kvBadParameterErr, 16),
+                            kvBadParameterErr, 15}));
 
 }  // namespace
 }  // namespace kavro

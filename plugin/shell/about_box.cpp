@@ -12,7 +12,9 @@ constexpr int32_t kOkItem = 1;
 
 KvError KV_CALL InitAboutBox(KvDialogHandle dialog) {
   if (sADMItem != nullptr) {
-    sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, kOkItem), ForwardToDefault);
+    if (KvItemHandle ok = sADMDialog->GetItem(dialog, kOkItem)) {
+      sADMItem->SetNotifyProc(ok, ForwardToDefault);
+    }
   }
   return kvNoErr;
 }

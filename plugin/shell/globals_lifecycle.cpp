@@ -9,6 +9,12 @@ namespace kavro {
 namespace {
 
 KvError AllocateGlobals() {
+  // A block still held here is that of a shut-down whose suites could not be
+  // had: it goes before the new one comes, or it would be lost.
+  if (gGlobals != nullptr) {
+    if (KvError error = sSPBlocks->FreeBlock(gGlobals)) return error;
+    gGlobals = nullptr;
+  }
   void *block = nullptr;
   const KvError code = sSPBlocks->AllocateBlock(kGlobalsSize, kGlobalsBlockName, &block);
   if (code != kvNoErr) return code;

@@ -163,13 +163,21 @@ void WriteFallbackMessage(ErrorTexts &texts) {
                 "The operation could not be completed (error %s).", texts.codeText);
 }
 
+// An item the dialog cannot give keeps the frame's own text.
+void SetItemText(KvDialogHandle dialog, int32_t id, const char *text) {
+  if (KvItemHandle item = sADMDialog->GetItem(dialog, id)) sADMItem->SetText(item, text);
+}
+
 KvError KV_CALL InitErrorDialog(KvDialogHandle dialog) {
   // Without the item operations the frame's own texts are all that shows.
   if (sADMItem == nullptr) return kvNoErr;
-  sADMItem->SetNotifyProc(sADMDialog->GetItem(dialog, kOkItem), ForwardToDefault);
+  if (KvItemHandle ok = sADMDialog->GetItem(dialog, kOkItem)) {
+    sADMItem->SetNotifyProc(ok, ForwardToDefault);
+  }
   const auto *texts = static_cast<const ErrorTexts *>(sADMDialog->GetUserData(dialog));
-  sADMItem->SetText(sADMDialog->GetItem(dialog, kMessageItem), texts->message);
-  sADMItem->SetText(sADMDialog->GetItem(dialog, kCodeItem), texts->codeText);
+  if (texts == nullptr) return kvNoErr;
+  SetItemText(dialog, kMessageItem, texts->message);
+  SetItemText(dialog, kCodeItem, texts->codeText);
   return kvNoErr;
 }
 
