@@ -5,6 +5,7 @@
 
 #include "host/dialog_frame.h"
 #include "host/host.h"
+#include "host/platform/little_endian.h"
 
 namespace kavro::host {
 namespace {
@@ -17,14 +18,8 @@ constexpr size_t kStringsPerBlock = 16;
 
 size_t AlignToDword(size_t offset) { return (offset + 3) & ~size_t{3}; }
 
-uint16_t Word(std::span<const uint8_t> bytes, size_t offset) {
-  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-uint32_t Dword(std::span<const uint8_t> bytes, size_t offset) {
-  return static_cast<uint32_t>(Word(bytes, offset)) |
-         (static_cast<uint32_t>(Word(bytes, offset + 2)) << 16);
-}
+using platform::Dword;
+using platform::Word;
 
 // Reads one record of a .res file; `Fail` throws with the record's place.
 class RecordReader {

@@ -3,6 +3,8 @@
 #include <array>
 #include <span>
 
+#include "host/platform/little_endian.h"
+
 namespace kavro::platform {
 namespace {
 
@@ -15,14 +17,6 @@ constexpr size_t kBitmapHeaderSize = 40;
 constexpr uint32_t kUncompressed = 0;  // BI_RGB
 constexpr std::array<uint8_t, 8> kPngSignature{0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 constexpr size_t kPngHeaderEnd = 24;  // signature, chunk length and type, width, height
-
-uint16_t Word(std::span<const uint8_t> bytes, size_t offset) {
-  return static_cast<uint16_t>(bytes[offset] | (bytes[offset + 1] << 8));
-}
-
-uint32_t Dword(std::span<const uint8_t> bytes, size_t offset) {
-  return Word(bytes, offset) | static_cast<uint32_t>(Word(bytes, offset + 2)) << 16;
-}
 
 uint32_t BigEndianDword(std::span<const uint8_t> bytes, size_t offset) {
   return static_cast<uint32_t>(bytes[offset]) << 24 |
