@@ -2,7 +2,7 @@
 
 #include "plugin/options/option_items.h"
 #include "plugin/settings/tool_registry.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 namespace {

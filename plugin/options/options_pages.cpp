@@ -2,7 +2,7 @@
 // each, and the title it gives the dialog.
 #include "plugin/options/option_items.h"
 #include "plugin/options/options_dialog.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 namespace {

@@ -6,7 +6,7 @@
 #include "plugin/patterns/pattern_branches.h"
 #include "plugin/patterns/tool_handlers.h"
 #include "plugin/settings/tool_registry.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 

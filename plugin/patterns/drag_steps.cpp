@@ -2,7 +2,7 @@
 
 #include <cmath>
 
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 

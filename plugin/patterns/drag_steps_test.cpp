@@ -13,7 +13,7 @@
 #include <numbers>
 
 #include "plugin/patterns/stroke_fixture.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro::testing {
 namespace {

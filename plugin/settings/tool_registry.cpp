@@ -1,7 +1,7 @@
 #include "plugin/settings/tool_registry.h"
 
 #include "plugin/settings/default_settings.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 

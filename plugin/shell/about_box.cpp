@@ -1,7 +1,7 @@
 #include "plugin/shell/about_box.h"
 
 #include "plugin/shell/dialog_forwarding.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 namespace {

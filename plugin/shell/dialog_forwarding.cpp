@@ -1,6 +1,6 @@
 #include "plugin/shell/dialog_forwarding.h"
 
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 

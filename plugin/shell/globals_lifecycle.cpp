@@ -2,7 +2,7 @@
 
 #include "plugin/settings/plugin_globals.h"
 #include "plugin/settings/tool_registry.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 

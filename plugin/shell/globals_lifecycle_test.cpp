@@ -9,9 +9,9 @@
 #include <vector>
 
 #include "plugin/settings/plugin_globals.h"
-#include "plugin/shell/host_suites.h"
 #include "plugin/shell/plugin_main.h"
 #include "plugin/shell/recording_basic_suite.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 namespace {

@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "host/host.h"
-#include "plugin/shell/host_suites.h"
 #include "plugin/shell/test_faults.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 namespace {

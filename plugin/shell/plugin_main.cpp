@@ -7,8 +7,8 @@
 #include "plugin/settings/plugin_globals.h"
 #include "plugin/shell/about_box.h"
 #include "plugin/shell/globals_lifecycle.h"
-#include "plugin/shell/host_suites.h"
 #include "plugin/shell/report_error.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 

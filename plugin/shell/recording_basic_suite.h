@@ -16,7 +16,7 @@
 #include "hostapi/sp_basic_suite.h"
 #include "hostapi/sp_blocks_suite.h"
 #include "plugin/settings/plugin_globals.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro::testing {
 

@@ -8,7 +8,7 @@
 #include <optional>
 
 #include "plugin/shell/dialog_forwarding.h"
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 namespace kavro {
 namespace {

@@ -1,5 +1,5 @@
 // Acquiring and releasing the host suites around a message.
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 #include <gtest/gtest.h>
 

@@ -1,6 +1,6 @@
 // The suite table, and the acquisition and release of every suite around the
 // outermost message the plug-in handles.
-#include "plugin/shell/host_suites.h"
+#include "plugin/suites/host_suites.h"
 
 #include <cstdio>
 #include <optional>
