@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Runs every check of the project: builds it twice, the release build in
+# Runs every check of the project: checks that every include points down
+# the layers, builds it twice, the release build in
 # build/ and a build with AddressSanitizer and UndefinedBehaviorSanitizer in
 # build-san/, runs all tests of both, builds the fuzz targets in build-fuzz/
 # and runs each for a short fixed time, builds the Windows DLLs and programs
@@ -66,10 +67,18 @@ check_format() {
   clang-format --dry-run --Werror -- "${files[@]}"
 }
 
+# Every include points down the layers of docs/architecture.md; the checker's
+# own tests first.
+check_layers() {
+  python3 -m unittest --quiet scripts/check_layers_test.py && python3 scripts/check_layers.py
+}
+
 if ! step "setup" bash scripts/setup.sh; then
   echo "test.sh: FAILED: setup"
   exit 1
 fi
+
+step "include layers" check_layers
 
 step "release build" build_release && step "release tests" run_tests build
 
@@ -87,4 +96,4 @@ if ((${#failed[@]} > 0)); then
   echo "test.sh: FAILED: ${summary%, }"
   exit 1
 fi
-echo "test.sh: OK: release tests, sanitizer tests, fuzz targets, Windows build and tests and format check all passed"
+echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests and format check all passed"
