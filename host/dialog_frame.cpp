@@ -1,6 +1,6 @@
 #include "host/dialog_frame.h"
 
-#include "host/host.h"
+#include "host/host_error.h"
 #include "host/resources.h"
 
 namespace kavro::host {

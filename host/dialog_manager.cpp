@@ -5,10 +5,10 @@
 #include <cstdint>
 #include <cstring>
 #include <limits>
-#include <sstream>
 
 #include "host/float_text.h"
-#include "host/host_impl.h"
+#include "host/host_error.h"
+#include "host/resources.h"
 
 namespace kavro::host {
 namespace {
@@ -21,11 +21,11 @@ bool IsKnownType(const std::string &type) {
                      [&](const char *known) { return type == known; });
 }
 
-std::unique_ptr<OpenDialog> OpenFromFrame(const Host::Impl &host, const std::string &name,
+std::unique_ptr<OpenDialog> OpenFromFrame(const ResourceTable &resources, const std::string &name,
                                           int32_t frameId, void *userData) {
   std::span<const uint8_t> bytes;
   if (frameId >= 0 && frameId <= 0xFFFF) {
-    bytes = host.resources.FindNumbered(kResDialog, static_cast<uint16_t>(frameId));
+    bytes = resources.FindNumbered(kResDialog, static_cast<uint16_t>(frameId));
   }
   if (bytes.empty()) {
     throw HostError("dialog \"" + name + "\": the module has no dialog frame " +
@@ -101,12 +101,6 @@ DialogItemRecord RecordOf(const OpenDialog &dialog, const DialogItem &item) {
   return record;
 }
 
-std::vector<DialogItemRecord> RecordItems(const OpenDialog &dialog) {
-  std::vector<DialogItemRecord> records;
-  for (const auto &item : dialog.items) records.push_back(RecordOf(dialog, *item));
-  return records;
-}
-
 DialogRecord RecordOf(const OpenDialog &dialog) {
   DialogRecord record;
   record.name = dialog.name;
@@ -123,147 +117,20 @@ DialogRecord RecordOf(const OpenDialog &dialog) {
   return record;
 }
 
-// --- the user's actions ------------------------------------------------------------
-
-// An action the dialog cannot take; the message names the action's fault.
-class ActionError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-std::string Describe(const DialogItem &item) {
-  return "item " + std::to_string(item.frame.id) + " (" + item.frame.type + ")";
-}
-
-DialogItem &ActionTarget(const OpenDialog &dialog, int32_t id) {
-  DialogItem *item = dialog.Item(id);
-  if (item == nullptr) {
-    throw ActionError("dialog \"" + dialog.name + "\" has no item " + std::to_string(id));
-  }
-  return *item;
-}
-
-void Require(bool ok, const DialogItem &item, const char *what) {
-  if (!ok) throw ActionError(Describe(item) + " " + what);
-}
-
-// What the user typed, in six significant digits.
-std::string TypedText(double number) {
-  std::ostringstream text;
-  text << number;
-  return text.str();
-}
-
-// Typing goes where the user clicked: the item becomes the active one, and
-// the new number replaces any selection.
-void TypeNumber(DialogItem &item, double number) {
-  Require(item.form != NumberForm::None, item, "takes no number");
-  MakeActive(item);
-  item.textSelected = false;
-  const std::optional<double> value = item.TypedValue(number);
-  if (!value) throw ActionError(Describe(item) + " cannot hold " + TypedText(number));
-  item.value = *value;
-  Notify(item, kUserChangedNotifier);
-}
-
-// A click on a box already in the wanted state is not made.
-void Check(DialogItem &item, std::optional<bool> wanted) {
-  Require(item.Is(kCheckBoxType), item, "is not a check box");
-  if (wanted && *wanted == item.checked) return;
-  Notify(item, kUserChangedNotifier);
-}
-
-void ChoosePopupEntry(DialogItem &item, int32_t index) {
-  Require(item.list != nullptr, item, "is not a popup list");
-  const auto &entries = item.list->entries;
-  if (index < 0 || static_cast<std::size_t>(index) >= entries.size()) {
-    throw ActionError(Describe(item) + " has no entry " + std::to_string(index) + " (it has " +
-                      std::to_string(entries.size()) + ")");
-  }
-  item.list->selected = entries[static_cast<std::size_t>(index)].get();
-  Notify(item, kUserChangedNotifier);
-}
-
-void Press(DialogItem &item) {
-  Require(item.IsPushButton(), item, "is not a button");
-  Notify(item, kUserChangedNotifier);
-}
-
-void TakeAction(OpenDialog &dialog, const DialogAction &action) {
-  using Kind = DialogAction::Kind;
-  if (action.kind == Kind::Snapshot) {
-    dialog.snapshots.push_back({action.name, RecordItems(dialog)});
-    return;
-  }
-  DialogItem &item = ActionTarget(dialog, action.item);
-  // A greyed item ignores the user, as on screen.
-  if (!item.enabled) return;
-  switch (action.kind) {
-    case Kind::Set:
-      return TypeNumber(item, action.number);
-    case Kind::Check:
-      return Check(item, action.checked);
-    case Kind::Popup:
-      return ChoosePopupEntry(item, action.entry);
-    case Kind::Press:
-      return Press(item);
-    case Kind::Snapshot:
-      return;
-  }
-}
-
-// Plays queued actions into the dialog until one closes it or they run out.
-// A failed action ends the playing: the rest are dropped.
-void TakeActions(DialogActionQueue &queue, OpenDialog &dialog) {
-  while (!dialog.closedBy && !queue.pending.empty()) {
-    const DialogAction action = queue.pending.front();
-    queue.pending.pop_front();
-    ++queue.outcome.taken;
-    try {
-      TakeAction(dialog, action);
-    } catch (const ActionError &error) {
-      queue.outcome.failedAction = queue.outcome.taken - 1;
-      queue.outcome.failure = error.what();
-      queue.pending.clear();
-    }
-  }
-}
-
-// The button that answers for the user when nothing more is done in the
-// dialog: Cancel where the dialog has one, else OK.
-DialogItem *DefaultButton(const OpenDialog &dialog) {
-  for (const int32_t id : {kCancelItem, kOkItem}) {
-    DialogItem *item = dialog.Item(id);
-    if (item != nullptr && item->Is(kTextPushButtonType)) return item;
-  }
-  return nullptr;
-}
-
-void CloseByDefaultButton(OpenDialog &dialog) {
-  DialogItem *button = DefaultButton(dialog);
-  if (button == nullptr) {
-    dialog.closedBy = kCancelItem;
-    return;
-  }
-  Notify(*button, kUserChangedNotifier);
-  // A handler that keeps the dialog open would leave it open for ever: the
-  // host closes it as the user would.
-  if (!dialog.closedBy) dialog.closedBy = button->frame.id;
-}
-
 // Keeps the open-dialog stack right however the run ends.
 class OpenDialogScope {
  public:
-  OpenDialogScope(Host::Impl &host, std::unique_ptr<OpenDialog> dialog) : host_(host) {
-    host_.openDialogs.push_back(std::move(dialog));
+  using Stack = std::vector<std::unique_ptr<OpenDialog>>;
+  OpenDialogScope(Stack &open, std::unique_ptr<OpenDialog> dialog) : open_(open) {
+    open_.push_back(std::move(dialog));
   }
-  ~OpenDialogScope() { host_.openDialogs.pop_back(); }
+  ~OpenDialogScope() { open_.pop_back(); }
   OpenDialogScope(const OpenDialogScope &) = delete;
   OpenDialogScope &operator=(const OpenDialogScope &) = delete;
-  OpenDialog &Dialog() const { return *host_.openDialogs.back(); }
+  OpenDialog &Dialog() const { return *open_.back(); }
 
  private:
-  Host::Impl &host_;
+  Stack &open_;
 };
 
 }  // namespace
@@ -293,6 +160,12 @@ std::optional<double> DialogItem::TypedValue(double typed) const {
   return held;
 }
 
+std::vector<DialogItemRecord> RecordItems(const OpenDialog &dialog) {
+  std::vector<DialogItemRecord> records;
+  for (const auto &item : dialog.items) records.push_back(RecordOf(dialog, *item));
+  return records;
+}
+
 DialogItem *OpenDialog::Item(int32_t id) const {
   for (const auto &item : items) {
     if (item->frame.id == id) return item.get();
@@ -300,19 +173,57 @@ DialogItem *OpenDialog::Item(int32_t id) const {
   return nullptr;
 }
 
-int32_t RunModalDialog(Host::Impl &host, const std::string &name, int32_t frameId,
-                       KvDialogInitProc init, void *userData) {
-  OpenDialogScope scope(host, OpenFromFrame(host, name, frameId, userData));
+int32_t DialogManager::RunModal(const ResourceTable &resources, const std::string &name,
+                                int32_t frameId, KvDialogInitProc init, void *userData) {
+  OpenDialogScope scope(open_, OpenFromFrame(resources, name, frameId, userData));
   OpenDialog &dialog = scope.Dialog();
   // A dialog whose initialisation fails is never shown.
   if (init != nullptr && init(&dialog) != kvNoErr) {
     dialog.closedBy = 0;
   } else {
-    TakeActions(host.dialogActions, dialog);
-    if (!dialog.closedBy) CloseByDefaultButton(dialog);
+    actions_.Play(dialog);
   }
-  host.dialogs.push_back(RecordOf(dialog));
+  records_.push_back(RecordOf(dialog));
   return *dialog.closedBy;
+}
+
+DialogItem *DialogManager::FindItem(KvItemHandle handle) const {
+  for (const auto &dialog : open_) {
+    for (const auto &item : dialog->items) {
+      if (static_cast<KvItemOpaque *>(item.get()) == handle) return item.get();
+    }
+  }
+  return nullptr;
+}
+
+OpenDialog *DialogManager::FindDialog(KvDialogHandle handle) const {
+  for (const auto &dialog : open_) {
+    if (static_cast<KvDialogOpaque *>(dialog.get()) == handle) return dialog.get();
+  }
+  return nullptr;
+}
+
+EntryList *DialogManager::FindList(KvListHandle handle) const {
+  for (const auto &dialog : open_) {
+    for (const auto &item : dialog->items) {
+      if (item->list && static_cast<KvListOpaque *>(item->list.get()) == handle) {
+        return item->list.get();
+      }
+    }
+  }
+  return nullptr;
+}
+
+ListEntry *DialogManager::FindEntry(KvEntryHandle handle) const {
+  for (const auto &dialog : open_) {
+    for (const auto &item : dialog->items) {
+      if (!item->list) continue;
+      for (const auto &listed : item->list->entries) {
+        if (static_cast<KvEntryOpaque *>(listed.get()) == handle) return listed.get();
+      }
+    }
+  }
+  return nullptr;
 }
 
 DialogItem *CreateDialogItem(OpenDialog &dialog, int32_t id, const std::string &type,
@@ -357,42 +268,3 @@ void HandleByDefault(DialogItem &item, const KvNotifierOpaque &notifier) {
 }
 
 }  // namespace kavro::host
-
-kavro::host::DialogItem *kavro::host::Host::Impl::FindItem(KvItemHandle handle) const {
-  for (const auto &dialog : openDialogs) {
-    for (const auto &item : dialog->items) {
-      if (static_cast<KvItemOpaque *>(item.get()) == handle) return item.get();
-    }
-  }
-  return nullptr;
-}
-
-kavro::host::OpenDialog *kavro::host::Host::Impl::FindDialog(KvDialogHandle handle) const {
-  for (const auto &dialog : openDialogs) {
-    if (static_cast<KvDialogOpaque *>(dialog.get()) == handle) return dialog.get();
-  }
-  return nullptr;
-}
-
-kavro::host::EntryList *kavro::host::Host::Impl::FindList(KvListHandle handle) const {
-  for (const auto &dialog : openDialogs) {
-    for (const auto &item : dialog->items) {
-      if (item->list && static_cast<KvListOpaque *>(item->list.get()) == handle) {
-        return item->list.get();
-      }
-    }
-  }
-  return nullptr;
-}
-
-kavro::host::ListEntry *kavro::host::Host::Impl::FindEntry(KvEntryHandle handle) const {
-  for (const auto &dialog : openDialogs) {
-    for (const auto &item : dialog->items) {
-      if (!item->list) continue;
-      for (const auto &listed : item->list->entries) {
-        if (static_cast<KvEntryOpaque *>(listed.get()) == handle) return listed.get();
-      }
-    }
-  }
-  return nullptr;
-}

@@ -1,19 +1,19 @@
 // The host's modal dialog manager: a dialog is built from a frame of the
 // module's resources, filled by the plug-in's initialisation handler (which
-// may add items of its own), played by the user actions a script queued, and
-// closed by one of its buttons. Each run is recorded for the dump and tests.
+// may add items of its own), played by the user actions a script queued
+// (host/dialog_actions.h), and closed by one of its buttons. Each run is
+// recorded for the dump and tests.
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "host/dialog_actions.h"
 #include "host/dialog_frame.h"
 #include "host/dialog_records.h"
-#include "host/host.h"
 #include "hostapi/adm_dialog_suite.h"
 #include "hostapi/adm_item_suite.h"
 
@@ -40,6 +40,7 @@ inline constexpr const char *kPicturePushButtonType = kvADMPicturePushButtonType
 inline constexpr const char *kTextPushButtonType = kvADMTextPushButtonType;
 inline constexpr const char *kPopupListType = kvADMPopupListType;
 
+class ResourceTable;
 struct OpenDialog;
 struct EntryList;
 
@@ -103,24 +104,43 @@ struct OpenDialog : KvDialogOpaque {
   DialogItem *Item(int32_t id) const;
 };
 
-// The script's actions waiting for the dialogs of the current messages.
-struct DialogActionQueue {
-  std::deque<DialogAction> pending;
-  DialogActionsOutcome outcome;
-  uint64_t faultsFiredBefore = 0;  // the fault table's count when queued
+// The dialogs open now, the records of those closed, and the user actions
+// waiting for the next ones. The suites find the objects behind the
+// plug-in's handles here.
+class DialogManager {
+ public:
+  // Runs dialog `name` from frame `frameId` of the module's `resources`
+  // until an item closes it, and records the run; returns the closing item's
+  // identifier. Throws HostError when the module has no such frame.
+  int32_t RunModal(const ResourceTable &resources, const std::string &name, int32_t frameId,
+                   KvDialogInitProc init, void *userData);
+
+  // The objects of the open dialogs behind the handles; null for a handle
+  // of none of them.
+  DialogItem *FindItem(KvItemHandle item) const;
+  OpenDialog *FindDialog(KvDialogHandle dialog) const;
+  EntryList *FindList(KvListHandle list) const;
+  ListEntry *FindEntry(KvEntryHandle entry) const;
+
+  // Every dialog run so far, in the order they closed.
+  const std::vector<DialogRecord> &Records() const { return records_; }
+  // The user actions for the dialogs the next messages open.
+  DialogActionQueue &Actions() { return actions_; }
+
+ private:
+  std::vector<std::unique_ptr<OpenDialog>> open_;  // innermost last
+  std::vector<DialogRecord> records_;
+  DialogActionQueue actions_;
 };
 
-// Runs dialog `name` from frame `frameId` of the module's resources until an
-// item closes it, and records the run; returns the closing item's
-// identifier. Throws HostError when the module has no such frame.
-int32_t RunModalDialog(Host::Impl &host, const std::string &name, int32_t frameId,
-                       KvDialogInitProc init, void *userData);
 // Adds an item made at run time; null for a type the manager does not make.
 DialogItem *CreateDialogItem(OpenDialog &dialog, int32_t id, const std::string &type,
                              const KvItemRect &rect, KvItemNotifyProc notify, void *userData);
 // Makes the item the one that receives typing; only the active item shows
 // its text selected.
 void MakeActive(DialogItem &item);
+// Every item's state as it stands now.
+std::vector<DialogItemRecord> RecordItems(const OpenDialog &dialog);
 // Hands a notification to the item's notify procedure, or to the default
 // handling when the plug-in installed none.
 void Notify(DialogItem &item, const char *notifierType);

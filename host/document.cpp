@@ -4,7 +4,7 @@
 #include <new>
 
 #include "host/document_model.h"
-#include "host/host.h"
+#include "host/host_error.h"
 
 namespace kavro::host {
 

@@ -1,6 +1,7 @@
 // The host's vector document: symbols, layers, art in paint order.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -8,6 +9,12 @@
 #include "hostapi/kv_types.h"
 
 namespace kavro::host {
+
+// The art objects a document holds at most unless told otherwise. A run
+// needs about 1 KB per object at its peak (the object, its undo record and
+// its share of the JSON dump and the SVG being written), so two million
+// keep a run near 2 GB.
+inline constexpr std::size_t kDefaultArtLimit = 2'000'000;
 
 // One subpath-based shape in document coordinates (y up), as SVG path data
 // restricted to absolute and relative M, L, H, V, C, Q, Z.

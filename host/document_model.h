@@ -11,7 +11,6 @@
 
 #include "host/art_store.h"
 #include "host/document.h"
-#include "host/host.h"
 #include "host/undo.h"
 
 namespace kavro::host {

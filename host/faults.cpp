@@ -2,6 +2,7 @@
 
 #include <cstring>
 
+#include "host/host_error.h"
 #include "host/suite_tables.h"
 
 namespace kavro::host {

@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
 #include "host/operations.h"
+#include "host/run_setup.h"
 
 namespace kavro::host {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <system_error>
 
-#include "host/host.h"
+#include "host/host_error.h"
 
 namespace kavro::host {
 

@@ -8,7 +8,7 @@
 #include <limits>
 #include <string>
 
-#include "host/host.h"
+#include "host/host_error.h"
 
 namespace kavro::host {
 namespace {

@@ -334,19 +334,14 @@ uint8_t *Host::MutableGlobalsBlock() {
 }
 
 const std::vector<std::string> &Host::Alerts() const { return impl_->alerts; }
-const std::vector<DialogRecord> &Host::Dialogs() const { return impl_->dialogs; }
+const std::vector<DialogRecord> &Host::Dialogs() const { return impl_->dialogs.Records(); }
 
 void Host::QueueDialogActions(std::vector<DialogAction> actions) {
-  impl_->dialogActions = {};
-  impl_->dialogActions.pending.assign(actions.begin(), actions.end());
-  impl_->dialogActions.faultsFiredBefore = impl_->faults.Fired();
+  impl_->dialogs.Actions().Queue(std::move(actions), impl_->faults.Fired());
 }
 
 DialogActionsOutcome Host::TakeDialogActionsOutcome() {
-  DialogActionsOutcome outcome = impl_->dialogActions.outcome;
-  outcome.faulted = impl_->faults.Fired() != impl_->dialogActions.faultsFiredBefore;
-  impl_->dialogActions = {};
-  return outcome;
+  return impl_->dialogs.Actions().TakeOutcome(impl_->faults.Fired());
 }
 
 const std::vector<std::string> &Host::HostErrors() const { return impl_->hostErrors; }

@@ -10,49 +10,16 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
-#include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "host/dialog_records.h"
 #include "host/document.h"
+#include "host/host_error.h"
+#include "host/run_setup.h"
 #include "hostapi/kv_message.h"
 
 namespace kavro::host {
-
-// Raised for a misuse of the host or bad input to it (unknown symbol, module
-// that cannot be loaded...). Never crosses into the plug-in.
-class HostError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
-
-// The art objects a document holds at most unless told otherwise. A run
-// needs about 1 KB per object at its peak (the object, its undo record and
-// its share of the JSON dump and the SVG being written), so two million
-// keep a run near 2 GB.
-inline constexpr std::size_t kDefaultArtLimit = 2'000'000;
-
-// Where the random draws come from.
-struct RandomSetup {
-  std::optional<uint64_t> seed;                // a seeded generator, or
-  std::optional<std::vector<float>> sequence;  // exactly these draws, in order
-};
-
-// A planned failure of one host operation. `operation` is "<suite name>.<op>"
-// as listed by Host::OperationNames(), e.g. "AI Symbol Suite.NewInstance" or
-// "SP Basic Suite.AcquireSuite". `suite` narrows AcquireSuite / ReleaseSuite
-// to one suite name. The operation fails with `code` on its `onCall`-th call
-// counted from when the fault is armed (1 = the next call), or on every call
-// from then on when `every` is set.
-struct Fault {
-  std::string operation;
-  KvError code = 0;
-  int onCall = 1;
-  bool every = false;
-  std::string suite;
-};
 
 struct RegisteredTool {
   std::string title;

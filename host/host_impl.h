@@ -93,16 +93,9 @@ struct kavro::host::Host::Impl {
   std::map<void *, MemoryBlock> blocks;  // both named blocks and MdMemory
   uint64_t blockSerial = 0;
   std::vector<std::string> alerts;
-  // The dialogs open now, innermost last, and the record of those closed.
-  std::vector<std::unique_ptr<OpenDialog>> openDialogs;
-  std::vector<DialogRecord> dialogs;
-  DialogActionQueue dialogActions;
-  // The objects of the open dialogs behind the handles; null for a handle
-  // of none of them.
-  DialogItem *FindItem(KvItemHandle item) const;
-  OpenDialog *FindDialog(KvDialogHandle dialog) const;
-  EntryList *FindList(KvListHandle list) const;
-  ListEntry *FindEntry(KvEntryHandle entry) const;
+  // The modal dialogs: those open now, the records of those closed, and the
+  // script's actions for the next ones.
+  DialogManager dialogs;
   std::vector<std::string> hostErrors;
 
   void *Allocate(uint32_t size, std::optional<std::string> name);

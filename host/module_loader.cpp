@@ -10,7 +10,7 @@
 #include <cstring>
 #include <string>
 
-#include "host/host.h"
+#include "host/host_error.h"
 #include "host/plugin_properties.h"
 #include "host/safe_text.h"
 

@@ -6,7 +6,7 @@
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
+#include "host/host_error.h"
 #include "host/module_loader.h"
 #include "host/plugin_properties.h"
 #include "host/safe_text.h"

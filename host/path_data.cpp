@@ -6,7 +6,7 @@
 #include <limits>
 #include <optional>
 
-#include "host/host.h"
+#include "host/host_error.h"
 
 namespace kavro::host {
 namespace {

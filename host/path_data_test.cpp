@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-#include "host/host.h"
+#include "host/host_error.h"
 
 namespace kavro::host {
 namespace {

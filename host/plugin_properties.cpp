@@ -2,7 +2,7 @@
 
 #include <optional>
 
-#include "host/host.h"
+#include "host/host_error.h"
 
 namespace kavro::host {
 namespace {

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
+#include "host/host_error.h"
 #include "host/test_support.h"
 
 namespace kavro::host {

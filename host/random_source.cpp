@@ -2,7 +2,7 @@
 
 #include <string>
 
-#include "host/host.h"
+#include "host/host_error.h"
 
 namespace kavro::host {
 

@@ -4,7 +4,7 @@
 #include <string_view>
 
 #include "host/dialog_frame.h"
-#include "host/host.h"
+#include "host/host_error.h"
 #include "host/platform/little_endian.h"
 
 namespace kavro::host {

@@ -5,7 +5,7 @@
 #include <fstream>
 #include <iterator>
 
-#include "host/host.h"
+#include "host/host_error.h"
 #include "host/test_support.h"
 
 namespace kavro::host {

@@ -5,6 +5,7 @@
 #include <cstring>
 #include <optional>
 #include <type_traits>
+#include <utility>
 
 #include "host/host_impl.h"
 
@@ -79,7 +80,7 @@ int32_t KV_CALL GetModifiers(KvTrackerHandle) {
 template <class Value, class Find, class Body>
 Value OnObject(Op op, Value fallback, Find &&find, Body &&body) {
   return ServeValue(op, fallback, [&](Host::Impl &host) {
-    auto *object = find(host);
+    auto *object = find(std::as_const(host.dialogs));
     if (object == nullptr) {
       ReportMisuse(host, op, "a dialog object that is not open");
       return fallback;
@@ -91,13 +92,13 @@ Value OnObject(Op op, Value fallback, Find &&find, Body &&body) {
 template <class Value, class Body>
 Value OnDialog(Op op, KvDialogHandle dialog, Value fallback, Body &&body) {
   return OnObject(
-      op, fallback, [&](Host::Impl &host) { return host.FindDialog(dialog); }, body);
+      op, fallback, [&](const DialogManager &dialogs) { return dialogs.FindDialog(dialog); }, body);
 }
 
 template <class Value, class Body>
 Value OnItem(Op op, KvItemHandle item, Value fallback, Body &&body) {
   return OnObject(
-      op, fallback, [&](Host::Impl &host) { return host.FindItem(item); }, body);
+      op, fallback, [&](const DialogManager &dialogs) { return dialogs.FindItem(item); }, body);
 }
 
 template <class Body>
@@ -111,13 +112,13 @@ void OnItem(Op op, KvItemHandle item, Body &&body) {
 template <class Value, class Body>
 Value OnList(Op op, KvListHandle list, Value fallback, Body &&body) {
   return OnObject(
-      op, fallback, [&](Host::Impl &host) { return host.FindList(list); }, body);
+      op, fallback, [&](const DialogManager &dialogs) { return dialogs.FindList(list); }, body);
 }
 
 template <class Value, class Body>
 Value OnEntry(Op op, KvEntryHandle entry, Value fallback, Body &&body) {
   return OnObject(
-      op, fallback, [&](Host::Impl &host) { return host.FindEntry(entry); }, body);
+      op, fallback, [&](const DialogManager &dialogs) { return dialogs.FindEntry(entry); }, body);
 }
 
 template <class Body>
@@ -154,20 +155,21 @@ int32_t KV_CALL Modal(KvPluginRef plugin, const char *name, int32_t frameId, int
                       KvDialogInitProc init, void *userData) {
   return ServeValue(Op::Modal, int32_t{0}, [&](Host::Impl &host) {
     if (plugin != &host.plugin) throw HostError("a dialog was opened for an unknown plug-in");
-    return RunModalDialog(host, name != nullptr ? name : "", frameId, init, userData);
+    return host.dialogs.RunModal(host.resources, name != nullptr ? name : "", frameId, init,
+                                 userData);
   });
 }
 
 KvItemHandle KV_CALL GetItem(KvDialogHandle dialog, int32_t itemId) {
   return ServeValue(Op::GetItem, KvItemHandle{nullptr}, [&](Host::Impl &host) {
-    const OpenDialog *open = host.FindDialog(dialog);
+    const OpenDialog *open = host.dialogs.FindDialog(dialog);
     return KvItemHandle{open != nullptr ? open->Item(itemId) : nullptr};
   });
 }
 
 void *KV_CALL GetUserData(KvDialogHandle dialog) {
   return ServeValue(Op::GetUserData, static_cast<void *>(nullptr), [&](Host::Impl &host) {
-    const OpenDialog *open = host.FindDialog(dialog);
+    const OpenDialog *open = host.dialogs.FindDialog(dialog);
     return open != nullptr ? open->userData : nullptr;
   });
 }
