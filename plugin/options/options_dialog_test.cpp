@@ -9,7 +9,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/patterns/stroke_fixture.h"
+#include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
 namespace {

@@ -7,7 +7,7 @@
 #include <ostream>
 #include <vector>
 
-#include "plugin/patterns/figure_expectations.h"
+#include "plugin/testing/figure_expectations.h"
 
 namespace kavro::testing {
 namespace {

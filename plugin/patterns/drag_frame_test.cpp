@@ -9,8 +9,8 @@
 #include <tuple>
 
 #include "plugin/patterns/pattern_branches.h"
-#include "plugin/patterns/stroke_fixture.h"
 #include "plugin/patterns/tool_handlers.h"
+#include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
 namespace {

@@ -12,8 +12,8 @@
 #include <limits>
 #include <numbers>
 
-#include "plugin/patterns/stroke_fixture.h"
 #include "plugin/suites/host_suites.h"
+#include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
 namespace {

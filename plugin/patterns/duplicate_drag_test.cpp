@@ -8,9 +8,9 @@
 
 #include "hostapi/adm_tracker_suite.h"
 #include "plugin/patterns/drag_steps.h"
-#include "plugin/patterns/pattern_test_support.h"
-#include "plugin/patterns/stroke_fixture.h"
 #include "plugin/patterns/tool_handlers.h"
+#include "plugin/testing/pattern_test_support.h"
+#include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
 namespace {

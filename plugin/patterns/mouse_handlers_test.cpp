@@ -5,8 +5,8 @@
 #include <ostream>
 #include <string>
 
-#include "plugin/patterns/stroke_fixture.h"
 #include "plugin/patterns/tool_handlers.h"
+#include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
 namespace {

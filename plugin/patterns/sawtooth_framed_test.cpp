@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/patterns/pattern_test_support.h"
+#include "plugin/testing/pattern_test_support.h"
 
 namespace kavro::testing {
 namespace {

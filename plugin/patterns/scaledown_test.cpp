@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "plugin/patterns/drag_steps.h"
-#include "plugin/patterns/pattern_test_support.h"
+#include "plugin/testing/pattern_test_support.h"
 
 namespace kavro::testing {
 namespace {

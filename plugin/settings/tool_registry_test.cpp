@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "host/host.h"
-#include "plugin/shell/test_faults.h"
+#include "plugin/testing/module_host.h"
+#include "plugin/testing/test_faults.h"
 
 namespace kavro {
 namespace {

@@ -10,8 +10,8 @@
 
 #include "plugin/settings/plugin_globals.h"
 #include "plugin/shell/plugin_main.h"
-#include "plugin/shell/recording_basic_suite.h"
 #include "plugin/suites/host_suites.h"
+#include "plugin/testing/recording_basic_suite.h"
 
 namespace kavro {
 namespace {

@@ -11,8 +11,8 @@
 #include <vector>
 
 #include "plugin/settings/plugin_globals.h"
-#include "plugin/shell/recording_basic_suite.h"
 #include "plugin/suites/host_suites.h"
+#include "plugin/testing/recording_basic_suite.h"
 
 namespace kavro {
 namespace {

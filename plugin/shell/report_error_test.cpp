@@ -7,7 +7,7 @@
 
 #include "hostapi/adm_item_suite.h"
 #include "hostapi/adm_notifier_suite.h"
-#include "plugin/patterns/stroke_fixture.h"
+#include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
 namespace {

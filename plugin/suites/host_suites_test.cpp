@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "plugin/shell/recording_basic_suite.h"
+#include "plugin/testing/recording_basic_suite.h"
 
 namespace kavro {
 namespace {

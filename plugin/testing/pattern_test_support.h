@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "hostapi/adm_tracker_suite.h"
-#include "plugin/patterns/stroke_fixture.h"
+#include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
 

@@ -5,17 +5,15 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
 
-#include "host/host.h"
 #include "hostapi/kv_message.h"
 #include "plugin/settings/plugin_globals.h"
 #include "plugin/shell/plugin_main.h"
-#include "plugin/shell/test_faults.h"
+#include "plugin/testing/module_host.h"
+#include "plugin/testing/test_faults.h"
 
 namespace kavro::testing {
 
@@ -28,11 +26,6 @@ inline constexpr KvError kFailure = KV_FOUR_CHAR('F', 'A', 'I', 'L');
 // neither turned nor scaled has the translation of the point it is centred on.
 inline std::vector<host::PathShape> CentredSquare() {
   return {host::PathShape{"M -10 -10 H 10 V 10 H -10 Z", "#3366cc"}};
-}
-
-inline std::vector<uint8_t> ModuleResources() {
-  std::ifstream file(KAVRO_RES_PATH, std::ios::binary);
-  return std::vector<uint8_t>(std::istreambuf_iterator<char>(file), {});
 }
 
 // A point as the tests compare it; equal only when both coordinates are.
