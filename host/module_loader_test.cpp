@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstring>
@@ -54,8 +55,23 @@ std::vector<uint8_t> MakeElf(bool wide, const std::string &name, const std::stri
   return out;
 }
 
+// A folder of this test process's own: ctest runs the tests as parallel
+// processes, and they write their files under fixed names.
+const std::filesystem::path &ProcessFolder() {
+  static const struct Folder {
+    std::filesystem::path path = std::filesystem::path(::testing::TempDir()) /
+                                 ("kavro-module-loader-" + std::to_string(getpid()));
+    Folder() { std::filesystem::create_directories(path); }
+    ~Folder() {
+      std::error_code ignored;
+      std::filesystem::remove_all(path, ignored);
+    }
+  } folder;
+  return folder.path;
+}
+
 std::filesystem::path WriteTemp(const std::string &file, const std::vector<uint8_t> &bytes) {
-  const std::filesystem::path path = std::filesystem::path(::testing::TempDir()) / file;
+  const std::filesystem::path path = ProcessFolder() / file;
   std::ofstream(path, std::ios::binary)
       .write(reinterpret_cast<const char *>(bytes.data()),
              static_cast<std::streamsize>(bytes.size()));
@@ -115,7 +131,7 @@ TEST(ElfSections, ComeFromTheBuiltModule) {
 // --- files that are no module files ------------------------------------------
 
 TEST(ModuleFiles, OnlyRegularFilesOfASaneSizeAreRead) {
-  const std::filesystem::path folder = std::filesystem::path(::testing::TempDir()) / "special";
+  const std::filesystem::path folder = ProcessFolder() / "special";
   std::filesystem::remove_all(folder);
   std::filesystem::create_directories(folder / "a folder.so");
   ASSERT_EQ(mkfifo((folder / "pipe.so").c_str(), 0600), 0);
