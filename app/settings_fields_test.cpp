@@ -4,6 +4,7 @@
 
 #include <bit>
 #include <cstdint>
+#include <optional>
 #include <string>
 
 #include "plugin/settings/plugin_globals.h"
@@ -49,11 +50,13 @@ INSTANTIATE_TEST_SUITE_P(
 
 struct Refused {
   SettingValue value;
-  ToolIndex tool;
+  std::optional<ToolIndex> tool;  // none: a tool the module does not know
   const char *error;
 };
 
-void PrintTo(const Refused &c, std::ostream *out) { *out << c.value.field << " of " << c.tool; }
+void PrintTo(const Refused &c, std::ostream *out) {
+  *out << c.value.field << " of " << (c.tool ? std::to_string(*c.tool) : "an unknown tool");
+}
 
 class RefusedSettingTest : public ::testing::TestWithParam<Refused> {};
 
@@ -89,7 +92,15 @@ INSTANTIATE_TEST_SUITE_P(
         Refused{{"rangeLow", 2.5}, kRandom, "\"rangeLow\" must be a number from 3 to 200 for Tool"},
         Refused{{"rangeHigh", 50.0}, kSpiral, "\"rangeHigh\" is not a setting of Tool"},
         Refused{{"newLayer", int64_t{1}}, kDrag, "\"newLayer\" must be true or false"},
-        Refused{{"newLayer", true}, kToolCount, "\"newLayer\" is not a setting of Tool"}));
+        Refused{{"newLayer", true}, kToolCount, "\"newLayer\" is not a setting of Tool"},
+        Refused{{"newLayer", true}, std::nullopt, "\"newLayer\" is not a setting of Tool"}));
+
+TEST(SettingsToolOf, FindsTheToolByTheTitleTheModuleRegistersItUnder) {
+  EXPECT_EQ(SettingsToolOf(" Vrol Duplicate"), kDuplicate);
+  EXPECT_EQ(SettingsToolOf(" Vrol Ring"), kRing);
+  EXPECT_EQ(SettingsToolOf("Vrol Ring"), std::nullopt) << "the title as registered, spaces and all";
+  EXPECT_EQ(SettingsToolOf(" Other Tool"), std::nullopt);
+}
 
 }  // namespace
 }  // namespace kavro::app
