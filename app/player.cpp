@@ -1,6 +1,7 @@
 #include "app/player.h"
 
 #include <cstring>
+#include <optional>
 #include <utility>
 
 #include "app/output_files.h"
@@ -74,11 +75,13 @@ void ResolveTools(Script &script, const std::vector<std::string> &titles) {
   for (ScriptMessage &message : script.messages) {
     if (!message.tool) continue;
     message.toolPosition = ResolveTool(*message.tool, titles, message.Label());
-    const std::string toolName =
-        DisplayTitle(titles[static_cast<std::size_t>(message.toolPosition)]);
+    const std::string &title = titles[static_cast<std::size_t>(message.toolPosition)];
+    // The settings belong to the tool the module knows by that title,
+    // wherever the host lists it.
+    const std::optional<ToolIndex> tool = SettingsToolOf(title);
+    const std::string toolName = DisplayTitle(title);
     for (const SettingValue &value : message.settings) {
-      message.writes.push_back(
-          CheckSetting(value, message.toolPosition, toolName, message.Label()));
+      message.writes.push_back(CheckSetting(value, tool, toolName, message.Label()));
     }
   }
 }
@@ -223,6 +226,14 @@ class Player {
       throw ScriptError(
           message.Label(),
           "the plug-in has no settings block at this point (it makes one at start-up)");
+    }
+    const std::size_t size = host_.GlobalsBlockSize();
+    for (const SlotWrite &write : message.writes) {
+      if (write.offset + sizeof write.bits > size) {
+        throw ScriptError(message.Label(), "the plug-in's settings block (" + std::to_string(size) +
+                                               " bytes) has no slot at byte " +
+                                               std::to_string(write.offset));
+      }
     }
     for (const SlotWrite &write : message.writes) {
       std::memcpy(block + write.offset, &write.bits, sizeof write.bits);

@@ -26,7 +26,7 @@ using testing::KavroFolder;
 using testing::KavroRun;
 
 // Slot of a tool's entry of a per-tool field, or of a plain field.
-constexpr std::size_t Slot(std::size_t fieldOffset, int tool = 0) {
+constexpr std::size_t Slot(std::size_t fieldOffset, ToolIndex tool = kDuplicate) {
   return fieldOffset / 4 + static_cast<std::size_t>(tool);
 }
 
@@ -105,10 +105,10 @@ TEST_F(PlayerTest, ScriptWithoutStartupRunsBetweenImpliedStartupAndShutdown) {
   const Json &floats = dump["globals"]["float"];
   ASSERT_EQ(ints.size(), kGlobalsSlots);
   ASSERT_EQ(floats.size(), kGlobalsSlots);
-  EXPECT_EQ(ints[Slot(offsetof(PluginGlobals, activeTool))], 1);
-  EXPECT_EQ(ints[Slot(offsetof(PluginGlobals, copies), 1)], 10);
+  EXPECT_EQ(ints[Slot(offsetof(PluginGlobals, activeTool))], kDrag);
+  EXPECT_EQ(ints[Slot(offsetof(PluginGlobals, copies), kDrag)], 10);
   EXPECT_EQ(floats[Slot(offsetof(PluginGlobals, dragPoint)) + 1], 20.0);
-  EXPECT_EQ(ints[Slot(offsetof(PluginGlobals, toolHandles), 1)], dump["tools"][1]["handle"]);
+  EXPECT_EQ(ints[Slot(offsetof(PluginGlobals, toolHandles), kDrag)], dump["tools"][1]["handle"]);
 }
 
 TEST_F(PlayerTest, ScriptWithItsOwnStartupGetsExactlyItsMessages) {
@@ -132,8 +132,8 @@ TEST_F(PlayerTest, SettingSurvivesUnloadAndReload) {
   EXPECT_EQ(MessagesOf(dump), (std::vector<std::string>{"startup", "unload", "reload", "mouse_down",
                                                         "drag", "mouse_up", "shutdown"}));
   EXPECT_EQ(ResultsOf(dump), std::vector<int32_t>(7, 0));
-  EXPECT_EQ(dump["globals"]["int"][Slot(offsetof(PluginGlobals, copies), 1)], 12);
-  EXPECT_EQ(dump["globals"]["float"][Slot(offsetof(PluginGlobals, angle), 1)], 90.0);
+  EXPECT_EQ(dump["globals"]["int"][Slot(offsetof(PluginGlobals, copies), kDrag)], 12);
+  EXPECT_EQ(dump["globals"]["float"][Slot(offsetof(PluginGlobals, angle), kDrag)], 90.0);
   // The reloaded module drew with the setting: 12 instances 10 apart.
   const Json &art = dump["layers"][0]["art"];
   ASSERT_EQ(art.size(), 12u);
@@ -280,7 +280,7 @@ TEST_F(PlayerTest, ModifiersReachTheTool) {
   // Holding 0x20, each drag message adds one instance to Drag's line.
   const Json dump = Play(WithSquares(R"({"message": "stroke", "tool": "Drag", "modifiers": 32,
                                     "path": [[0, 0], [30, 0], [60, 0], [90, 0]]})"));
-  EXPECT_EQ(dump["globals"]["int"][Slot(offsetof(PluginGlobals, copies), 1)], 13);
+  EXPECT_EQ(dump["globals"]["int"][Slot(offsetof(PluginGlobals, copies), kDrag)], 13);
   EXPECT_EQ(ArtCount(dump), 13u);
 }
 
@@ -289,7 +289,7 @@ TEST_F(PlayerTest, ToolByPositionTitleOrLastWordIsTheSameTool) {
                                    {"message": "stroke", "tool": "vrol drag", "path": [[0, 9], [9, 9]]},
                                    {"message": "stroke", "tool": "DRAG", "path": [[0, 18], [9, 18]]})"));
   EXPECT_EQ(ArtCount(dump), 30u);
-  EXPECT_EQ(dump["globals"]["int"][Slot(offsetof(PluginGlobals, activeTool))], 1);
+  EXPECT_EQ(dump["globals"]["int"][Slot(offsetof(PluginGlobals, activeTool))], kDrag);
 }
 
 // Draws with random rotation, jitter and skipping.

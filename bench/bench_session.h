@@ -4,17 +4,18 @@
 
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
 #include <stdexcept>
+#include <string>
 
 #include "host/host.h"
 #include "plugin/settings/plugin_globals.h"
+#include "plugin/settings/tool_registry.h"
 
 namespace kavro::bench {
 
+using kavro::ToolIndex;
 using kavro::host::Host;
-
-constexpr int kDuplicate = 0;
-constexpr int kDrag = 1;
 constexpr KvPoint kDown{0.0f, 0.0f};
 constexpr KvPoint kCursors[2] = {{400.0f, 300.0f}, {401.0f, 299.0f}};
 
@@ -33,12 +34,21 @@ class Session {
   PluginGlobals &Globals() {
     return *reinterpret_cast<PluginGlobals *>(host_.MutableGlobalsBlock());
   }
-  KvToolHandle Tool(int index) const { return host_.Tools().at(index).handle; }
-  KvError Send(const char *selector, int tool, KvPoint at) {
+  // The handle of the tool the module registered under the tool's title.
+  KvToolHandle Tool(ToolIndex tool) const {
+    const std::string title = kavro::kToolNames.at(static_cast<std::size_t>(tool)).title;
+    const std::vector<kavro::host::RegisteredTool> &tools = host_.Tools();
+    const auto found = std::find_if(tools.begin(), tools.end(), [&](const auto &registered) {
+      return registered.title == title;
+    });
+    if (found == tools.end()) throw std::runtime_error("tool not registered: " + title);
+    return found->handle;
+  }
+  KvError Send(const char *selector, ToolIndex tool, KvPoint at) {
     return host_.SendTool(selector, Tool(tool), at);
   }
   // One whole stroke, committed: its instances stay in the document.
-  void Stroke(int tool, KvPoint to) {
+  void Stroke(ToolIndex tool, KvPoint to) {
     Send(kvSelectorMouseDown, tool, kDown);
     Send(kvSelectorMouseDrag, tool, to);
     Send(kvSelectorMouseUp, tool, to);
@@ -59,7 +69,7 @@ inline void ReportPerInstance(benchmark::State &state, double instancesPerMessag
 
 // Drag messages of one stroke; the first one is sent before timing so that
 // each timed message undoes a figure of the same size.
-inline void RunDragMessages(benchmark::State &state, Session &session, int tool) {
+inline void RunDragMessages(benchmark::State &state, Session &session, ToolIndex tool) {
   session.Send(kvSelectorMouseDown, tool, kDown);
   session.Send(kvSelectorMouseDrag, tool, kCursors[0]);
   size_t turn = 1;

@@ -12,6 +12,7 @@
 
 namespace {
 
+using namespace kavro;
 using namespace kavro::bench;
 
 void BM_DuplicateDragMessage(benchmark::State &state) {

@@ -10,13 +10,8 @@
 
 namespace {
 
+using namespace kavro;
 using namespace kavro::bench;
-
-constexpr int kSawtoothIndex = 2;
-constexpr int kFramedIndex = 3;
-constexpr int kRandomIndex = 4;
-constexpr int kCircularIndex = 5;
-constexpr int kScaledownIndex = 6;
 
 // Default copies, then the dialog's largest.
 constexpr int kDefaultCopies = 10;
@@ -27,8 +22,8 @@ int64_t Copies(const benchmark::State &state) { return state.range(0); }
 // A tooth: one instance fewer on the vertical edge than on the slanted one.
 void BM_SawtoothDragMessage(benchmark::State &state) {
   Session session;
-  session.Globals().copies[kSawtoothIndex] = static_cast<int32_t>(Copies(state));
-  RunDragMessages(state, session, kSawtoothIndex);
+  session.Globals().copies[kSawtooth] = static_cast<int32_t>(Copies(state));
+  RunDragMessages(state, session, kSawtooth);
   ReportPerInstance(state, 2.0 * double(Copies(state)) - 1.0);
 }
 BENCHMARK(BM_SawtoothDragMessage)
@@ -40,9 +35,9 @@ BENCHMARK(BM_SawtoothDragMessage)
 void BM_FramedDragMessage(benchmark::State &state) {
   const auto side = static_cast<int32_t>(Copies(state));
   Session session;
-  session.Globals().copies[kFramedIndex] = side;
-  session.Globals().count[kFramedIndex] = side;
-  RunDragMessages(state, session, kFramedIndex);
+  session.Globals().copies[kFramed] = side;
+  session.Globals().count[kFramed] = side;
+  RunDragMessages(state, session, kFramed);
   ReportPerInstance(state, 4.0 * double(side) - 4.0);
 }
 BENCHMARK(BM_FramedDragMessage)
@@ -53,8 +48,8 @@ BENCHMARK(BM_FramedDragMessage)
 // The tools that place exactly `copies` instances per message.
 void BM_RandomDragMessage(benchmark::State &state) {
   Session session;
-  session.Globals().copies[kRandomIndex] = static_cast<int32_t>(Copies(state));
-  RunDragMessages(state, session, kRandomIndex);
+  session.Globals().copies[kRandom] = static_cast<int32_t>(Copies(state));
+  RunDragMessages(state, session, kRandom);
   ReportPerInstance(state, double(Copies(state)));
 }
 BENCHMARK(BM_RandomDragMessage)
@@ -64,8 +59,8 @@ BENCHMARK(BM_RandomDragMessage)
 
 void BM_CircularDragMessage(benchmark::State &state) {
   Session session;
-  session.Globals().copies[kCircularIndex] = static_cast<int32_t>(Copies(state));
-  RunDragMessages(state, session, kCircularIndex);
+  session.Globals().copies[kCircular] = static_cast<int32_t>(Copies(state));
+  RunDragMessages(state, session, kCircular);
   ReportPerInstance(state, double(Copies(state)));
 }
 BENCHMARK(BM_CircularDragMessage)
@@ -76,9 +71,9 @@ BENCHMARK(BM_CircularDragMessage)
 // The second argument is the twist count: off by default, 40 at most.
 void BM_ScaledownDragMessage(benchmark::State &state) {
   Session session;
-  session.Globals().copies[kScaledownIndex] = static_cast<int32_t>(Copies(state));
-  session.Globals().count[kScaledownIndex] = static_cast<int32_t>(state.range(1));
-  RunDragMessages(state, session, kScaledownIndex);
+  session.Globals().copies[kScaledown] = static_cast<int32_t>(Copies(state));
+  session.Globals().count[kScaledown] = static_cast<int32_t>(state.range(1));
+  RunDragMessages(state, session, kScaledown);
   ReportPerInstance(state, double(Copies(state)));
 }
 BENCHMARK(BM_ScaledownDragMessage)

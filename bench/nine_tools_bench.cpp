@@ -10,23 +10,13 @@
 
 namespace {
 
+using namespace kavro;
 using namespace kavro::bench;
-using kavro::PluginGlobals;
-
-constexpr int kBounce = 7;
-constexpr int kSpiral = 8;
-constexpr int kCheckerboard = 9;
-constexpr int kPainter = 10;
-constexpr int kStarburst = 11;
-constexpr int kSingleshot = 12;
-constexpr int kCross = 13;
-constexpr int kDiagonal = 14;
-constexpr int kRing = 15;
 
 // One tool's figure: the settings it is drawn with and how many instances
 // one drag message places with them.
 struct Figure {
-  int tool;
+  ToolIndex tool;
   void (*configure)(PluginGlobals &globals);
   double instances;
 };

@@ -319,14 +319,35 @@ const std::vector<RegisteredTool> &Host::Tools() const { return impl_->tools; }
 
 int32_t Host::PluginOptions() const { return impl_->pluginOptions; }
 
-const uint8_t *Host::GlobalsBlock() const {
+namespace {
+
+// The name under which a module allocates the settings block it keeps over
+// unloading. The message record's globals field is no guide: a module writes
+// it only when it is unloaded and clears it at shut-down.
+constexpr std::string_view kGlobalsBlockName = "globals";
+
+// The newest live block of that name: a shut-down that could not free its
+// block leaves it, and the next start-up allocates another.
+const MemoryBlock *ModuleGlobals(const Host::Impl &impl) {
   const MemoryBlock *newest = nullptr;
-  for (const auto &[address, block] : impl_->blocks) {
-    if (block.name == "globals" && (newest == nullptr || block.serial > newest->serial)) {
+  for (const auto &[address, block] : impl.blocks) {
+    if (block.name == kGlobalsBlockName && (newest == nullptr || block.serial > newest->serial)) {
       newest = &block;
     }
   }
-  return newest != nullptr ? newest->bytes.get() : nullptr;
+  return newest;
+}
+
+}  // namespace
+
+const uint8_t *Host::GlobalsBlock() const {
+  const MemoryBlock *block = ModuleGlobals(*impl_);
+  return block != nullptr ? block->bytes.get() : nullptr;
+}
+
+std::size_t Host::GlobalsBlockSize() const {
+  const MemoryBlock *block = ModuleGlobals(*impl_);
+  return block != nullptr ? block->size : 0;
 }
 
 uint8_t *Host::MutableGlobalsBlock() {

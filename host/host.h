@@ -113,6 +113,8 @@ class Host {
   int32_t PluginOptions() const;
   // The plug-in's "globals" block, or null when none is allocated.
   const uint8_t *GlobalsBlock() const;
+  // Its size as allocated; 0 when there is none.
+  std::size_t GlobalsBlockSize() const;
   // The same block for writing, as a debugger would (scripted settings in
   // tests and demos); null when none is allocated.
   uint8_t *MutableGlobalsBlock();

@@ -102,6 +102,21 @@ TEST_F(SuitesTest, SuitesStillHeldAfterAMessageAreReportedOnce) {
       (std::vector<std::string>{"suite \"AI Undo Suite\" still held (1) after SP Interface/Test"}));
 }
 
+TEST_F(SuitesTest, TheGlobalsBlockIsTheNewestOfItsNameAtItsOwnSize) {
+  EXPECT_EQ(host.GlobalsBlockSize(), 0u);
+  void *older = nullptr;
+  void *newer = nullptr;
+  Run([&](Seam &seam) {
+    const auto &blocks = Get<KvSPBlocksSuite>(seam, kvSPBlocksSuiteName, 2);
+    EXPECT_EQ(blocks.AllocateBlock(2032, "globals", &older), kvNoErr);
+    EXPECT_EQ(blocks.AllocateBlock(12, "globals", &newer), kvNoErr);
+    EXPECT_EQ(blocks.AllocateBlock(4000, "other", &older), kvNoErr);
+    return kvNoErr;
+  });
+  EXPECT_EQ(host.GlobalsBlock(), newer);
+  EXPECT_EQ(host.GlobalsBlockSize(), 12u);
+}
+
 TEST_F(SuitesTest, BlocksAreZeroedNamedAndOutliveTheModule) {
   void *block = nullptr;
   Interface("Startup", [&](const char *, const char *selector, Seam &seam) {

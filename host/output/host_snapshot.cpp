@@ -3,17 +3,11 @@
 #include <utility>
 
 namespace kavro::host {
-namespace {
-
-// The plug-in's settings block: 508 slots of 32 bits.
-constexpr std::size_t kGlobalsBlockBytes = 2032;
-
-}  // namespace
 
 std::optional<std::vector<uint8_t>> CopyGlobals(const Host &host) {
   const uint8_t *block = host.GlobalsBlock();
   if (block == nullptr) return std::nullopt;
-  return std::vector<uint8_t>(block, block + kGlobalsBlockBytes);
+  return std::vector<uint8_t>(block, block + host.GlobalsBlockSize());
 }
 
 DumpState SnapshotHost(const Host &host, std::vector<MessageResult> results,

@@ -11,7 +11,8 @@
 
 namespace kavro::host {
 
-// A copy of the plug-in's settings block, or none when none is allocated.
+// A copy of the plug-in's settings block at the size it was allocated with,
+// or none when none is allocated.
 std::optional<std::vector<uint8_t>> CopyGlobals(const Host &host);
 
 // The host's document and state for the JSON dump, with the results of the

@@ -13,10 +13,11 @@ void StoreNumber(KvDialogHandle dialog, const NumericItem &spec, ToolIndex tool)
   KvItemHandle item = sADMDialog->GetItem(dialog, spec.id);
   // An item the dialog cannot give leaves its setting as it was.
   if (item == nullptr) return;
-  if (spec.ints != nullptr) {
-    (gGlobals->*spec.ints)[tool] = sADMItem->GetIntValue(item);
+  const Setting &setting = *spec.number->setting;
+  if (setting.type == schema::SettingType::Integer) {
+    schema::EntryOf<int32_t>(*gGlobals, setting, tool) = sADMItem->GetIntValue(item);
   } else {
-    (gGlobals->*spec.floats)[tool] = sADMItem->GetFloatValue(item);
+    schema::EntryOf<float>(*gGlobals, setting, tool) = sADMItem->GetFloatValue(item);
   }
 }
 
@@ -40,7 +41,7 @@ void StoreEdgeRotation(KvDialogHandle dialog) {
   if (list == nullptr) return;
   KvEntryHandle selected = sADMList->GetActiveEntry(list);
   // With no entry selected the rotation stays as it was.
-  if (selected != nullptr) gGlobals->edgeRotation[kFramedTool] = sADMEntry->GetID(selected);
+  if (selected != nullptr) gGlobals->edgeRotation[kFramed] = sADMEntry->GetID(selected);
 }
 
 }  // namespace
@@ -55,14 +56,14 @@ void KV_CALL ApplyOptions(KvItemHandle item, KvNotifierHandle notifier) {
     if (spec.storesFor == kEveryTool) StoreNumber(dialog, spec, tool);
   }
   for (const int32_t id : kCheckBoxReadOrder) {
-    int32_t &flag = (gGlobals->*CheckBox(id).flags)[tool];
+    int32_t &flag = schema::EntryOf<int32_t>(*gGlobals, *CheckBox(id).flag, tool);
     flag = BoxValue(dialog, id, flag);
   }
   // The tool's own items are read last and win over the common ones.
   for (const NumericItem &spec : kNumericItems) {
     if (spec.storesFor == tool) StoreNumber(dialog, spec, tool);
   }
-  if (tool == kFramedTool) StoreEdgeRotation(dialog);
+  if (tool == kFramed) StoreEdgeRotation(dialog);
 }
 
 void KV_CALL NewLayerChanged(KvItemHandle item, KvNotifierHandle notifier) {

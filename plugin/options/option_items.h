@@ -1,16 +1,14 @@
 // The items of the tool options dialog: one fixed set for every tool that has
-// options, each bound to a per-tool array of the settings block. The dialog's
-// construction, its pages and the storing of its values all read these
-// tables.
+// options, each bound to a setting of the settings schema, whose ranges the
+// numbers take and whose tools show them. The dialog's construction, its
+// pages and the storing of its values all read these tables.
 #pragma once
 
 #include <array>
 #include <cstdint>
-#include <initializer_list>
 
 #include "hostapi/adm_dialog_suite.h"
-#include "plugin/settings/default_settings.h"
-#include "plugin/settings/plugin_globals.h"
+#include "plugin/settings/settings_schema.h"
 
 namespace kavro::options {
 
@@ -23,30 +21,15 @@ inline constexpr int32_t kEdgeRotationItem = 60;
 inline constexpr int32_t kToolPageButton = 61;
 inline constexpr int32_t kSettingsPageButton = 62;
 
-inline constexpr ToolIndex kFramedTool = 3;
+using schema::NumberRange;
+using schema::Setting;
 
-// A set of tools, bit k for the tool of ToolIndex k.
-using ToolSet = uint16_t;
-inline constexpr ToolSet kAllTools = (1u << kDialogToolCount) - 1;
-constexpr ToolSet Tools(std::initializer_list<ToolIndex> tools) {
-  ToolSet set = 0;
-  for (const ToolIndex tool : tools) set = static_cast<ToolSet>(set | (1u << tool));
-  return set;
-}
-constexpr ToolSet AllToolsBut(ToolIndex tool) {
-  return static_cast<ToolSet>(kAllTools & ~(1u << tool));
-}
-constexpr bool Has(ToolSet set, ToolIndex tool) { return ((set >> tool) & 1u) != 0; }
-
-// A spin edit holding one tool's number: integer items hold an int32_t
-// array, float items a float array.
+// A spin edit holding one tool's number, with the range of `number`: an
+// integer item for an integer setting, a float item for a real one.
 struct NumericItem {
   int32_t id;
   KvItemRect rect;
-  ToolInts PluginGlobals::*ints;      // null for a float item
-  ToolFloats PluginGlobals::*floats;  // null for an integer item
-  float minimum;
-  float maximum;
+  const NumberRange *number;
   // The tool whose value the item stores on OK, read after the common items;
   // -1 for the common items, which store for every tool.
   ToolIndex storesFor;
@@ -56,19 +39,19 @@ inline constexpr ToolIndex kEveryTool = -1;
 
 // In the order the dialog makes them; the common items come first.
 inline constexpr std::array<NumericItem, 13> kNumericItems = {{
-    {3, {170, 60, 230, 80}, &PluginGlobals::copies, nullptr, 2, 1000, kEveryTool},
-    {4, {170, 82, 230, 102}, &PluginGlobals::count, nullptr, 2, 1000, kEveryTool},
-    {5, {170, 104, 230, 124}, nullptr, &PluginGlobals::angle, 0.0f, 360.0f, kEveryTool},
-    {6, {170, 126, 230, 146}, nullptr, &PluginGlobals::jitter, -200.0f, 200.0f, kEveryTool},
-    {7, {170, 148, 230, 168}, nullptr, &PluginGlobals::scale, -1000.0f, 1000.0f, kEveryTool},
-    {8, {170, 126, 230, 146}, nullptr, &PluginGlobals::rangeLow, 3.0f, 200.0f, kEveryTool},
-    {9, {170, 148, 230, 168}, nullptr, &PluginGlobals::rangeHigh, 3.0f, 200.0f, kEveryTool},
-    {10, {170, 170, 230, 190}, nullptr, &PluginGlobals::rangeLow, 0.0f, 2000.0f, 5},
-    {11, {170, 192, 230, 212}, nullptr, &PluginGlobals::rangeHigh, 3.0f, 200.0f, 5},
-    {12, {170, 170, 230, 190}, &PluginGlobals::count, nullptr, 0, 40, 6},
-    {13, {170, 170, 230, 190}, &PluginGlobals::count, nullptr, 1, 40, 7},
-    {14, {170, 170, 230, 190}, &PluginGlobals::count, nullptr, 1, 50, 8},
-    {15, {170, 192, 230, 212}, nullptr, &PluginGlobals::rangeLow, 3.0f, 200.0f, 8},
+    {3, {170, 60, 230, 80}, &schema::kCopiesRange, kEveryTool},
+    {4, {170, 82, 230, 102}, &schema::kCountRange, kEveryTool},
+    {5, {170, 104, 230, 124}, &schema::kAngleRange, kEveryTool},
+    {6, {170, 126, 230, 146}, &schema::kJitterRange, kEveryTool},
+    {7, {170, 148, 230, 168}, &schema::kScaleRange, kEveryTool},
+    {8, {170, 126, 230, 146}, &schema::kMinScaleRange, kEveryTool},
+    {9, {170, 148, 230, 168}, &schema::kMaxScaleRange, kEveryTool},
+    {10, {170, 170, 230, 190}, &schema::kInitialGapRange, kCircular},
+    {11, {170, 192, 230, 212}, &schema::kSymbolDecayRange, kCircular},
+    {12, {170, 170, 230, 190}, &schema::kTwistsRange, kScaledown},
+    {13, {170, 170, 230, 190}, &schema::kBounceRange, kBounce},
+    {14, {170, 170, 230, 190}, &schema::kSpiralArmsRange, kSpiral},
+    {15, {170, 192, 230, 212}, &schema::kSpiralDecayRange, kSpiral},
 }};
 
 struct TextItem {
@@ -96,28 +79,39 @@ inline constexpr std::array<TextItem, 12> kNumericLabels = {{
 struct CheckBoxItem {
   int32_t id;
   KvItemRect rect;
-  ToolFlags PluginGlobals::*flags;
+  const Setting *flag;
   const char *text;
 };
 
 // In the order the dialog makes them.
 inline constexpr std::array<CheckBoxItem, 15> kCheckBoxes = {{
-    {44, {10, 60, 240, 73}, &PluginGlobals::randomSymbol, "Select symbols randomly"},
-    {45, {10, 74, 240, 87}, &PluginGlobals::paletteOrder, "Select symbol in palette order"},
-    {46, {10, 88, 240, 101}, &PluginGlobals::randomSkip, "Create or not (R)"},
-    {41, {10, 102, 240, 115}, &PluginGlobals::trailCursor, "Trail cursor / paint"},
-    {43, {10, 116, 240, 129}, &PluginGlobals::placeBeneath, "Place beneath symbols"},
-    {48, {10, 139, 240, 152}, &PluginGlobals::angleFollowsCursor, "Angle matches cursor"},
-    {49, {10, 153, 240, 166}, &PluginGlobals::flipAlternate, "Flip alternate symbols"},
-    {51, {10, 167, 240, 180}, &PluginGlobals::randomAngle, "Angle (R)"},
-    {40, {10, 181, 240, 194}, &PluginGlobals::lockHorizontal, "Lock cursor to horizontal"},
-    {54, {10, 204, 240, 217}, &PluginGlobals::expandSymbol, "Expand symbol and delete"},
-    {53, {10, 218, 240, 231}, &PluginGlobals::newLayer, "Place on a new layer"},
-    {47, {10, 241, 240, 254}, &PluginGlobals::alignSymbols, "Align symbols"},
-    {50, {10, 255, 240, 268}, &PluginGlobals::keepProportional, "Keep proportional"},
-    {52, {10, 269, 240, 281}, &PluginGlobals::reverseSpiral, "Reverse spiral direction"},
-    {42, {10, 282, 240, 295}, &PluginGlobals::scaleToBounds, "Scale to match bounding box"},
+    {44, {10, 60, 240, 73}, &schema::kRandomSymbol, "Select symbols randomly"},
+    {45, {10, 74, 240, 87}, &schema::kPaletteOrder, "Select symbol in palette order"},
+    {46, {10, 88, 240, 101}, &schema::kRandomSkip, "Create or not (R)"},
+    {41, {10, 102, 240, 115}, &schema::kTrailCursor, "Trail cursor / paint"},
+    {43, {10, 116, 240, 129}, &schema::kPlaceBeneath, "Place beneath symbols"},
+    {48, {10, 139, 240, 152}, &schema::kAngleFollowsCursor, "Angle matches cursor"},
+    {49, {10, 153, 240, 166}, &schema::kFlipAlternate, "Flip alternate symbols"},
+    {51, {10, 167, 240, 180}, &schema::kRandomAngle, "Angle (R)"},
+    {40, {10, 181, 240, 194}, &schema::kLockHorizontal, "Lock cursor to horizontal"},
+    {54, {10, 204, 240, 217}, &schema::kExpandSymbol, "Expand symbol and delete"},
+    {53, {10, 218, 240, 231}, &schema::kNewLayer, "Place on a new layer"},
+    {47, {10, 241, 240, 254}, &schema::kAlignSymbols, "Align symbols"},
+    {50, {10, 255, 240, 268}, &schema::kKeepProportional, "Keep proportional"},
+    {52, {10, 269, 240, 281}, &schema::kReverseSpiral, "Reverse spiral direction"},
+    {42, {10, 282, 240, 295}, &schema::kScaleToBounds, "Scale to match bounding box"},
 }};
+
+constexpr bool EveryItemFitsItsSetting() {
+  for (const NumericItem &item : kNumericItems) {
+    if (item.number->setting->type == schema::SettingType::Flag) return false;
+  }
+  for (const CheckBoxItem &box : kCheckBoxes) {
+    if (box.flag->type != schema::SettingType::Flag) return false;
+  }
+  return true;
+}
+static_assert(EveryItemFitsItsSetting(), "numbers in spin edits, flags in check boxes");
 
 // The order in which OK reads the check boxes back.
 inline constexpr std::array<int32_t, 15> kCheckBoxReadOrder = {40, 41, 42, 43, 46, 44, 45, 47,
@@ -145,6 +139,12 @@ inline constexpr KvItemRect kEdgeRotationRect = {10, 180, 160, 200};
 // The Framed tool's choices of edge rotation; an entry's id is its index.
 inline constexpr std::array<const char *, 4> kEdgeRotationEntries = {" Edge rotation : unchanged",
                                                                      " Turn 1", " Turn 2", " Flip"};
+static_assert(kEdgeRotationEntries.size() ==
+                      static_cast<std::size_t>(schema::kEdgeRotationRange.high) + 1 &&
+                  schema::kEdgeRotationRange.low == 0,
+              "one entry for each edge rotation the setting allows");
+static_assert(schema::kEdgeRotationRange.tools == Tools({kFramed}),
+              "the popup is the Framed tool's");
 
 // The dialog's title for each tool with options.
 inline constexpr std::array<const char *, kDialogToolCount> kDialogTitles = {
@@ -163,48 +163,48 @@ struct PageItem {
 
 inline constexpr std::array<PageItem, 41> kPageItems = {{
     // The Tool page: the numbers with their labels, and the popup.
-    {3, Page::Tool, kAllTools},
-    {20, Page::Tool, kAllTools},
-    {4, Page::Tool, Tools({0, 3, 9})},
-    {21, Page::Tool, Tools({0, 3, 9})},
-    {5, Page::Tool, kAllTools},
-    {22, Page::Tool, kAllTools},
-    {6, Page::Tool, AllToolsBut(4)},
-    {23, Page::Tool, AllToolsBut(4)},
-    {7, Page::Tool, AllToolsBut(4)},
-    {24, Page::Tool, AllToolsBut(4)},
-    {8, Page::Tool, Tools({4})},
-    {9, Page::Tool, Tools({4})},
-    {25, Page::Tool, Tools({4})},
-    {10, Page::Tool, Tools({5})},
-    {26, Page::Tool, Tools({5})},
-    {11, Page::Tool, Tools({5})},
-    {27, Page::Tool, Tools({5})},
-    {12, Page::Tool, Tools({6})},
-    {28, Page::Tool, Tools({6})},
-    {13, Page::Tool, Tools({7})},
-    {29, Page::Tool, Tools({7})},
-    {14, Page::Tool, Tools({8})},
-    {30, Page::Tool, Tools({8})},
-    {15, Page::Tool, Tools({8})},
-    {31, Page::Tool, Tools({8})},
-    {kEdgeRotationItem, Page::Tool, Tools({kFramedTool})},
+    {3, Page::Tool, schema::kCopiesRange.tools},
+    {20, Page::Tool, schema::kCopiesRange.tools},
+    {4, Page::Tool, schema::kCountRange.tools},
+    {21, Page::Tool, schema::kCountRange.tools},
+    {5, Page::Tool, schema::kAngleRange.tools},
+    {22, Page::Tool, schema::kAngleRange.tools},
+    {6, Page::Tool, schema::kJitterRange.tools},
+    {23, Page::Tool, schema::kJitterRange.tools},
+    {7, Page::Tool, schema::kScaleRange.tools},
+    {24, Page::Tool, schema::kScaleRange.tools},
+    {8, Page::Tool, schema::kMinScaleRange.tools},
+    {9, Page::Tool, schema::kMaxScaleRange.tools},
+    {25, Page::Tool, schema::kMinScaleRange.tools},
+    {10, Page::Tool, schema::kInitialGapRange.tools},
+    {26, Page::Tool, schema::kInitialGapRange.tools},
+    {11, Page::Tool, schema::kSymbolDecayRange.tools},
+    {27, Page::Tool, schema::kSymbolDecayRange.tools},
+    {12, Page::Tool, schema::kTwistsRange.tools},
+    {28, Page::Tool, schema::kTwistsRange.tools},
+    {13, Page::Tool, schema::kBounceRange.tools},
+    {29, Page::Tool, schema::kBounceRange.tools},
+    {14, Page::Tool, schema::kSpiralArmsRange.tools},
+    {30, Page::Tool, schema::kSpiralArmsRange.tools},
+    {15, Page::Tool, schema::kSpiralDecayRange.tools},
+    {31, Page::Tool, schema::kSpiralDecayRange.tools},
+    {kEdgeRotationItem, Page::Tool, schema::kEdgeRotationRange.tools},
     // The Settings page: the check boxes.
-    {44, Page::Settings, kAllTools},
-    {45, Page::Settings, kAllTools},
-    {46, Page::Settings, kAllTools},
-    {41, Page::Settings, AllToolsBut(4)},
-    {43, Page::Settings, kAllTools},
-    {48, Page::Settings, kAllTools},
-    {49, Page::Settings, kAllTools},
-    {51, Page::Settings, kAllTools},
-    {40, Page::Settings, kAllTools},
-    {54, Page::Settings, kAllTools},
-    {53, Page::Settings, kAllTools},
-    {47, Page::Settings, Tools({0, 5, 10})},
-    {50, Page::Settings, Tools({4})},
-    {52, Page::Settings, Tools({8})},
-    {42, Page::Settings, Tools({0, 9})},
+    {44, Page::Settings, kDialogTools},
+    {45, Page::Settings, kDialogTools},
+    {46, Page::Settings, kDialogTools},
+    {41, Page::Settings, DialogToolsBut(kRandom)},
+    {43, Page::Settings, kDialogTools},
+    {48, Page::Settings, kDialogTools},
+    {49, Page::Settings, kDialogTools},
+    {51, Page::Settings, kDialogTools},
+    {40, Page::Settings, kDialogTools},
+    {54, Page::Settings, kDialogTools},
+    {53, Page::Settings, kDialogTools},
+    {47, Page::Settings, Tools({kDuplicate, kCircular, kPainter})},
+    {50, Page::Settings, Tools({kRandom})},
+    {52, Page::Settings, Tools({kSpiral})},
+    {42, Page::Settings, Tools({kDuplicate, kCheckerboard})},
 }};
 
 // The ranges of items every page change hides first, in order.

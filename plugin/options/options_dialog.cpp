@@ -21,14 +21,15 @@ void CreateNumericItem(KvDialogHandle dialog, const NumericItem &spec, ToolIndex
   KvItemHandle item = Create(dialog, spec.id, kvADMSpinEditType, spec.rect);
   if (item == nullptr) return;
   sADMItem->SetUnits(item, kNoUnits);
-  if (spec.ints != nullptr) {
-    sADMItem->SetMinIntValue(item, static_cast<int32_t>(spec.minimum));
-    sADMItem->SetMaxIntValue(item, static_cast<int32_t>(spec.maximum));
-    sADMItem->SetIntValue(item, (gGlobals->*spec.ints)[tool]);
+  const NumberRange &number = *spec.number;
+  if (number.setting->type == schema::SettingType::Integer) {
+    sADMItem->SetMinIntValue(item, static_cast<int32_t>(number.low));
+    sADMItem->SetMaxIntValue(item, static_cast<int32_t>(number.high));
+    sADMItem->SetIntValue(item, schema::EntryOf<int32_t>(*gGlobals, *number.setting, tool));
   } else {
-    sADMItem->SetMinFloatValue(item, spec.minimum);
-    sADMItem->SetMaxFloatValue(item, spec.maximum);
-    sADMItem->SetFloatValue(item, (gGlobals->*spec.floats)[tool]);
+    sADMItem->SetMinFloatValue(item, number.low);
+    sADMItem->SetMaxFloatValue(item, number.high);
+    sADMItem->SetFloatValue(item, schema::EntryOf<float>(*gGlobals, *number.setting, tool));
   }
 }
 
@@ -41,7 +42,7 @@ KvItemHandle CreateText(KvDialogHandle dialog, const TextItem &spec, const char 
 void CreateCheckBox(KvDialogHandle dialog, const CheckBoxItem &spec, ToolIndex tool) {
   KvItemHandle item = Create(dialog, spec.id, kvADMTextCheckBoxType, spec.rect);
   if (item == nullptr) return;
-  sADMItem->SetBooleanValue(item, (gGlobals->*spec.flags)[tool]);
+  sADMItem->SetBooleanValue(item, schema::EntryOf<int32_t>(*gGlobals, *spec.flag, tool));
   sADMItem->SetText(item, spec.text);
   if (spec.id == kNewLayerItem) sADMItem->SetNotifyProc(item, NewLayerChanged);
 }
@@ -64,7 +65,7 @@ void CreateOkAndCancel(KvDialogHandle dialog) {
 // the tool's own.
 void CreateEdgeRotationPopup(KvDialogHandle dialog, ToolIndex tool) {
   KvItemHandle item = Create(dialog, kEdgeRotationItem, kvADMPopupListType, kEdgeRotationRect);
-  if (tool != kFramedTool || item == nullptr) return;
+  if (tool != kFramed || item == nullptr) return;
   KvListHandle list = sADMItem->GetList(item);
   if (list == nullptr) return;
   for (int32_t index = 0; index < static_cast<int32_t>(kEdgeRotationEntries.size()); ++index) {
@@ -76,7 +77,7 @@ void CreateEdgeRotationPopup(KvDialogHandle dialog, ToolIndex tool) {
     sADMEntry->SetID(entry, index);
   }
   // A rotation outside the list selects nothing.
-  KvEntryHandle chosen = sADMList->IndexEntry(list, gGlobals->edgeRotation[kFramedTool]);
+  KvEntryHandle chosen = sADMList->IndexEntry(list, gGlobals->edgeRotation[kFramed]);
   if (chosen != nullptr) sADMEntry->Select(chosen, 1);
 }
 
@@ -87,8 +88,8 @@ KvError EditToolOptions(KvToolMessage *message) {
   if (const std::optional<ToolIndex> tool = FindToolIndex(message->tool)) {
     gGlobals->activeTool = *tool;
   }
-  // Only tools 0 to 10 have options; any other value, a block never set
-  // by a tool among them, opens nothing.
+  // Only the tools before the single-shot ones have options; any other
+  // value, a block never set by a tool among them, opens nothing.
   const ToolIndex active = gGlobals->activeTool;
   if (active < 0 || active >= kDialogToolCount) return kvNoErr;
   const int32_t closedBy = sADMDialog->Modal(message->base.plugin, kDialogName, kFrameId, 0,

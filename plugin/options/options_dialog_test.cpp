@@ -18,13 +18,6 @@ using Action = host::DialogAction;
 using Kind = host::DialogAction::Kind;
 using Ids = std::set<int32_t>;
 
-constexpr ToolIndex kFramed = 3;
-constexpr ToolIndex kRandom = 4;
-constexpr ToolIndex kCircular = 5;
-constexpr ToolIndex kSpiral = 8;
-constexpr ToolIndex kPainter = 10;
-constexpr ToolIndex kRing = 15;
-
 Action Set(int32_t item, double number) {
   Action action;
   action.kind = Kind::Set;
@@ -138,7 +131,7 @@ TEST_F(OptionsDialogTest, AnUnknownToolKeepsTheActiveToolsDialog) {
 }
 
 TEST_F(OptionsDialogTest, AnActiveToolOutsideTheToolSetOpensNothing) {
-  for (const ToolIndex outside : {-1, 16, 100000}) {
+  for (const ToolIndex outside : {-1, kToolCount, 100000}) {
     Globals().activeTool = outside;
     EXPECT_EQ(host_.SendTool(kvSelectorEditOptions, kUnknownTool, {0, 0}), kvNoErr);
   }
@@ -155,18 +148,18 @@ struct PageCase {
 TEST_F(OptionsDialogTest, EachToolShowsItsOwnItemsOnEachPage) {
   const Ids numbers = {3, 20, 5, 22, 6, 23, 7, 24};
   const PageCase cases[] = {
-      {0, "Duplication Options", With(numbers, {4, 21}), With(kCommonBoxes, {41, 47, 42})},
+      {kDuplicate, "Duplication Options", With(numbers, {4, 21}), With(kCommonBoxes, {41, 47, 42})},
       {kFramed, "Framed Options", With(numbers, {4, 21, 60}), With(kCommonBoxes, {41})},
       // Only the copies, the angle and the pair of scales, one label between
       // them; no trail, but the proportions.
       {kRandom, "Random / Brush Options", {3, 20, 5, 22, 8, 9, 25}, With(kCommonBoxes, {50})},
       {kCircular, "Circular Options", With(numbers, {10, 26, 11, 27}),
        With(kCommonBoxes, {41, 47})},
-      {6, "Scaledown/zoom Options", With(numbers, {12, 28}), With(kCommonBoxes, {41})},
-      {7, "Bounce Options", With(numbers, {13, 29}), With(kCommonBoxes, {41})},
+      {kScaledown, "Scaledown/zoom Options", With(numbers, {12, 28}), With(kCommonBoxes, {41})},
+      {kBounce, "Bounce Options", With(numbers, {13, 29}), With(kCommonBoxes, {41})},
       // Align symbols stays hidden although the Spiral tool has it on.
       {kSpiral, "Spiral Options", With(numbers, {14, 30, 15, 31}), With(kCommonBoxes, {41, 52})},
-      {9, "Checkerboard Options", With(numbers, {4, 21}), With(kCommonBoxes, {41, 42})},
+      {kCheckerboard, "Checkerboard Options", With(numbers, {4, 21}), With(kCommonBoxes, {41, 42})},
       {kPainter, "Painter Options", numbers, With(kCommonBoxes, {41, 47})},
   };
   for (const PageCase &c : cases) {
@@ -230,7 +223,7 @@ TEST_F(OptionsDialogTest, EveryItemIsMadeInOrderWithTheActiveToolsValues) {
 
 TEST_F(OptionsDialogTest, EachSpinEditGetsItsUnitAndLimitsBeforeItsValue) {
   host_.RecordCalls(true);
-  ASSERT_EQ(EditOptions(0, {}), kvCancelledErr);
+  ASSERT_EQ(EditOptions(kDuplicate, {}), kvCancelledErr);
   const std::vector<std::string> calls = OperationsCalled();
   const std::vector<std::string> first(calls.begin() + 1, calls.begin() + 12);
   EXPECT_EQ(first, (std::vector<std::string>{
@@ -256,32 +249,34 @@ TEST_F(OptionsDialogTest, FramedShowsItsEdgeRotationAndStoresTheChoice) {
 TEST_F(OptionsDialogTest, OkFromEitherPageStoresBothPages) {
   for (const Action &page : {kToolPage, kSettingsPage}) {
     SCOPED_TRACE(page.item);
-    Globals().scaleToBounds[0] = 1;
-    Globals().flipAlternate[0] = 0;
-    ASSERT_EQ(EditOptions(0, {Set(3, 12), Set(5, 45.5), Check(49, true), Check(42), page, kOk}),
-              kvNoErr);
-    EXPECT_EQ(Globals().copies[0], 12);
-    EXPECT_EQ(Globals().angle[0], 45.5f);
-    EXPECT_EQ(Globals().flipAlternate[0], 1);
-    EXPECT_EQ(Globals().scaleToBounds[0], 0);  // a click without a value toggles
+    Globals().scaleToBounds[kDuplicate] = 1;
+    Globals().flipAlternate[kDuplicate] = 0;
+    ASSERT_EQ(
+        EditOptions(kDuplicate, {Set(3, 12), Set(5, 45.5), Check(49, true), Check(42), page, kOk}),
+        kvNoErr);
+    EXPECT_EQ(Globals().copies[kDuplicate], 12);
+    EXPECT_EQ(Globals().angle[kDuplicate], 45.5f);
+    EXPECT_EQ(Globals().flipAlternate[kDuplicate], 1);
+    EXPECT_EQ(Globals().scaleToBounds[kDuplicate], 0);  // a click without a value toggles
   }
 }
 
 TEST_F(OptionsDialogTest, TypedNumbersStayWithinTheItemsLimits) {
-  ASSERT_EQ(EditOptions(0, {Set(3, 5000), Set(4, 2.6), Set(6, -999.5), kOk}), kvNoErr);
-  EXPECT_EQ(Globals().copies[0], 1000);
-  EXPECT_EQ(Globals().count[0], 3);
-  EXPECT_EQ(Globals().jitter[0], -200.0f);
+  ASSERT_EQ(EditOptions(kDuplicate, {Set(3, 5000), Set(4, 2.6), Set(6, -999.5), kOk}), kvNoErr);
+  EXPECT_EQ(Globals().copies[kDuplicate], 1000);
+  EXPECT_EQ(Globals().count[kDuplicate], 3);
+  EXPECT_EQ(Globals().jitter[kDuplicate], -200.0f);
 }
 
 TEST_F(OptionsDialogTest, CancelStoresNothingButTheNewLayerBox) {
-  Globals().placeBeneath[0] = 1;
+  Globals().placeBeneath[kDuplicate] = 1;
   const std::vector<uint8_t> before(host_.GlobalsBlock(), host_.GlobalsBlock() + kGlobalsSize);
-  EXPECT_EQ(EditOptions(0, {Set(3, 20), Check(49), Check(53, true), kCancel}), kvCancelledErr);
-  EXPECT_EQ(Globals().newLayer[0], 1);
-  EXPECT_EQ(Globals().placeBeneath[0], 0);
-  Globals().newLayer[0] = 0;
-  Globals().placeBeneath[0] = 1;
+  EXPECT_EQ(EditOptions(kDuplicate, {Set(3, 20), Check(49), Check(53, true), kCancel}),
+            kvCancelledErr);
+  EXPECT_EQ(Globals().newLayer[kDuplicate], 1);
+  EXPECT_EQ(Globals().placeBeneath[kDuplicate], 0);
+  Globals().newLayer[kDuplicate] = 0;
+  Globals().placeBeneath[kDuplicate] = 1;
   EXPECT_EQ(std::vector<uint8_t>(host_.GlobalsBlock(), host_.GlobalsBlock() + kGlobalsSize),
             before);
   // A cancelled dialog is no error to show.
@@ -307,12 +302,12 @@ TEST_F(OptionsDialogTest, ANewLayerGreysPlaceBeneathAtOnce) {
 }
 
 TEST_F(OptionsDialogTest, AToolOnANewLayerKeepsPlaceBeneathUsableUntilTheBoxChanges) {
-  Globals().newLayer[0] = 1;
-  Globals().placeBeneath[0] = 1;
-  ASSERT_EQ(EditOptions(0, {Snapshot("opened"), kOk}), kvNoErr);
+  Globals().newLayer[kDuplicate] = 1;
+  Globals().placeBeneath[kDuplicate] = 1;
+  ASSERT_EQ(EditOptions(kDuplicate, {Snapshot("opened"), kOk}), kvNoErr);
   EXPECT_TRUE(Item(LastDialog().snapshots[0].items, 43).enabled);
-  EXPECT_EQ(Globals().newLayer[0], 1);
-  EXPECT_EQ(Globals().placeBeneath[0], 1);
+  EXPECT_EQ(Globals().newLayer[kDuplicate], 1);
+  EXPECT_EQ(Globals().placeBeneath[kDuplicate], 1);
 }
 
 TEST_F(OptionsDialogTest, DragStoresItsHiddenCountAsTheDialogHeldIt) {
@@ -351,9 +346,9 @@ TEST_F(OptionsDialogTest, AToolsOwnItemsWinOverTheHiddenCommonOnes) {
 }
 
 TEST_F(OptionsDialogTest, ThePopupOfOtherToolsStaysEmptyAndEdgeRotationUntouched) {
-  Globals().edgeRotation[0] = 2;
-  ASSERT_EQ(EditOptions(0, {kOk}), kvNoErr);
-  EXPECT_EQ(Globals().edgeRotation[0], 2);
+  Globals().edgeRotation[kDuplicate] = 2;
+  ASSERT_EQ(EditOptions(kDuplicate, {kOk}), kvNoErr);
+  EXPECT_EQ(Globals().edgeRotation[kDuplicate], 2);
   EXPECT_FALSE(Item(LastDialog().items, 60).visible);
 }
 

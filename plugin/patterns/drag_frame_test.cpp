@@ -357,7 +357,7 @@ INSTANTIATE_TEST_SUITE_P(
 // instance and its plain copy stays.
 INSTANTIATE_TEST_SUITE_P(
     Expansions, EveryToolFailure,
-    ::testing::Combine(::testing::Range<ToolIndex>(0, 11),
+    ::testing::Combine(::testing::Range<ToolIndex>(0, kDialogToolCount),
                        ::testing::Values(FirstInstanceFault{"AI Symbol Suite.ExpandInstance", 1, 0},
                                          FirstInstanceFault{"AI Art Suite.DisposeArt", 1, 0})));
 
@@ -428,22 +428,16 @@ TEST_P(EndlessFigure, IsDrawnAsFarAsNumbersGo) {
   }
 }
 
-constexpr ToolIndex kCircularTool = 5;
-constexpr ToolIndex kScaledownTool = 6;
-constexpr ToolIndex kBounceTool = 7;
-constexpr ToolIndex kSpiralTool = 8;
-constexpr ToolIndex kPainterTool = 10;
-
 INSTANTIATE_TEST_SUITE_P(
     Settings, EndlessFigure,
     ::testing::Values(
-        EndlessCase{"Scaledown at 1000 percent over 60 copies", kScaledownTool, 1000.0f, 0.0f, 0.0f,
-                    60, 0, 0, 1},
-        EndlessCase{"Circular decaying by 200 percent over 130 trail messages", kCircularTool,
-                    100.0f, 0.0f, 200.0f, 4, 0, 1, 130},
-        EndlessCase{"Painter at 1000 percent", kPainterTool, 1000.0f, 0.0f, 0.0f, 1000, 0, 1, 60},
-        EndlessCase{"Bounce at 1000 percent", kBounceTool, 1000.0f, 0.0f, 0.0f, 100, 1, 0, 1},
-        EndlessCase{"Spiral growing by 1000 and reaching out by 200 percent", kSpiralTool, 1000.0f,
+        EndlessCase{"Scaledown at 1000 percent over 60 copies", kScaledown, 1000.0f, 0.0f, 0.0f, 60,
+                    0, 0, 1},
+        EndlessCase{"Circular decaying by 200 percent over 130 trail messages", kCircular, 100.0f,
+                    0.0f, 200.0f, 4, 0, 1, 130},
+        EndlessCase{"Painter at 1000 percent", kPainter, 1000.0f, 0.0f, 0.0f, 1000, 0, 1, 60},
+        EndlessCase{"Bounce at 1000 percent", kBounce, 1000.0f, 0.0f, 0.0f, 100, 1, 0, 1},
+        EndlessCase{"Spiral growing by 1000 and reaching out by 200 percent", kSpiral, 1000.0f,
                     200.0f, 0.0f, 50, 2, 0, 1}));
 
 // A symbol without width cannot be fitted to a cell: nothing is made for it,

@@ -77,7 +77,7 @@ TEST_P(SquareLock, SpacesRowsLikeColumns) {
                                            {100.0f, 100.0f}}));
 }
 
-INSTANTIATE_TEST_SUITE_P(GridTools, SquareLock, ::testing::Values(kDuplicate, kFramedTool));
+INSTANTIATE_TEST_SUITE_P(GridTools, SquareLock, ::testing::Values(kDuplicate, kFramed));
 
 TEST_F(PatternTest, DragLaysAnEvenLineFromTheMouseDownPointToTheCursor) {
   ASSERT_EQ(Stroke(kDrag, {5.0f, 5.0f}, {95.0f, 50.0f}), kvNoErr);
@@ -358,9 +358,9 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(SignedCase{kDuplicate, 0.75f, 0.5f, 0.25f, 0.5f, {-5.0f, 5.0f}},
                       SignedCase{kDuplicate, 0.5f, 0.25f, 0.9f, 0.25f, {2.5f, -2.5f}},
                       SignedCase{kDuplicate, 0.0f, 0.0f, 0.51f, 0.75f, {0.0f, -7.5f}},
-                      SignedCase{kFramedTool, 0.75f, 0.5f, 0.25f, 0.5f, {5.0f, -5.0f}},
-                      SignedCase{kFramedTool, 0.5f, 0.25f, 0.9f, 0.25f, {-2.5f, 2.5f}},
-                      SignedCase{kFramedTool, 0.0f, 0.0f, 0.51f, 0.75f, {0.0f, 7.5f}}));
+                      SignedCase{kFramed, 0.75f, 0.5f, 0.25f, 0.5f, {5.0f, -5.0f}},
+                      SignedCase{kFramed, 0.5f, 0.25f, 0.9f, 0.25f, {-2.5f, 2.5f}},
+                      SignedCase{kFramed, 0.0f, 0.0f, 0.51f, 0.75f, {0.0f, 7.5f}}));
 
 TEST_F(PatternTest, DuplicateWithoutJitterDrawsNothing) {
   UseGrid(2, 2);

@@ -18,9 +18,9 @@ class RandomTest : public PatternToolTest {
  protected:
   void SetUp() override {
     PatternToolTest::SetUp();
-    Globals().copies[kRandomTool] = 2;
+    Globals().copies[kRandom] = 2;
     // On by default; the size tests draw no turn.
-    TurnOff(&PluginGlobals::randomAngle, kRandomTool);
+    TurnOff(&PluginGlobals::randomAngle, kRandom);
   }
 };
 
@@ -43,11 +43,11 @@ class RandomSize : public RandomTest, public ::testing::WithParamInterface<SizeC
 // the size, the vertical draw first.
 TEST_P(RandomSize, DrawsEachAxisUpToTheTopWithAFloor) {
   const SizeCase &c = GetParam();
-  Globals().rangeLow[kRandomTool] = c.low;
-  Globals().rangeHigh[kRandomTool] = c.high;
-  Globals().keepProportional[kRandomTool] = c.proportional ? 1 : 0;
+  Globals().rangeLow[kRandom] = c.low;
+  Globals().rangeHigh[kRandom] = c.high;
+  Globals().keepProportional[kRandom] = c.proportional ? 1 : 0;
   UseDraws({c.across, c.up, 0.25f, 0.75f, c.across, c.up, 0.5f, 0.125f});
-  ASSERT_EQ(Stroke(kRandomTool, {10.0f, 10.0f}, {110.0f, 50.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kRandom, {10.0f, 10.0f}, {110.0f, 50.0f}), kvNoErr);
   const std::vector<host::ArtView> scatter = Instances();
   ASSERT_EQ(scatter.size(), 2u);
   for (const host::ArtView &art : scatter) {
@@ -73,9 +73,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The random turn runs up to 6.283 and is drawn between the size and the
 // place.
 TEST_F(RandomTest, TurnsAtRandomBetweenSizeAndPlace) {
-  TurnOn(&PluginGlobals::randomAngle, kRandomTool);
+  TurnOn(&PluginGlobals::randomAngle, kRandom);
   UseDraws({0.5f, 0.5f, 0.25f, 0.5f, 0.25f, 0.5f, 0.5f, 0.25f, 0.5f, 0.25f});
-  ASSERT_EQ(Stroke(kRandomTool, {0.0f, 0.0f}, {100.0f, 100.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kRandom, {0.0f, 0.0f}, {100.0f, 100.0f}), kvNoErr);
   ASSERT_EQ(Instances().size(), 2u);
   for (const host::ArtView &art : Instances()) {
     // Far enough from a quarter turn to tell 6.283 from 2 pi.
@@ -86,9 +86,9 @@ TEST_F(RandomTest, TurnsAtRandomBetweenSizeAndPlace) {
 }
 
 TEST_F(RandomTest, FlipsEverySecondInstance) {
-  Globals().copies[kRandomTool] = 3;
-  TurnOn(&PluginGlobals::flipAlternate, kRandomTool);
-  ASSERT_EQ(Stroke(kRandomTool, {0.0f, 0.0f}, {100.0f, 100.0f}), kvNoErr);
+  Globals().copies[kRandom] = 3;
+  TurnOn(&PluginGlobals::flipAlternate, kRandom);
+  ASSERT_EQ(Stroke(kRandom, {0.0f, 0.0f}, {100.0f, 100.0f}), kvNoErr);
   const std::vector<host::ArtView> scatter = Instances();
   ASSERT_EQ(scatter.size(), 3u);
   ExpectInstanceTurn(scatter[0], 0.0f);
@@ -97,13 +97,13 @@ TEST_F(RandomTest, FlipsEverySecondInstance) {
 }
 
 TEST_F(RandomTest, ZeroDragPlacesNothing) {
-  EXPECT_EQ(Stroke(kRandomTool, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
+  EXPECT_EQ(Stroke(kRandom, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
   EXPECT_TRUE(Instances().empty());
 }
 
 TEST_F(RandomTest, LevelDragPutsEveryInstanceOnTheLine) {
-  Globals().copies[kRandomTool] = 20;
-  ASSERT_EQ(Stroke(kRandomTool, {0.0f, 7.0f}, {-50.0f, 7.0f}), kvNoErr);
+  Globals().copies[kRandom] = 20;
+  ASSERT_EQ(Stroke(kRandom, {0.0f, 7.0f}, {-50.0f, 7.0f}), kvNoErr);
   ASSERT_EQ(Instances().size(), 20u);
   for (const auto &[x, y] : Centres()) {
     EXPECT_EQ(y, 7.0f);
@@ -114,9 +114,9 @@ TEST_F(RandomTest, LevelDragPutsEveryInstanceOnTheLine) {
 
 // The brush has no skip test, whatever the setting says.
 TEST_F(RandomTest, NeverSkips) {
-  TurnOn(&PluginGlobals::randomSkip, kRandomTool);
+  TurnOn(&PluginGlobals::randomSkip, kRandom);
   UseDraws({0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f, 0.9f});
-  ASSERT_EQ(Stroke(kRandomTool, {0.0f, 0.0f}, {10.0f, 10.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kRandom, {0.0f, 0.0f}, {10.0f, 10.0f}), kvNoErr);
   EXPECT_EQ(Instances().size(), 2u);
   EXPECT_EQ(host_.RemainingDraws(), 0);
 }
@@ -127,7 +127,7 @@ TEST_F(RandomTest, SizesTurnsAndPlacesInOrder) {
        {&PluginGlobals::randomSymbol, &PluginGlobals::flipAlternate, &PluginGlobals::randomAngle,
         &PluginGlobals::angleFollowsCursor, &PluginGlobals::keepProportional,
         &PluginGlobals::randomSkip, &PluginGlobals::expandSymbol}) {
-    TurnOn(flag, kRandomTool);
+    TurnOn(flag, kRandom);
   }
   UseDraws(std::vector<float>(12, 0.5f));
   const std::vector<std::string> placed = {kDraw, kNth,       kCreate, kDraw,   kDraw,
@@ -143,7 +143,7 @@ TEST_F(RandomTest, SizesTurnsAndPlacesInOrder) {
       {kRotate},
       ending,
   });
-  EXPECT_EQ(CallsOfDrag(kRandomTool, {0.0f, 0.0f}, {20.0f, 10.0f}), expected);
+  EXPECT_EQ(CallsOfDrag(kRandom, {0.0f, 0.0f}, {20.0f, 10.0f}), expected);
   EXPECT_EQ(host_.RemainingDraws(), 0);
 }
 
@@ -159,10 +159,10 @@ std::ostream &operator<<(std::ostream &out, const RandomKeyCase &c) {
 class RandomKeys : public RandomTest, public ::testing::WithParamInterface<RandomKeyCase> {};
 
 TEST_P(RandomKeys, ShiftAddsAnInstanceUpToForty) {
-  Globals().copies[kRandomTool] = GetParam().copies;
+  Globals().copies[kRandom] = GetParam().copies;
   host_.SetModifiers(GetParam().keys);
-  ASSERT_EQ(Stroke(kRandomTool, {0.0f, 0.0f}, {100.0f, 50.0f}), kvNoErr);
-  EXPECT_EQ(Globals().copies[kRandomTool], GetParam().copiesAfter);
+  ASSERT_EQ(Stroke(kRandom, {0.0f, 0.0f}, {100.0f, 50.0f}), kvNoErr);
+  EXPECT_EQ(Globals().copies[kRandom], GetParam().copiesAfter);
   EXPECT_EQ(Instances().size(), static_cast<std::size_t>(GetParam().copiesAfter));
 }
 
@@ -176,18 +176,18 @@ INSTANTIATE_TEST_SUITE_P(Keys, RandomKeys,
 // With a trail the brush pauses under Control and jumps to the cursor under
 // Option, painting on from there.
 TEST_F(RandomTest, PausesAndMovesWhilePainting) {
-  TurnOn(&PluginGlobals::trailCursor, kRandomTool);
-  Down(kRandomTool, {0.0f, 0.0f});
-  ASSERT_EQ(Drag(kRandomTool, {10.0f, 10.0f}), kvNoErr);
+  TurnOn(&PluginGlobals::trailCursor, kRandom);
+  Down(kRandom, {0.0f, 0.0f});
+  ASSERT_EQ(Drag(kRandom, {10.0f, 10.0f}), kvNoErr);
   host_.SetModifiers(kControlKey);
-  ASSERT_EQ(Drag(kRandomTool, {20.0f, 20.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kRandom, {20.0f, 20.0f}), kvNoErr);
   EXPECT_EQ(Instances().size(), 2u);
   host_.SetModifiers(kOptionKey);
-  ASSERT_EQ(Drag(kRandomTool, {100.0f, 100.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kRandom, {100.0f, 100.0f}), kvNoErr);
   EXPECT_EQ(Globals().downPoint.x, 100.0f);
   EXPECT_EQ(Instances().size(), 2u);
   host_.SetModifiers(0);
-  ASSERT_EQ(Drag(kRandomTool, {110.0f, 110.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kRandom, {110.0f, 110.0f}), kvNoErr);
   const std::vector<Point> centres = Centres();
   ASSERT_EQ(centres.size(), 4u);
   for (std::size_t index = 2; index < 4; ++index) {
@@ -200,15 +200,15 @@ TEST_F(RandomTest, PausesAndMovesWhilePainting) {
 
 class CircularTest : public PatternToolTest {
  protected:
-  void UseRingOf(int32_t copies) { Globals().copies[kCircularTool] = copies; }
+  void UseRingOf(int32_t copies) { Globals().copies[kCircular] = copies; }
 };
 
 // Aligned by default: each instance turns with its place on the ring, on top
 // of the set angle.
 TEST_F(CircularTest, SetsTheInstancesEvenlyOnTheRing) {
   UseRingOf(4);
-  Globals().angle[kCircularTool] = 30.0f;
-  ASSERT_EQ(Stroke(kCircularTool, {10.0f, 10.0f}, {60.0f, 10.0f}), kvNoErr);
+  Globals().angle[kCircular] = 30.0f;
+  ASSERT_EQ(Stroke(kCircular, {10.0f, 10.0f}, {60.0f, 10.0f}), kvNoErr);
   const std::vector<host::ArtView> ring = Instances();
   ASSERT_EQ(ring.size(), 4u);
   const std::vector<Point> places = {
@@ -222,9 +222,9 @@ TEST_F(CircularTest, SetsTheInstancesEvenlyOnTheRing) {
 
 TEST_F(CircularTest, UnalignedInstancesTurnOnlyByTheAngle) {
   UseRingOf(3);
-  Globals().angle[kCircularTool] = 45.0f;
-  TurnOff(&PluginGlobals::alignSymbols, kCircularTool);
-  ASSERT_EQ(Stroke(kCircularTool, {0.0f, 0.0f}, {0.0f, -20.0f}), kvNoErr);
+  Globals().angle[kCircular] = 45.0f;
+  TurnOff(&PluginGlobals::alignSymbols, kCircular);
+  ASSERT_EQ(Stroke(kCircular, {0.0f, 0.0f}, {0.0f, -20.0f}), kvNoErr);
   ASSERT_EQ(Instances().size(), 3u);
   for (const host::ArtView &art : Instances()) ExpectInstanceTurn(art, kPi / 4);
   ExpectCentreNear(Instances()[0], {20.0f, 0.0f});
@@ -234,8 +234,8 @@ TEST_F(CircularTest, UnalignedInstancesTurnOnlyByTheAngle) {
 // by their place alone.
 TEST_F(CircularTest, CursorDirectionTurnsThePlacesNotTheInstances) {
   UseRingOf(4);
-  TurnOn(&PluginGlobals::angleFollowsCursor, kCircularTool);
-  ASSERT_EQ(Stroke(kCircularTool, {0.0f, 0.0f}, {0.0f, 50.0f}), kvNoErr);
+  TurnOn(&PluginGlobals::angleFollowsCursor, kCircular);
+  ASSERT_EQ(Stroke(kCircular, {0.0f, 0.0f}, {0.0f, 50.0f}), kvNoErr);
   const std::vector<host::ArtView> ring = Instances();
   ASSERT_EQ(ring.size(), 4u);
   const std::vector<Point> places = {{0.0f, 50.0f}, {-50.0f, 0.0f}, {0.0f, -50.0f}, {50.0f, 0.0f}};
@@ -248,8 +248,8 @@ TEST_F(CircularTest, CursorDirectionTurnsThePlacesNotTheInstances) {
 
 TEST_F(CircularTest, SquareLockTakesTheRadiusFromTheHorizontalDistance) {
   UseRingOf(4);
-  TurnOn(&PluginGlobals::lockHorizontal, kCircularTool);
-  ASSERT_EQ(Stroke(kCircularTool, {0.0f, 0.0f}, {-30.0f, 70.0f}), kvNoErr);
+  TurnOn(&PluginGlobals::lockHorizontal, kCircular);
+  ASSERT_EQ(Stroke(kCircular, {0.0f, 0.0f}, {-30.0f, 70.0f}), kvNoErr);
   ASSERT_EQ(Instances().size(), 4u);
   const float radius = std::sqrt(2.0f) * 30.0f;
   ExpectCentreNear(Instances()[0], {radius, 0.0f});
@@ -259,24 +259,24 @@ TEST_F(CircularTest, SquareLockTakesTheRadiusFromTheHorizontalDistance) {
 // Inside the gap the ring is not drawn, the previous one is taken back, and
 // the running scale waits for the next ring.
 TEST_F(CircularTest, GapLeavesTheDocumentEmptyAndKeepsTheScale) {
-  Globals().rangeLow[kCircularTool] = 50.0f;
-  Globals().rangeHigh[kCircularTool] = 50.0f;
-  Down(kCircularTool, {0.0f, 0.0f});
-  ASSERT_EQ(Drag(kCircularTool, {100.0f, 0.0f}), kvNoErr);
+  Globals().rangeLow[kCircular] = 50.0f;
+  Globals().rangeHigh[kCircular] = 50.0f;
+  Down(kCircular, {0.0f, 0.0f});
+  ASSERT_EQ(Drag(kCircular, {100.0f, 0.0f}), kvNoErr);
   EXPECT_EQ(Instances().size(), 10u);
   EXPECT_EQ(Globals().runScale, 50.0f);
-  ASSERT_EQ(Drag(kCircularTool, {30.0f, 40.0f - 1e-3f}), kvNoErr);
+  ASSERT_EQ(Drag(kCircular, {30.0f, 40.0f - 1e-3f}), kvNoErr);
   EXPECT_TRUE(Instances().empty());
   EXPECT_EQ(Globals().runScale, 50.0f);
-  ASSERT_EQ(Drag(kCircularTool, {0.0f, 60.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kCircular, {0.0f, 60.0f}), kvNoErr);
   ASSERT_EQ(Instances().size(), 10u);
   ExpectInstanceForm(Instances()[0], 0.5f, 0.0f);
   EXPECT_EQ(Globals().runScale, 25.0f);
 }
 
 TEST_F(CircularTest, ZeroDragPlacesNothingAndKeepsTheScale) {
-  Globals().rangeHigh[kCircularTool] = 50.0f;
-  EXPECT_EQ(Stroke(kCircularTool, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
+  Globals().rangeHigh[kCircular] = 50.0f;
+  EXPECT_EQ(Stroke(kCircular, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
   EXPECT_TRUE(Instances().empty());
   EXPECT_EQ(Globals().runScale, 100.0f);
 }
@@ -285,16 +285,16 @@ TEST_F(CircularTest, ZeroDragPlacesNothingAndKeepsTheScale) {
 // paused message neither paints nor shrinks the next ring.
 TEST_F(CircularTest, DecaysFromOnePaintedRingToTheNext) {
   UseRingOf(2);
-  Globals().rangeHigh[kCircularTool] = 50.0f;
-  TurnOn(&PluginGlobals::trailCursor, kCircularTool);
-  Down(kCircularTool, {0.0f, 0.0f});
-  ASSERT_EQ(Drag(kCircularTool, {40.0f, 0.0f}), kvNoErr);
-  ASSERT_EQ(Drag(kCircularTool, {50.0f, 0.0f}), kvNoErr);
+  Globals().rangeHigh[kCircular] = 50.0f;
+  TurnOn(&PluginGlobals::trailCursor, kCircular);
+  Down(kCircular, {0.0f, 0.0f});
+  ASSERT_EQ(Drag(kCircular, {40.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kCircular, {50.0f, 0.0f}), kvNoErr);
   host_.SetModifiers(kControlKey);
-  ASSERT_EQ(Drag(kCircularTool, {55.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kCircular, {55.0f, 0.0f}), kvNoErr);
   EXPECT_EQ(Globals().runScale, 25.0f);
   host_.SetModifiers(0);
-  ASSERT_EQ(Drag(kCircularTool, {60.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kCircular, {60.0f, 0.0f}), kvNoErr);
   const std::vector<host::ArtView> rings = Instances();
   ASSERT_EQ(rings.size(), 6u);
   const std::vector<float> sizes = {1.0f, 1.0f, 0.5f, 0.5f, 0.25f, 0.25f};
@@ -308,11 +308,11 @@ TEST_F(CircularTest, DecaysFromOnePaintedRingToTheNext) {
 // Without a trail the one ring on screen shrinks as the mouse moves.
 TEST_F(CircularTest, DecaysTheRingOnScreenWithoutATrail) {
   UseRingOf(2);
-  Globals().rangeHigh[kCircularTool] = 50.0f;
-  Globals().scale[kCircularTool] = 50.0f;
-  Down(kCircularTool, {0.0f, 0.0f});
-  ASSERT_EQ(Drag(kCircularTool, {40.0f, 0.0f}), kvNoErr);
-  ASSERT_EQ(Drag(kCircularTool, {50.0f, 0.0f}), kvNoErr);
+  Globals().rangeHigh[kCircular] = 50.0f;
+  Globals().scale[kCircular] = 50.0f;
+  Down(kCircular, {0.0f, 0.0f});
+  ASSERT_EQ(Drag(kCircular, {40.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kCircular, {50.0f, 0.0f}), kvNoErr);
   const std::vector<host::ArtView> ring = Instances();
   ASSERT_EQ(ring.size(), 2u);
   ExpectInstanceForm(ring[0], 0.25f, 0.0f);
@@ -335,9 +335,9 @@ class CircularJitter : public CircularTest, public ::testing::WithParamInterface
 // the jitter is 0; a negative jitter pulls inwards.
 TEST_P(CircularJitter, AddsADrawnPartOfTheJitterToTheRadius) {
   UseRingOf(2);
-  Globals().jitter[kCircularTool] = GetParam().jitter;
+  Globals().jitter[kCircular] = GetParam().jitter;
   UseDraws(GetParam().draws);
-  ASSERT_EQ(Stroke(kCircularTool, {0.0f, 0.0f}, {0.0f, 40.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kCircular, {0.0f, 0.0f}, {0.0f, 40.0f}), kvNoErr);
   const std::vector<host::ArtView> ring = Instances();
   ASSERT_EQ(ring.size(), 2u);
   ExpectCentreNear(ring[0], GetParam().places[0]);
@@ -354,9 +354,9 @@ INSTANTIATE_TEST_SUITE_P(
 // A skipped place stays empty; the others keep their angles.
 TEST_F(CircularTest, SkippedPlacesStayEmpty) {
   UseRingOf(4);
-  TurnOn(&PluginGlobals::randomSkip, kCircularTool);
+  TurnOn(&PluginGlobals::randomSkip, kCircular);
   UseDraws({0.9f, 0.1f, 0.0f, 0.9f, 0.1f, 0.0f});
-  ASSERT_EQ(Stroke(kCircularTool, {0.0f, 0.0f}, {30.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kCircular, {0.0f, 0.0f}, {30.0f, 0.0f}), kvNoErr);
   const std::vector<host::ArtView> ring = Instances();
   ASSERT_EQ(ring.size(), 2u);
   ExpectCentreNear(ring[0], {0.0f, 30.0f});
@@ -371,7 +371,7 @@ TEST_F(CircularTest, TurnsScalesAndPlacesInOrder) {
        {&PluginGlobals::randomSkip, &PluginGlobals::paletteOrder, &PluginGlobals::flipAlternate,
         &PluginGlobals::randomAngle, &PluginGlobals::angleFollowsCursor,
         &PluginGlobals::lockHorizontal, &PluginGlobals::expandSymbol}) {
-    TurnOn(flag, kCircularTool);
+    TurnOn(flag, kCircular);
   }
   UseDraws({0.1f, 0.5f, 0.0f, 0.1f, 0.5f, 0.0f});
   const std::vector<std::string> start = {kDraw, kNth, kCreate, kRead, kTranslate};
@@ -387,7 +387,7 @@ TEST_F(CircularTest, TurnsScalesAndPlacesInOrder) {
       {kRotate},
       ending,
   });
-  EXPECT_EQ(CallsOfDrag(kCircularTool, {0.0f, 0.0f}, {20.0f, 10.0f}), expected);
+  EXPECT_EQ(CallsOfDrag(kCircular, {0.0f, 0.0f}, {20.0f, 10.0f}), expected);
   EXPECT_EQ(host_.RemainingDraws(), 0);
 }
 
@@ -416,14 +416,14 @@ class CircularKeys : public CircularTest, public ::testing::WithParamInterface<C
 
 TEST_P(CircularKeys, StepTheAngleTheCountOrTheJitter) {
   const CircularKeyCase &c = GetParam();
-  Globals().angle[kCircularTool] = c.before.angle;
+  Globals().angle[kCircular] = c.before.angle;
   UseRingOf(c.before.copies);
-  Globals().jitter[kCircularTool] = c.before.jitter;
+  Globals().jitter[kCircular] = c.before.jitter;
   host_.SetModifiers(c.keys);
-  ASSERT_EQ(Stroke(kCircularTool, {0.0f, 0.0f}, {300.0f, 0.0f}), kvNoErr);
-  EXPECT_EQ(Globals().angle[kCircularTool], c.after.angle);
-  EXPECT_EQ(Globals().copies[kCircularTool], c.after.copies);
-  EXPECT_EQ(Globals().jitter[kCircularTool], c.after.jitter);
+  ASSERT_EQ(Stroke(kCircular, {0.0f, 0.0f}, {300.0f, 0.0f}), kvNoErr);
+  EXPECT_EQ(Globals().angle[kCircular], c.after.angle);
+  EXPECT_EQ(Globals().copies[kCircular], c.after.copies);
+  EXPECT_EQ(Globals().jitter[kCircular], c.after.jitter);
   EXPECT_EQ(Instances().size(), static_cast<std::size_t>(c.after.copies));
 }
 
@@ -446,12 +446,12 @@ INSTANTIATE_TEST_SUITE_P(
 // painting.
 TEST_F(CircularTest, OptionKeepsTheCentreWhilePainting) {
   UseRingOf(2);
-  TurnOn(&PluginGlobals::trailCursor, kCircularTool);
-  Down(kCircularTool, {0.0f, 0.0f});
+  TurnOn(&PluginGlobals::trailCursor, kCircular);
+  Down(kCircular, {0.0f, 0.0f});
   host_.SetModifiers(kOptionKey);
-  ASSERT_EQ(Drag(kCircularTool, {50.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kCircular, {50.0f, 0.0f}), kvNoErr);
   EXPECT_EQ(Globals().downPoint.x, 0.0f);
-  EXPECT_EQ(Globals().jitter[kCircularTool], 5.0f);
+  EXPECT_EQ(Globals().jitter[kCircular], 5.0f);
   EXPECT_EQ(Instances().size(), 2u);
 }
 
@@ -463,7 +463,7 @@ class BrushAndRingFailures : public PatternToolTest,
 // The instance whose write failed is taken back, and nothing follows it; the
 // ring keeps its running scale.
 TEST_P(BrushAndRingFailures, ReturnsTheCodeAtOnce) {
-  Globals().rangeHigh[kCircularTool] = 50.0f;
+  Globals().rangeHigh[kCircular] = 50.0f;
   Down(GetParam(), {5.0f, 5.0f});
   FailOn("AI Symbol Suite.SetInstanceMatrix", 2);
   EXPECT_EQ(Drag(GetParam(), {95.0f, 95.0f}), kFailure);
@@ -479,8 +479,7 @@ TEST_P(BrushAndRingFailures, EndsAtAFailedCreationToo) {
   EXPECT_EQ(Globals().runScale, 100.0f);
 }
 
-INSTANTIATE_TEST_SUITE_P(Tools, BrushAndRingFailures,
-                         ::testing::Values(kRandomTool, kCircularTool));
+INSTANTIATE_TEST_SUITE_P(Tools, BrushAndRingFailures, ::testing::Values(kRandom, kCircular));
 
 }  // namespace
 }  // namespace kavro::testing

@@ -20,7 +20,7 @@ class SawtoothTest : public PatternToolTest {};
 // Up from the mouse-down point to one step short of the cursor's height, then
 // down from the tip to the cursor.
 TEST_F(SawtoothTest, DrawsTheVerticalEdgeThenTheSlantedEdge) {
-  ASSERT_EQ(Stroke(kSawtoothTool, {10.0f, 20.0f}, {100.0f, 65.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kSawtooth, {10.0f, 20.0f}, {100.0f, 65.0f}), kvNoErr);
   std::vector<Point> tooth;
   for (int index = 0; index < 9; ++index) tooth.emplace_back(10.0f, 20.0f + 5.0f * float(index));
   for (int index = 0; index < 10; ++index) {
@@ -30,9 +30,9 @@ TEST_F(SawtoothTest, DrawsTheVerticalEdgeThenTheSlantedEdge) {
 }
 
 TEST_F(SawtoothTest, SquareLockTurnsTheToothOverForACursorOnTheLeft) {
-  Globals().copies[kSawtoothTool] = 3;
-  TurnOn(&PluginGlobals::lockHorizontal, kSawtoothTool);
-  ASSERT_EQ(Stroke(kSawtoothTool, {0.0f, 0.0f}, {-40.0f, 100.0f}), kvNoErr);
+  Globals().copies[kSawtooth] = 3;
+  TurnOn(&PluginGlobals::lockHorizontal, kSawtooth);
+  ASSERT_EQ(Stroke(kSawtooth, {0.0f, 0.0f}, {-40.0f, 100.0f}), kvNoErr);
   EXPECT_EQ(Centres(),
             (std::vector<Point>{
                 {0.0f, 0.0f}, {0.0f, -20.0f}, {0.0f, -40.0f}, {-20.0f, -20.0f}, {-40.0f, 0.0f}}));
@@ -41,8 +41,8 @@ TEST_F(SawtoothTest, SquareLockTurnsTheToothOverForACursorOnTheLeft) {
 // The tip sits exactly at the cursor's height, not where the vertical
 // edge's repeated steps (7 of 10/7) would put it.
 TEST_F(SawtoothTest, TipLiesExactlyAtTheCursorsHeight) {
-  Globals().copies[kSawtoothTool] = 8;
-  ASSERT_EQ(Stroke(kSawtoothTool, {0.0f, 0.0f}, {70.0f, 10.0f}), kvNoErr);
+  Globals().copies[kSawtooth] = 8;
+  ASSERT_EQ(Stroke(kSawtooth, {0.0f, 0.0f}, {70.0f, 10.0f}), kvNoErr);
   const std::vector<Point> tooth = Centres();
   ASSERT_EQ(tooth.size(), 15u);
   EXPECT_EQ(tooth[7], (Point{0.0f, 10.0f}));
@@ -50,14 +50,14 @@ TEST_F(SawtoothTest, TipLiesExactlyAtTheCursorsHeight) {
 }
 
 TEST_F(SawtoothTest, ZeroDragPlacesNothing) {
-  EXPECT_EQ(Stroke(kSawtoothTool, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
+  EXPECT_EQ(Stroke(kSawtooth, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
   EXPECT_TRUE(Instances().empty());
 }
 
 // The flips count again from the tip, so the tip itself is never flipped.
 TEST_F(SawtoothTest, FlipCountStartsAgainAtTheTip) {
-  TurnOn(&PluginGlobals::flipAlternate, kSawtoothTool);
-  ASSERT_EQ(Stroke(kSawtoothTool, {0.0f, 0.0f}, {90.0f, 45.0f}), kvNoErr);
+  TurnOn(&PluginGlobals::flipAlternate, kSawtooth);
+  ASSERT_EQ(Stroke(kSawtooth, {0.0f, 0.0f}, {90.0f, 45.0f}), kvNoErr);
   const std::vector<host::ArtView> tooth = Instances();
   ASSERT_EQ(tooth.size(), 19u);
   const std::vector<int> flipped = {0, 1, 0, 1, 0, 1, 0, 1, 0,  // vertical edge
@@ -69,19 +69,19 @@ TEST_F(SawtoothTest, FlipCountStartsAgainAtTheTip) {
 }
 
 TEST_F(SawtoothTest, JitterIsOneSidedWithTheVerticalDrawFirst) {
-  Globals().copies[kSawtoothTool] = 2;
-  Globals().jitter[kSawtoothTool] = 8.0f;
+  Globals().copies[kSawtooth] = 2;
+  Globals().jitter[kSawtooth] = 8.0f;
   UseDraws({0.25f, 0.75f, 0.5f, 0.0f, 0.125f, 0.375f});
-  ASSERT_EQ(Stroke(kSawtoothTool, {0.0f, 0.0f}, {100.0f, 50.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kSawtooth, {0.0f, 0.0f}, {100.0f, 50.0f}), kvNoErr);
   EXPECT_EQ(Centres(), (std::vector<Point>{{6.0f, 2.0f}, {0.0f, 54.0f}, {103.0f, 1.0f}}));
   EXPECT_EQ(host_.RemainingDraws(), 0);
 }
 
 TEST_F(SawtoothTest, ScalesByItsPercentageAndTurnsByItsAngle) {
-  Globals().copies[kSawtoothTool] = 2;
-  Globals().scale[kSawtoothTool] = 50.0f;
-  Globals().angle[kSawtoothTool] = 90.0f;
-  ASSERT_EQ(Stroke(kSawtoothTool, {0.0f, 0.0f}, {10.0f, 10.0f}), kvNoErr);
+  Globals().copies[kSawtooth] = 2;
+  Globals().scale[kSawtooth] = 50.0f;
+  Globals().angle[kSawtooth] = 90.0f;
+  ASSERT_EQ(Stroke(kSawtooth, {0.0f, 0.0f}, {10.0f, 10.0f}), kvNoErr);
   ASSERT_EQ(Instances().size(), 3u);
   for (const host::ArtView &art : Instances()) ExpectInstanceForm(art, 0.5f, kPi / 2);
 }
@@ -90,13 +90,13 @@ TEST_F(SawtoothTest, ScalesByItsPercentageAndTurnsByItsAngle) {
 // the slanted edge turns at random first. Only the middle three instances are
 // placed.
 TEST_F(SawtoothTest, TurnsAndDrawsInTheOrderOfEachEdge) {
-  Globals().copies[kSawtoothTool] = 3;
-  Globals().scale[kSawtoothTool] = 50.0f;
+  Globals().copies[kSawtooth] = 3;
+  Globals().scale[kSawtooth] = 50.0f;
   for (ToolFlags PluginGlobals::*flag :
        {&PluginGlobals::randomSkip, &PluginGlobals::paletteOrder, &PluginGlobals::flipAlternate,
         &PluginGlobals::randomAngle, &PluginGlobals::angleFollowsCursor,
         &PluginGlobals::expandSymbol}) {
-    TurnOn(flag, kSawtoothTool);
+    TurnOn(flag, kSawtooth);
   }
   UseDraws({0.9f, 0.1f, 0.5f, 0.0f, 0.0f, 0.1f, 0.5f, 0.0f, 0.0f, 0.1f, 0.5f, 0.0f, 0.0f, 0.9f});
   const std::vector<std::string> ending = {kDraw, kDraw, kTranslate, kWrite, kExpand, kDispose};
@@ -112,7 +112,7 @@ TEST_F(SawtoothTest, TurnsAndDrawsInTheOrderOfEachEdge) {
       ending,
       {kDraw},  // the last instance is skipped
   });
-  EXPECT_EQ(CallsOfDrag(kSawtoothTool, {0.0f, 0.0f}, {20.0f, 20.0f}), expected);
+  EXPECT_EQ(CallsOfDrag(kSawtooth, {0.0f, 0.0f}, {20.0f, 20.0f}), expected);
   EXPECT_EQ(host_.RemainingDraws(), 0);
   EXPECT_EQ(ExpandedArt().size(), 3u);
 }
@@ -122,13 +122,13 @@ TEST_F(SawtoothTest, TurnsAndDrawsInTheOrderOfEachEdge) {
 class FramedTest : public PatternToolTest {
  protected:
   void UseFrame(int32_t columns, int32_t rows) {
-    Globals().copies[kFramedTool] = columns;
-    Globals().count[kFramedTool] = rows;
+    Globals().copies[kFramed] = columns;
+    Globals().count[kFramed] = rows;
   }
 };
 
 TEST_F(FramedTest, PlacesOnlyTheBorderOfTheGridRowByRow) {
-  ASSERT_EQ(Stroke(kFramedTool, {0.0f, 0.0f}, {90.0f, 90.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kFramed, {0.0f, 0.0f}, {90.0f, 90.0f}), kvNoErr);
   std::vector<Point> border;
   for (int column = 0; column < 10; ++column) border.emplace_back(10.0f * float(column), 0.0f);
   for (int row = 1; row < 9; ++row) {
@@ -144,7 +144,7 @@ TEST_F(FramedTest, PlacesOnlyTheBorderOfTheGridRowByRow) {
 // between pile up on its two ends.
 TEST_F(FramedTest, DraggedLevelPutsAllRowsOnOneLine) {
   UseFrame(4, 3);
-  ASSERT_EQ(Stroke(kFramedTool, {0.0f, 0.0f}, {30.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kFramed, {0.0f, 0.0f}, {30.0f, 0.0f}), kvNoErr);
   EXPECT_EQ(Centres(), (std::vector<Point>{{0.0f, 0.0f},
                                            {10.0f, 0.0f},
                                            {20.0f, 0.0f},
@@ -160,7 +160,7 @@ TEST_F(FramedTest, DraggedLevelPutsAllRowsOnOneLine) {
 // Framed's square lock is checked beside Duplicate's, in duplicate_drag_test.cpp.
 
 TEST_F(FramedTest, ZeroDragPlacesNothing) {
-  EXPECT_EQ(Stroke(kFramedTool, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
+  EXPECT_EQ(Stroke(kFramed, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
   EXPECT_TRUE(Instances().empty());
 }
 
@@ -180,9 +180,9 @@ class FramedEdgeRotation : public FramedTest, public ::testing::WithParamInterfa
 // row; under flip the instances along each edge alternate.
 TEST_P(FramedEdgeRotation, TurnsEachEdgeByItsQuarterTurn) {
   UseFrame(4, 4);
-  Globals().edgeRotation[kFramedTool] = GetParam().setting;
-  Globals().angle[kFramedTool] = GetParam().angle;
-  ASSERT_EQ(Stroke(kFramedTool, {0.0f, 0.0f}, {30.0f, 30.0f}), kvNoErr);
+  Globals().edgeRotation[kFramed] = GetParam().setting;
+  Globals().angle[kFramed] = GetParam().angle;
+  ASSERT_EQ(Stroke(kFramed, {0.0f, 0.0f}, {30.0f, 30.0f}), kvNoErr);
   const std::vector<host::ArtView> border = Instances();
   ASSERT_EQ(border.size(), GetParam().quarters.size());
   const float base = GetParam().angle * kPi / 180.0f;
@@ -207,8 +207,8 @@ INSTANTIATE_TEST_SUITE_P(Settings, FramedEdgeRotation,
 // turns twice and looks unturned.
 TEST_F(FramedTest, FlipsOddRowsAndOddColumnsEachByHalfATurn) {
   UseFrame(4, 4);
-  TurnOn(&PluginGlobals::flipAlternate, kFramedTool);
-  ASSERT_EQ(Stroke(kFramedTool, {0.0f, 0.0f}, {30.0f, 30.0f}), kvNoErr);
+  TurnOn(&PluginGlobals::flipAlternate, kFramed);
+  ASSERT_EQ(Stroke(kFramed, {0.0f, 0.0f}, {30.0f, 30.0f}), kvNoErr);
   const std::vector<host::ArtView> border = Instances();
   ASSERT_EQ(border.size(), 12u);
   const std::vector<int> halfTurns = {0, 1, 0, 1,  // row 0
@@ -236,10 +236,10 @@ class FramedScale : public FramedTest, public ::testing::WithParamInterface<Fram
 // Unlike the other tools' percentages, 0 collapses every instance.
 TEST_P(FramedScale, ScalesByItsFactorUnlessItIsOne) {
   UseFrame(2, 2);
-  Globals().scale[kFramedTool] = GetParam().percent;
-  Down(kFramedTool, {0.0f, 0.0f});
+  Globals().scale[kFramed] = GetParam().percent;
+  Down(kFramed, {0.0f, 0.0f});
   host_.RecordCalls(true);
-  ASSERT_EQ(Drag(kFramedTool, {10.0f, 10.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kFramed, {10.0f, 10.0f}), kvNoErr);
   ASSERT_EQ(Instances().size(), 4u);
   for (const host::ArtView &art : Instances()) ExpectInstanceForm(art, GetParam().factor, 0.0f);
   const std::vector<std::string> calls = OperationsCalled();
@@ -257,7 +257,7 @@ INSTANTIATE_TEST_SUITE_P(Percentages, FramedScale,
 TEST_F(FramedTest, WithoutJitterDrawsNothing) {
   UseFrame(2, 2);
   UseDraws({0.3f});
-  ASSERT_EQ(Stroke(kFramedTool, {0.0f, 0.0f}, {10.0f, 10.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kFramed, {0.0f, 0.0f}, {10.0f, 10.0f}), kvNoErr);
   EXPECT_EQ(Instances().size(), 4u);
   EXPECT_EQ(host_.RemainingDraws(), 1);
 }
@@ -265,9 +265,9 @@ TEST_F(FramedTest, WithoutJitterDrawsNothing) {
 // The inner cell draws its skip too, before the border test leaves it out.
 TEST_F(FramedTest, InnerCellsDrawTheirSkipToo) {
   UseFrame(3, 3);
-  TurnOn(&PluginGlobals::randomSkip, kFramedTool);
+  TurnOn(&PluginGlobals::randomSkip, kFramed);
   UseDraws({0.6f, 0.0f, 0.0f, 0.0f, 0.9f, 0.0f, 0.0f, 0.0f, 0.7f});
-  ASSERT_EQ(Stroke(kFramedTool, {0.0f, 0.0f}, {20.0f, 20.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kFramed, {0.0f, 0.0f}, {20.0f, 20.0f}), kvNoErr);
   EXPECT_EQ(Centres(), (std::vector<Point>{{10.0f, 0.0f},
                                            {20.0f, 0.0f},
                                            {0.0f, 10.0f},
@@ -281,14 +281,14 @@ TEST_F(FramedTest, InnerCellsDrawTheirSkipToo) {
 // its second twice.
 TEST_F(FramedTest, TurnsScalesAndDrawsInOrder) {
   UseFrame(2, 2);
-  Globals().scale[kFramedTool] = 50.0f;
-  Globals().jitter[kFramedTool] = 4.0f;
-  Globals().edgeRotation[kFramedTool] = 1;
+  Globals().scale[kFramed] = 50.0f;
+  Globals().jitter[kFramed] = 4.0f;
+  Globals().edgeRotation[kFramed] = 1;
   for (ToolFlags PluginGlobals::*flag :
        {&PluginGlobals::randomSkip, &PluginGlobals::paletteOrder, &PluginGlobals::flipAlternate,
         &PluginGlobals::randomAngle, &PluginGlobals::angleFollowsCursor,
         &PluginGlobals::expandSymbol}) {
-    TurnOn(flag, kFramedTool);
+    TurnOn(flag, kFramed);
   }
   UseDraws({0.9f, 0.9f, 0.1f, 0.5f, 0.6f, 0.5f, 0.4f, 0.5f, 0.1f, 0.5f, 0.6f, 0.5f, 0.4f, 0.5f});
   const std::vector<std::string> ending = {kDraw,      kRotate,    kDraw,  kDraw,   kDraw,   kDraw,
@@ -302,7 +302,7 @@ TEST_F(FramedTest, TurnsScalesAndDrawsInOrder) {
       {kDraw, kNth, kCreate, kRead, kTranslate, kRotate, kRotate, kRotate, kRotate, kScale},
       ending,
   });
-  EXPECT_EQ(CallsOfDrag(kFramedTool, {0.0f, 0.0f}, {20.0f, 20.0f}), expected);
+  EXPECT_EQ(CallsOfDrag(kFramed, {0.0f, 0.0f}, {20.0f, 20.0f}), expected);
   EXPECT_EQ(host_.RemainingDraws(), 0);
 }
 
@@ -321,10 +321,10 @@ std::ostream &operator<<(std::ostream &out, const SawtoothKeyCase &c) {
 class SawtoothKeys : public SawtoothTest, public ::testing::WithParamInterface<SawtoothKeyCase> {};
 
 TEST_P(SawtoothKeys, ShiftAddsAnInstanceUpToForty) {
-  Globals().copies[kSawtoothTool] = GetParam().copies;
+  Globals().copies[kSawtooth] = GetParam().copies;
   host_.SetModifiers(GetParam().keys);
-  ASSERT_EQ(Stroke(kSawtoothTool, {0.0f, 0.0f}, {100.0f, 50.0f}), kvNoErr);
-  EXPECT_EQ(Globals().copies[kSawtoothTool], GetParam().copiesAfter);
+  ASSERT_EQ(Stroke(kSawtooth, {0.0f, 0.0f}, {100.0f, 50.0f}), kvNoErr);
+  EXPECT_EQ(Globals().copies[kSawtooth], GetParam().copiesAfter);
   EXPECT_EQ(Instances().size(), GetParam().instances);
 }
 
@@ -340,19 +340,19 @@ INSTANTIATE_TEST_SUITE_P(Keys, SawtoothKeys,
 // With a trail, Control pauses painting and Option moves the origin, so that
 // the teeth chain into a zigzag.
 TEST_F(SawtoothTest, PaintsAZigzagWithTheTrailAndTheMoveKey) {
-  Globals().copies[kSawtoothTool] = 2;
-  TurnOn(&PluginGlobals::trailCursor, kSawtoothTool);
-  Down(kSawtoothTool, {0.0f, 0.0f});
-  ASSERT_EQ(Drag(kSawtoothTool, {10.0f, 10.0f}), kvNoErr);
+  Globals().copies[kSawtooth] = 2;
+  TurnOn(&PluginGlobals::trailCursor, kSawtooth);
+  Down(kSawtooth, {0.0f, 0.0f});
+  ASSERT_EQ(Drag(kSawtooth, {10.0f, 10.0f}), kvNoErr);
   host_.SetModifiers(kControlKey);
-  ASSERT_EQ(Drag(kSawtoothTool, {30.0f, 30.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kSawtooth, {30.0f, 30.0f}), kvNoErr);
   EXPECT_EQ(Instances().size(), 3u);
   host_.SetModifiers(kOptionKey);
-  ASSERT_EQ(Drag(kSawtoothTool, {10.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kSawtooth, {10.0f, 0.0f}), kvNoErr);
   EXPECT_EQ(Globals().downPoint.x, 10.0f);
   EXPECT_EQ(Instances().size(), 3u);
   host_.SetModifiers(0);
-  ASSERT_EQ(Drag(kSawtoothTool, {20.0f, 10.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kSawtooth, {20.0f, 10.0f}), kvNoErr);
   EXPECT_EQ(Centres(), (std::vector<Point>{{0.0f, 0.0f},
                                            {0.0f, 10.0f},
                                            {10.0f, 0.0f},
@@ -388,15 +388,15 @@ class FramedKeys : public FramedTest, public ::testing::WithParamInterface<Frame
 
 TEST_P(FramedKeys, StepTheAngleTheSizeOrTheJitter) {
   const FramedKeyCase &c = GetParam();
-  Globals().angle[kFramedTool] = c.before.angle;
+  Globals().angle[kFramed] = c.before.angle;
   UseFrame(c.before.copies, c.before.count);
-  Globals().jitter[kFramedTool] = c.before.jitter;
+  Globals().jitter[kFramed] = c.before.jitter;
   host_.SetModifiers(c.keys);
-  ASSERT_EQ(Stroke(kFramedTool, {0.0f, 0.0f}, {100.0f, 50.0f}), kvNoErr);
-  EXPECT_EQ(Globals().angle[kFramedTool], c.after.angle);
-  EXPECT_EQ(Globals().copies[kFramedTool], c.after.copies);
-  EXPECT_EQ(Globals().count[kFramedTool], c.after.count);
-  EXPECT_EQ(Globals().jitter[kFramedTool], c.after.jitter);
+  ASSERT_EQ(Stroke(kFramed, {0.0f, 0.0f}, {100.0f, 50.0f}), kvNoErr);
+  EXPECT_EQ(Globals().angle[kFramed], c.after.angle);
+  EXPECT_EQ(Globals().copies[kFramed], c.after.copies);
+  EXPECT_EQ(Globals().count[kFramed], c.after.count);
+  EXPECT_EQ(Globals().jitter[kFramed], c.after.jitter);
   const auto border = static_cast<std::size_t>(2 * (c.after.copies + c.after.count) - 4);
   EXPECT_EQ(Instances().size(), border);
 }
@@ -423,12 +423,12 @@ INSTANTIATE_TEST_SUITE_P(
 // paints, whatever the keys.
 TEST_F(FramedTest, ControlAndOptionNeitherPauseNorMoveTheOrigin) {
   UseFrame(2, 2);
-  TurnOn(&PluginGlobals::trailCursor, kFramedTool);
-  Down(kFramedTool, {0.0f, 0.0f});
+  TurnOn(&PluginGlobals::trailCursor, kFramed);
+  Down(kFramed, {0.0f, 0.0f});
   host_.SetModifiers(kControlKey);
-  ASSERT_EQ(Drag(kFramedTool, {10.0f, 10.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kFramed, {10.0f, 10.0f}), kvNoErr);
   host_.SetModifiers(kOptionKey);
-  ASSERT_EQ(Drag(kFramedTool, {20.0f, 20.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kFramed, {20.0f, 20.0f}), kvNoErr);
   EXPECT_EQ(Globals().downPoint.x, 0.0f);
   EXPECT_EQ(Globals().downPoint.y, 0.0f);
   EXPECT_EQ(Instances().size(), 8u);
@@ -474,8 +474,8 @@ TEST_P(ToothAndFrameFailures, EndsAtAFailedCreation) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Tools, ToothAndFrameFailures,
-                         ::testing::Values(FailureCase{kSawtoothTool, 19, {95.0f, 5.0f}},
-                                           FailureCase{kFramedTool, 36, {95.0f, 95.0f}}));
+                         ::testing::Values(FailureCase{kSawtooth, 19, {95.0f, 5.0f}},
+                                           FailureCase{kFramed, 36, {95.0f, 95.0f}}));
 
 }  // namespace
 }  // namespace kavro::testing

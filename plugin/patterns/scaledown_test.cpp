@@ -17,13 +17,13 @@ constexpr float kSizeTolerance = 1e-6f;
 
 class ScaledownTest : public PatternToolTest {
  protected:
-  void UseLineOf(int32_t copies) { Globals().copies[kScaledownTool] = copies; }
+  void UseLineOf(int32_t copies) { Globals().copies[kScaledown] = copies; }
 };
 
 // With the defaults (10 instances, 90 %) the first instance already has 0.9
 // of its natural size and the last 0.9 to the power 10.
 TEST_F(ScaledownTest, EachInstanceIsSmallerThanTheOneBefore) {
-  ASSERT_EQ(Stroke(kScaledownTool, {10.0f, 0.0f}, {100.0f, 45.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kScaledown, {10.0f, 0.0f}, {100.0f, 45.0f}), kvNoErr);
   const std::vector<host::ArtView> line = Instances();
   ASSERT_EQ(line.size(), 10u);
   for (std::size_t index = 0; index < line.size(); ++index) {
@@ -48,8 +48,8 @@ class ScaledownSizeRun : public ScaledownTest, public ::testing::WithParamInterf
 // instance to the next, which turns every second one by half a turn.
 TEST_P(ScaledownSizeRun, MultipliesThePercentageInOncePerInstance) {
   UseLineOf(3);
-  Globals().scale[kScaledownTool] = GetParam().percent;
-  ASSERT_EQ(Stroke(kScaledownTool, {0.0f, 0.0f}, {20.0f, 0.0f}), kvNoErr);
+  Globals().scale[kScaledown] = GetParam().percent;
+  ASSERT_EQ(Stroke(kScaledown, {0.0f, 0.0f}, {20.0f, 0.0f}), kvNoErr);
   const std::vector<host::ArtView> line = Instances();
   ASSERT_EQ(line.size(), 3u);
   for (std::size_t index = 0; index < line.size(); ++index) {
@@ -68,10 +68,10 @@ INSTANTIATE_TEST_SUITE_P(Percentages, ScaledownSizeRun,
 // still run 0.9, 0.81, 0.729.
 TEST_F(ScaledownTest, OnlyPlacedInstancesShrinkTheLine) {
   UseLineOf(5);
-  TurnOn(&PluginGlobals::randomSkip, kScaledownTool);
+  TurnOn(&PluginGlobals::randomSkip, kScaledown);
   // The skip draws; a placed instance also draws its two jitter offsets.
   UseDraws({0.1f, 0.0f, 0.0f, 0.9f, 0.1f, 0.0f, 0.0f, 0.9f, 0.1f, 0.0f, 0.0f});
-  ASSERT_EQ(Stroke(kScaledownTool, {0.0f, 0.0f}, {40.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kScaledown, {0.0f, 0.0f}, {40.0f, 0.0f}), kvNoErr);
   const std::vector<host::ArtView> line = Instances();
   ASSERT_EQ(line.size(), 3u);
   const std::vector<float> sizes = {0.9f, 0.81f, 0.729f};
@@ -86,9 +86,9 @@ TEST_F(ScaledownTest, OnlyPlacedInstancesShrinkTheLine) {
 // Each message starts again from full size.
 TEST_F(ScaledownTest, EveryMessageStartsAgainAtFullSize) {
   UseLineOf(2);
-  Down(kScaledownTool, {0.0f, 0.0f});
-  ASSERT_EQ(Drag(kScaledownTool, {10.0f, 0.0f}), kvNoErr);
-  ASSERT_EQ(Drag(kScaledownTool, {20.0f, 0.0f}), kvNoErr);
+  Down(kScaledown, {0.0f, 0.0f});
+  ASSERT_EQ(Drag(kScaledown, {10.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kScaledown, {20.0f, 0.0f}), kvNoErr);
   const std::vector<host::ArtView> line = Instances();
   ASSERT_EQ(line.size(), 2u);
   ExpectInstanceForm(line[0], 0.9f, 0.0f, kSizeTolerance);
@@ -96,16 +96,16 @@ TEST_F(ScaledownTest, EveryMessageStartsAgainAtFullSize) {
 }
 
 TEST_F(ScaledownTest, ZeroDragPlacesNothing) {
-  EXPECT_EQ(Stroke(kScaledownTool, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
+  EXPECT_EQ(Stroke(kScaledown, {5.0f, 5.0f}, {5.0f, 5.0f}), kvNoErr);
   EXPECT_TRUE(Instances().empty());
 }
 
 TEST_F(ScaledownTest, JitterIsOneSidedWithTheVerticalDrawFirst) {
   UseLineOf(2);
-  Globals().scale[kScaledownTool] = 100.0f;
-  Globals().jitter[kScaledownTool] = 8.0f;
+  Globals().scale[kScaledown] = 100.0f;
+  Globals().jitter[kScaledown] = 8.0f;
   UseDraws({0.25f, 0.75f, 0.5f, 0.0f});
-  ASSERT_EQ(Stroke(kScaledownTool, {0.0f, 0.0f}, {100.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Stroke(kScaledown, {0.0f, 0.0f}, {100.0f, 0.0f}), kvNoErr);
   EXPECT_EQ(Centres(), (std::vector<Point>{{6.0f, 2.0f}, {100.0f, 4.0f}}));
 }
 
@@ -124,9 +124,9 @@ class ScaledownTwist : public ScaledownTest, public ::testing::WithParamInterfac
 // matching the first; any count but 0 twists the same way.
 TEST_P(ScaledownTwist, TurnsEachInstanceAQuarterFurther) {
   UseLineOf(5);
-  Globals().scale[kScaledownTool] = 100.0f;
-  Globals().count[kScaledownTool] = GetParam().count;
-  ASSERT_EQ(Stroke(kScaledownTool, {0.0f, 0.0f}, {40.0f, 0.0f}), kvNoErr);
+  Globals().scale[kScaledown] = 100.0f;
+  Globals().count[kScaledown] = GetParam().count;
+  ASSERT_EQ(Stroke(kScaledown, {0.0f, 0.0f}, {40.0f, 0.0f}), kvNoErr);
   const std::vector<host::ArtView> line = Instances();
   ASSERT_EQ(line.size(), 5u);
   for (std::size_t index = 0; index < line.size(); ++index) {
@@ -145,9 +145,9 @@ INSTANTIATE_TEST_SUITE_P(Counts, ScaledownTwist,
 // its remainder alone: to the bit, the host's cosine and sine of that angle.
 TEST_F(ScaledownTest, TwistTurnsByTheWholeAngleNotItsRemainder) {
   UseLineOf(5);
-  Globals().scale[kScaledownTool] = 100.0f;
-  Globals().count[kScaledownTool] = 1;
-  ASSERT_EQ(Stroke(kScaledownTool, {0.0f, 0.0f}, {40.0f, 0.0f}), kvNoErr);
+  Globals().scale[kScaledown] = 100.0f;
+  Globals().count[kScaledown] = 1;
+  ASSERT_EQ(Stroke(kScaledown, {0.0f, 0.0f}, {40.0f, 0.0f}), kvNoErr);
   ASSERT_EQ(Instances().size(), 5u);
   const double twist = double{kFullTurn * 5.0f / 4.0f};
   EXPECT_EQ(Instances()[1].matrix.a, static_cast<float>(std::cos(twist)));
@@ -156,19 +156,19 @@ TEST_F(ScaledownTest, TwistTurnsByTheWholeAngleNotItsRemainder) {
 
 TEST_F(ScaledownTest, AxisLockStillTurnsWithTheTrueCursorDirection) {
   UseLineOf(3);
-  Globals().scale[kScaledownTool] = 100.0f;
-  TurnOn(&PluginGlobals::lockHorizontal, kScaledownTool);
-  TurnOn(&PluginGlobals::angleFollowsCursor, kScaledownTool);
-  ASSERT_EQ(Stroke(kScaledownTool, {0.0f, 0.0f}, {10.0f, 20.0f}), kvNoErr);
+  Globals().scale[kScaledown] = 100.0f;
+  TurnOn(&PluginGlobals::lockHorizontal, kScaledown);
+  TurnOn(&PluginGlobals::angleFollowsCursor, kScaledown);
+  ASSERT_EQ(Stroke(kScaledown, {0.0f, 0.0f}, {10.0f, 20.0f}), kvNoErr);
   EXPECT_EQ(Centres(), (std::vector<Point>{{0.0f, 0.0f}, {0.0f, 10.0f}, {0.0f, 20.0f}}));
   for (const host::ArtView &art : Instances()) ExpectInstanceTurn(art, std::atan2(20.0f, 10.0f));
 }
 
 TEST_F(ScaledownTest, FlipsEverySecondInstance) {
   UseLineOf(3);
-  Globals().scale[kScaledownTool] = 100.0f;
-  TurnOn(&PluginGlobals::flipAlternate, kScaledownTool);
-  ASSERT_EQ(Stroke(kScaledownTool, {0.0f, 0.0f}, {20.0f, 0.0f}), kvNoErr);
+  Globals().scale[kScaledown] = 100.0f;
+  TurnOn(&PluginGlobals::flipAlternate, kScaledown);
+  ASSERT_EQ(Stroke(kScaledown, {0.0f, 0.0f}, {20.0f, 0.0f}), kvNoErr);
   const std::vector<host::ArtView> line = Instances();
   ASSERT_EQ(line.size(), 3u);
   ExpectInstanceTurn(line[0], 0.0f);
@@ -179,12 +179,12 @@ TEST_F(ScaledownTest, FlipsEverySecondInstance) {
 // Only the second instance flips.
 TEST_F(ScaledownTest, TwistsTurnsAndScalesInOrder) {
   UseLineOf(2);
-  Globals().count[kScaledownTool] = 1;
+  Globals().count[kScaledown] = 1;
   for (ToolFlags PluginGlobals::*flag :
        {&PluginGlobals::randomSkip, &PluginGlobals::paletteOrder, &PluginGlobals::flipAlternate,
         &PluginGlobals::randomAngle, &PluginGlobals::angleFollowsCursor,
         &PluginGlobals::lockHorizontal, &PluginGlobals::expandSymbol}) {
-    TurnOn(flag, kScaledownTool);
+    TurnOn(flag, kScaledown);
   }
   UseDraws({0.1f, 0.5f, 0.0f, 0.0f, 0.1f, 0.5f, 0.0f, 0.0f});
   const std::vector<std::string> start = {kDraw,      kNth,    kCreate, kRead,
@@ -200,7 +200,7 @@ TEST_F(ScaledownTest, TwistsTurnsAndScalesInOrder) {
       {kRotate},
       ending,
   });
-  EXPECT_EQ(CallsOfDrag(kScaledownTool, {0.0f, 0.0f}, {20.0f, 10.0f}), expected);
+  EXPECT_EQ(CallsOfDrag(kScaledown, {0.0f, 0.0f}, {20.0f, 10.0f}), expected);
   EXPECT_EQ(host_.RemainingDraws(), 0);
 }
 
@@ -232,14 +232,14 @@ class ScaledownKeys : public ScaledownTest,
 
 TEST_P(ScaledownKeys, StepTheScaleTheCountOrTheTwist) {
   const ScaledownKeyCase &c = GetParam();
-  Globals().scale[kScaledownTool] = c.before.scale;
+  Globals().scale[kScaledown] = c.before.scale;
   UseLineOf(c.before.copies);
-  Globals().count[kScaledownTool] = c.before.count;
+  Globals().count[kScaledown] = c.before.count;
   host_.SetModifiers(c.keys);
-  ASSERT_EQ(Stroke(kScaledownTool, {0.0f, 0.0f}, {100.0f, 0.0f}), kvNoErr);
-  EXPECT_EQ(Globals().scale[kScaledownTool], c.after.scale);
-  EXPECT_EQ(Globals().copies[kScaledownTool], c.after.copies);
-  EXPECT_EQ(Globals().count[kScaledownTool], c.after.count);
+  ASSERT_EQ(Stroke(kScaledown, {0.0f, 0.0f}, {100.0f, 0.0f}), kvNoErr);
+  EXPECT_EQ(Globals().scale[kScaledown], c.after.scale);
+  EXPECT_EQ(Globals().copies[kScaledown], c.after.copies);
+  EXPECT_EQ(Globals().count[kScaledown], c.after.count);
   EXPECT_EQ(Instances().size(), static_cast<std::size_t>(c.after.copies));
 }
 
@@ -265,16 +265,16 @@ INSTANTIATE_TEST_SUITE_P(
 // origin.
 TEST_F(ScaledownTest, PausesButNeverMovesTheOriginWhilePainting) {
   UseLineOf(2);
-  TurnOn(&PluginGlobals::trailCursor, kScaledownTool);
-  Down(kScaledownTool, {0.0f, 0.0f});
-  ASSERT_EQ(Drag(kScaledownTool, {10.0f, 0.0f}), kvNoErr);
+  TurnOn(&PluginGlobals::trailCursor, kScaledown);
+  Down(kScaledown, {0.0f, 0.0f});
+  ASSERT_EQ(Drag(kScaledown, {10.0f, 0.0f}), kvNoErr);
   host_.SetModifiers(kControlKey);
-  ASSERT_EQ(Drag(kScaledownTool, {20.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kScaledown, {20.0f, 0.0f}), kvNoErr);
   EXPECT_EQ(Instances().size(), 2u);
   host_.SetModifiers(kOptionKey);
-  ASSERT_EQ(Drag(kScaledownTool, {30.0f, 0.0f}), kvNoErr);
+  ASSERT_EQ(Drag(kScaledown, {30.0f, 0.0f}), kvNoErr);
   EXPECT_EQ(Globals().downPoint.x, 0.0f);
-  EXPECT_EQ(Globals().count[kScaledownTool], 1);
+  EXPECT_EQ(Globals().count[kScaledown], 1);
   EXPECT_EQ(Centres(),
             (std::vector<Point>{{0.0f, 0.0f}, {10.0f, 0.0f}, {0.0f, 0.0f}, {30.0f, 0.0f}}));
 }
@@ -283,16 +283,16 @@ TEST_F(ScaledownTest, PausesButNeverMovesTheOriginWhilePainting) {
 
 // The instance whose write failed is taken back, and nothing follows it.
 TEST_F(ScaledownTest, EndsAtAFailedWrite) {
-  Down(kScaledownTool, {5.0f, 5.0f});
+  Down(kScaledown, {5.0f, 5.0f});
   FailOn("AI Symbol Suite.SetInstanceMatrix", 2);
-  EXPECT_EQ(Drag(kScaledownTool, {95.0f, 95.0f}), kFailure);
+  EXPECT_EQ(Drag(kScaledown, {95.0f, 95.0f}), kFailure);
   EXPECT_EQ(Centres(), (std::vector<Point>{{5.0f, 5.0f}}));
 }
 
 TEST_F(ScaledownTest, EndsAtAFailedCreation) {
-  Down(kScaledownTool, {5.0f, 5.0f});
+  Down(kScaledown, {5.0f, 5.0f});
   FailOn("AI Symbol Suite.NewInstance", 3);
-  EXPECT_EQ(Drag(kScaledownTool, {95.0f, 95.0f}), kFailure);
+  EXPECT_EQ(Drag(kScaledown, {95.0f, 95.0f}), kFailure);
   EXPECT_EQ(Instances().size(), 2u);
 }
 

@@ -8,7 +8,8 @@ namespace kavro {
 
 namespace {
 
-// The defaults of one per-tool setting, one column per dialog tool (0 to 10).
+// The defaults of one per-tool setting, one column per tool with an options
+// dialog.
 template <typename T>
 using PerTool = std::array<std::optional<T>, kDialogToolCount>;
 

@@ -18,12 +18,13 @@ namespace {
 enum class Kind { Int, Float };
 
 // One row of per-tool defaults: the field's first slot in the block and the
-// values of tools 0 to 10; no value where the tool gets no default.
+// values of the tools with an options dialog; no value where the tool gets no
+// default.
 struct Row {
   const char *field;
   size_t firstSlot;
   Kind kind;
-  std::array<std::optional<double>, 11> values;
+  std::array<std::optional<double>, kDialogToolCount> values;
 };
 
 constexpr std::nullopt_t kNo = std::nullopt;

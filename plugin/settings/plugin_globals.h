@@ -6,12 +6,10 @@
 #include <cstdint>
 
 #include "hostapi/kv_types.h"
+#include "plugin/settings/tool_index.h"
 
 namespace kavro {
 
-// Position of a tool in the tool set, 0 to 15.
-using ToolIndex = int32_t;
-inline constexpr int kToolCount = 16;
 // Per-tool arrays have room for 20 tools; entries 16 to 19 are never touched.
 inline constexpr int kToolSlots = 20;
 

@@ -8,13 +8,13 @@ namespace kavro {
 namespace {
 
 // Every later tool joins the toolbox group and tool set that the host opened
-// for tool 0. The numbers are the host's to give; a failed look-up would put
+// for the first tool. The numbers are the host's to give; a failed look-up would put
 // the other tools in a group of their own, so it ends the registration.
 KvError JoinFirstToolsGroup(KvAddToolData &data) {
-  if (KvError error = sAITool->GetToolNumberFromName(kToolNames[0].title, &data.group)) {
+  if (KvError error = sAITool->GetToolNumberFromName(kToolNames.front().title, &data.group)) {
     return error;
   }
-  return sAITool->GetToolNumberFromName(kToolNames[0].title, &data.toolset);
+  return sAITool->GetToolNumberFromName(kToolNames.front().title, &data.toolset);
 }
 
 }  // namespace
@@ -34,7 +34,7 @@ KvError RegisterTools(const KvMessage *message) {
     const KvError code = sAITool->AddTool(message->plugin, data.title, &data, kToolOptions,
                                           &gGlobals->toolHandles[tool]);
     if (code != kvNoErr) return code;
-    if (tool == 0) {
+    if (tool == kDuplicate) {
       if (KvError error = JoinFirstToolsGroup(data)) return error;
     }
   }

@@ -13,16 +13,6 @@
 
 namespace kavro::testing {
 
-inline constexpr ToolIndex kBounce = 7;
-inline constexpr ToolIndex kSpiral = 8;
-inline constexpr ToolIndex kCheckerboard = 9;
-inline constexpr ToolIndex kPainter = 10;
-inline constexpr ToolIndex kStarburst = 11;
-inline constexpr ToolIndex kSingleshot = 12;
-inline constexpr ToolIndex kCross = 13;
-inline constexpr ToolIndex kDiagonal = 14;
-inline constexpr ToolIndex kRing = 15;
-
 inline constexpr int32_t kCommandKey = kvModifierCommand;
 
 // The instance's centre lies `distance` from `centre` in the direction

@@ -15,12 +15,6 @@
 
 namespace kavro::testing {
 
-inline constexpr ToolIndex kSawtoothTool = 2;
-inline constexpr ToolIndex kFramedTool = 3;
-inline constexpr ToolIndex kRandomTool = 4;
-inline constexpr ToolIndex kCircularTool = 5;
-inline constexpr ToolIndex kScaledownTool = 6;
-
 inline constexpr int32_t kShiftKey = kvModifierShift;
 inline constexpr int32_t kControlKey = kvModifierControl;
 inline constexpr int32_t kOptionKey = kvModifierOption;

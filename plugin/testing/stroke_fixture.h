@@ -17,8 +17,6 @@
 
 namespace kavro::testing {
 
-inline constexpr ToolIndex kDuplicate = 0;
-inline constexpr ToolIndex kDrag = 1;
 inline constexpr KvToolHandle kUnknownTool = 0xDEADBEEFu;
 inline constexpr KvError kFailure = KV_FOUR_CHAR('F', 'A', 'I', 'L');
 
