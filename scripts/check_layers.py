@@ -33,9 +33,12 @@ LAYERS = [
     # only through the testing layer.
     ("plugin tests", ["plugin/*_test.cpp"]),
     ("plugin suites", ["plugin/suites/*"]),
-    # The settings record as the command line may know it: the one place
-    # where the front end sees inside the module (a debugging view).
+    # The table of the settings, the one place where the command line looks
+    # inside the module (a debugging view: the single-shot tools have no
+    # dialog), and the record and tool list it describes.
     ("plugin settings schema", ["plugin/settings/settings_schema.h"]),
+    ("plugin settings record", ["plugin/settings/plugin_globals.h", "plugin/settings/tool_index.h",
+                                "plugin/settings/tool_registry.h"]),
     ("plugin settings", ["plugin/settings/*"]),
     ("plugin options", ["plugin/options/*"]),
     ("plugin patterns", ["plugin/patterns/*"]),
@@ -49,23 +52,27 @@ LAYERS = [
     # from the host's parts.
     ("host facade", ["host/host.h", "host/host.cpp", "host/host_impl.h", "host/suite*"]),
     ("host parts", ["host/*"]),
+    # Tests of the command that check its dump against the module's record.
+    ("app tests", ["app/*_test.cpp"]),
     ("app", ["app/*"]),
     ("bench", ["bench/*"]),
     ("fuzz", ["fuzz/*"]),
 ]
 
-PLUGIN_MODULE = ["plugin suites", "plugin settings schema", "plugin settings", "plugin options",
-                 "plugin patterns", "plugin shell"]
+PLUGIN_SETTINGS = ["plugin settings schema", "plugin settings record", "plugin settings"]
+PLUGIN_MODULE = ["plugin suites"] + PLUGIN_SETTINGS + ["plugin options", "plugin patterns",
+                                                       "plugin shell"]
 HOST = ["host platform", "host parts", "host facade", "host output"]
 
 # What each layer may include besides its own files.
 ALLOWED = {
     "hostapi": [],
     "plugin suites": ["hostapi"],
-    "plugin settings schema": ["hostapi", "plugin suites", "plugin settings"],
-    "plugin settings": ["hostapi", "plugin suites", "plugin settings schema"],
-    "plugin options": ["hostapi", "plugin suites", "plugin settings schema", "plugin settings"],
-    "plugin patterns": ["hostapi", "plugin suites", "plugin settings schema", "plugin settings"],
+    "plugin settings record": ["hostapi"],
+    "plugin settings schema": ["hostapi", "plugin settings record"],
+    "plugin settings": ["hostapi", "plugin suites"] + PLUGIN_SETTINGS,
+    "plugin options": ["hostapi", "plugin suites"] + PLUGIN_SETTINGS,
+    "plugin patterns": ["hostapi", "plugin suites"] + PLUGIN_SETTINGS,
     "plugin shell": ["hostapi"] + PLUGIN_MODULE,
     "plugin tests": ["hostapi", "plugin testing"] + PLUGIN_MODULE,
     "plugin testing": ["hostapi"] + PLUGIN_MODULE + HOST,
@@ -76,7 +83,10 @@ ALLOWED = {
     "host output": ["hostapi", "host parts", "host facade"],
     "host tests": ["hostapi"] + HOST,
     "app": ["hostapi", "plugin settings schema"] + HOST,
-    "bench": ["hostapi", "plugin settings schema"] + HOST,
+    "app tests": ["hostapi", "app", "plugin settings schema", "plugin settings record"] + HOST,
+    # The benchmarks set the single-shot figures' parameters in the record,
+    # as a debugger would.
+    "bench": ["hostapi", "plugin settings schema", "plugin settings record"] + HOST,
     "fuzz": ["hostapi", "app"] + HOST,
 }
 
