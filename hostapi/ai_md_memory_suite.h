@@ -18,9 +18,9 @@ typedef struct KvAIMdMemorySuite {
    * kvOutOfMemoryErr when `size` is more than the host gives one block. */
   KvError(KV_CALL *NewMemory)(uint32_t size, void **memory);
   /* [any message] Frees memory from NewMemory.
-   * Returns kvNoErr, or kvBadParameterErr when `memory` is null or is not
-   * memory of NewMemory still held (the host adds this to its list of host
-   * errors too). */
+   * Returns kvNoErr, or kvBadParameterErr when `memory` is null, or is not
+   * memory of NewMemory still held (which the host also adds to its list of
+   * host errors). */
   KvError(KV_CALL *DisposeMemory)(void *memory);
 } KvAIMdMemorySuite;
 

@@ -22,7 +22,9 @@
  *                    that is closed, or a handle of no dialog, is a misuse:
  *                    the call changes nothing, answers as the comment says
  *                    for "no object" (null, 0, false), and the host adds
- *                    the misuse to its list of host errors.
+ *                    the misuse to its list of host errors (GetItem and
+ *                    GetUserData, which look a dialog up, only answer
+ *                    null).
  *
  * After the tag the comment lists the codes the operation returns besides
  * kvNoErr. Every operation that returns a KvError may besides return:

@@ -19,9 +19,9 @@ typedef struct KvSPBlocksSuite {
    * kvOutOfMemoryErr when `size` is more than the host gives one block. */
   KvError(KV_CALL *AllocateBlock)(uint32_t size, const char *name, void **block);
   /* [any message] Frees a block from AllocateBlock.
-   * Returns kvNoErr, or kvBadParameterErr when `block` is null or is not a
-   * block of AllocateBlock still held (the host adds this to its list of
-   * host errors too). */
+   * Returns kvNoErr, or kvBadParameterErr when `block` is null, or is not a
+   * block of AllocateBlock still held (which the host also adds to its list
+   * of host errors). */
   KvError(KV_CALL *FreeBlock)(void *block);
 } KvSPBlocksSuite;
 
