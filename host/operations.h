@@ -5,9 +5,12 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "hostapi/kv_suites.h"
+#include "hostapi/sp_basic_suite.h"
+
 namespace kavro::host {
 
-// X(id, suite name, operation, a fault can be armed for it)
+// X(id, suite name constant, operation, a fault can be armed for it)
 //
 // A fault makes an operation that returns a code return the fault's code. An
 // operation of the dialog manager that returns no code fails as it would
@@ -15,86 +18,86 @@ namespace kavro::host {
 // answers for a handle of no open dialog (no item, no list, no entry, 0,
 // false). A failed Modal opens no dialog and returns 0; a failed ErrorAlert
 // shows nothing; a failed GetType gives the unknown icon type.
-#define KAVRO_HOST_OPERATIONS(X)                                                 \
-  X(AcquireSuite, "SP Basic Suite", "AcquireSuite", true)                        \
-  X(ReleaseSuite, "SP Basic Suite", "ReleaseSuite", true)                        \
-  X(IsEqual, "SP Basic Suite", "IsEqual", false)                                 \
-  X(AllocateBlock, "SP Blocks Suite", "AllocateBlock", true)                     \
-  X(FreeBlock, "SP Blocks Suite", "FreeBlock", true)                             \
-  X(GetPluginAccess, "SP Access Suite", "GetPluginAccess", true)                 \
-  X(GetAccessInfo, "SP Access Suite", "GetAccessInfo", true)                     \
-  X(GetPluginOptions, "AI Plugin Suite", "GetPluginOptions", true)               \
-  X(SetPluginOptions, "AI Plugin Suite", "SetPluginOptions", true)               \
-  X(NewMemory, "AI MdMemory Suite", "NewMemory", true)                           \
-  X(DisposeMemory, "AI MdMemory Suite", "DisposeMemory", true)                   \
-  X(DegreesToRadians, "AI Real Math Suite", "DegreesToRadians", false)           \
-  X(PointAngle, "AI Real Math Suite", "PointAngle", false)                       \
-  X(Sqrt, "AI Real Math Suite", "Sqrt", false)                                   \
-  X(Sin, "AI Real Math Suite", "Sin", false)                                     \
-  X(Cos, "AI Real Math Suite", "Cos", false)                                     \
-  X(MatrixConcatTranslate, "AI Real Math Suite", "MatrixConcatTranslate", false) \
-  X(MatrixConcatScale, "AI Real Math Suite", "MatrixConcatScale", false)         \
-  X(MatrixConcatRotate, "AI Real Math Suite", "MatrixConcatRotate", false)       \
-  X(GetArtBounds, "AI Art Suite", "GetArtBounds", true)                          \
-  X(DisposeArt, "AI Art Suite", "DisposeArt", true)                              \
-  X(NumberToText, "AI User Suite", "NumberToText", true)                         \
-  X(TextToNumber, "AI User Suite", "TextToNumber", true)                         \
-  X(UndoChanges, "AI Undo Suite", "UndoChanges", true)                           \
-  X(FloatRnd, "AI Random Suite", "FloatRnd", false)                              \
-  X(CountSymbols, "AI Symbol Suite", "CountSymbols", true)                       \
-  X(GetNthSymbol, "AI Symbol Suite", "GetNthSymbol", true)                       \
-  X(GetSymbolDefinition, "AI Symbol Suite", "GetSymbolDefinition", true)         \
-  X(NewInstance, "AI Symbol Suite", "NewInstance", true)                         \
-  X(GetInstanceMatrix, "AI Symbol Suite", "GetInstanceMatrix", true)             \
-  X(SetInstanceMatrix, "AI Symbol Suite", "SetInstanceMatrix", true)             \
-  X(ExpandInstance, "AI Symbol Suite", "ExpandInstance", true)                   \
-  X(GetSelectedSymbol, "AI Symbol Palette Suite", "GetSelectedSymbol", true)     \
-  X(GetDocument, "AI Document Suite", "GetDocument", true)                       \
-  X(InsertLayer, "AI Layer Suite", "InsertLayer", true)                          \
-  X(SetLayerTitle, "AI Layer Suite", "SetLayerTitle", true)                      \
-  X(AddTool, "AI Tool Suite", "AddTool", true)                                   \
-  X(GetToolNumberFromName, "AI Tool Suite", "GetToolNumberFromName", true)       \
-  X(GetIndexString, "ADM Basic Suite", "GetIndexString", true)                   \
-  X(ErrorAlert, "ADM Basic Suite", "ErrorAlert", true)                           \
-  X(Modal, "ADM Dialog Suite", "Modal", true)                                    \
-  X(GetItem, "ADM Dialog Suite", "GetItem", true)                                \
-  X(GetUserData, "ADM Dialog Suite", "GetUserData", true)                        \
-  X(CreateItem, "ADM Dialog Suite", "CreateItem", true)                          \
-  X(DialogSetText, "ADM Dialog Suite", "SetText", true)                          \
-  X(ItemSetText, "ADM Item Suite", "SetText", true)                              \
-  X(SetNotifyProc, "ADM Item Suite", "SetNotifyProc", true)                      \
-  X(DefaultNotify, "ADM Item Suite", "DefaultNotify", true)                      \
-  X(ItemNotify, "ADM Item Suite", "Notify", true)                                \
-  X(GetDialog, "ADM Item Suite", "GetDialog", true)                              \
-  X(GetList, "ADM Item Suite", "GetList", true)                                  \
-  X(Show, "ADM Item Suite", "Show", true)                                        \
-  X(Enable, "ADM Item Suite", "Enable", true)                                    \
-  X(Activate, "ADM Item Suite", "Activate", true)                                \
-  X(SelectAll, "ADM Item Suite", "SelectAll", true)                              \
-  X(SetUnits, "ADM Item Suite", "SetUnits", true)                                \
-  X(SetBooleanValue, "ADM Item Suite", "SetBooleanValue", true)                  \
-  X(GetBooleanValue, "ADM Item Suite", "GetBooleanValue", true)                  \
-  X(SetIntValue, "ADM Item Suite", "SetIntValue", true)                          \
-  X(GetIntValue, "ADM Item Suite", "GetIntValue", true)                          \
-  X(SetFloatValue, "ADM Item Suite", "SetFloatValue", true)                      \
-  X(GetFloatValue, "ADM Item Suite", "GetFloatValue", true)                      \
-  X(SetMinIntValue, "ADM Item Suite", "SetMinIntValue", true)                    \
-  X(SetMaxIntValue, "ADM Item Suite", "SetMaxIntValue", true)                    \
-  X(SetMinFloatValue, "ADM Item Suite", "SetMinFloatValue", true)                \
-  X(SetMaxFloatValue, "ADM Item Suite", "SetMaxFloatValue", true)                \
-  /* The icon load returns an icon, not a code: a fault makes the icon one */    \
-  /* that failed to load. */                                                     \
-  X(GetFromResource, "ADM Icon Suite", "GetFromResource", true)                  \
-  X(GetType, "ADM Icon Suite", "GetType", true)                                  \
-  X(GetModifiers, "ADM Tracker Suite", "GetModifiers", true)                     \
-  X(InsertEntry, "ADM List Suite", "InsertEntry", true)                          \
-  X(IndexEntry, "ADM List Suite", "IndexEntry", true)                            \
-  X(GetActiveEntry, "ADM List Suite", "GetActiveEntry", true)                    \
-  X(EntrySetText, "ADM Entry Suite", "SetText", true)                            \
-  X(SetID, "ADM Entry Suite", "SetID", true)                                     \
-  X(GetID, "ADM Entry Suite", "GetID", true)                                     \
-  X(Select, "ADM Entry Suite", "Select", true)                                   \
-  X(IsNotifierType, "ADM Notifier Suite", "IsNotifierType", true)
+#define KAVRO_HOST_OPERATIONS(X)                                                  \
+  X(AcquireSuite, kvSPBasicSuiteName, "AcquireSuite", true)                       \
+  X(ReleaseSuite, kvSPBasicSuiteName, "ReleaseSuite", true)                       \
+  X(IsEqual, kvSPBasicSuiteName, "IsEqual", false)                                \
+  X(AllocateBlock, kvSPBlocksSuiteName, "AllocateBlock", true)                    \
+  X(FreeBlock, kvSPBlocksSuiteName, "FreeBlock", true)                            \
+  X(GetPluginAccess, kvSPAccessSuiteName, "GetPluginAccess", true)                \
+  X(GetAccessInfo, kvSPAccessSuiteName, "GetAccessInfo", true)                    \
+  X(GetPluginOptions, kvAIPluginSuiteName, "GetPluginOptions", true)              \
+  X(SetPluginOptions, kvAIPluginSuiteName, "SetPluginOptions", true)              \
+  X(NewMemory, kvAIMdMemorySuiteName, "NewMemory", true)                          \
+  X(DisposeMemory, kvAIMdMemorySuiteName, "DisposeMemory", true)                  \
+  X(DegreesToRadians, kvAIRealMathSuiteName, "DegreesToRadians", false)           \
+  X(PointAngle, kvAIRealMathSuiteName, "PointAngle", false)                       \
+  X(Sqrt, kvAIRealMathSuiteName, "Sqrt", false)                                   \
+  X(Sin, kvAIRealMathSuiteName, "Sin", false)                                     \
+  X(Cos, kvAIRealMathSuiteName, "Cos", false)                                     \
+  X(MatrixConcatTranslate, kvAIRealMathSuiteName, "MatrixConcatTranslate", false) \
+  X(MatrixConcatScale, kvAIRealMathSuiteName, "MatrixConcatScale", false)         \
+  X(MatrixConcatRotate, kvAIRealMathSuiteName, "MatrixConcatRotate", false)       \
+  X(GetArtBounds, kvAIArtSuiteName, "GetArtBounds", true)                         \
+  X(DisposeArt, kvAIArtSuiteName, "DisposeArt", true)                             \
+  X(NumberToText, kvAIUserSuiteName, "NumberToText", true)                        \
+  X(TextToNumber, kvAIUserSuiteName, "TextToNumber", true)                        \
+  X(UndoChanges, kvAIUndoSuiteName, "UndoChanges", true)                          \
+  X(FloatRnd, kvAIRandomSuiteName, "FloatRnd", false)                             \
+  X(CountSymbols, kvAISymbolSuiteName, "CountSymbols", true)                      \
+  X(GetNthSymbol, kvAISymbolSuiteName, "GetNthSymbol", true)                      \
+  X(GetSymbolDefinition, kvAISymbolSuiteName, "GetSymbolDefinition", true)        \
+  X(NewInstance, kvAISymbolSuiteName, "NewInstance", true)                        \
+  X(GetInstanceMatrix, kvAISymbolSuiteName, "GetInstanceMatrix", true)            \
+  X(SetInstanceMatrix, kvAISymbolSuiteName, "SetInstanceMatrix", true)            \
+  X(ExpandInstance, kvAISymbolSuiteName, "ExpandInstance", true)                  \
+  X(GetSelectedSymbol, kvAISymbolPaletteSuiteName, "GetSelectedSymbol", true)     \
+  X(GetDocument, kvAIDocumentSuiteName, "GetDocument", true)                      \
+  X(InsertLayer, kvAILayerSuiteName, "InsertLayer", true)                         \
+  X(SetLayerTitle, kvAILayerSuiteName, "SetLayerTitle", true)                     \
+  X(AddTool, kvAIToolSuiteName, "AddTool", true)                                  \
+  X(GetToolNumberFromName, kvAIToolSuiteName, "GetToolNumberFromName", true)      \
+  X(GetIndexString, kvADMBasicSuiteName, "GetIndexString", true)                  \
+  X(ErrorAlert, kvADMBasicSuiteName, "ErrorAlert", true)                          \
+  X(Modal, kvADMDialogSuiteName, "Modal", true)                                   \
+  X(GetItem, kvADMDialogSuiteName, "GetItem", true)                               \
+  X(GetUserData, kvADMDialogSuiteName, "GetUserData", true)                       \
+  X(CreateItem, kvADMDialogSuiteName, "CreateItem", true)                         \
+  X(DialogSetText, kvADMDialogSuiteName, "SetText", true)                         \
+  X(ItemSetText, kvADMItemSuiteName, "SetText", true)                             \
+  X(SetNotifyProc, kvADMItemSuiteName, "SetNotifyProc", true)                     \
+  X(DefaultNotify, kvADMItemSuiteName, "DefaultNotify", true)                     \
+  X(ItemNotify, kvADMItemSuiteName, "Notify", true)                               \
+  X(GetDialog, kvADMItemSuiteName, "GetDialog", true)                             \
+  X(GetList, kvADMItemSuiteName, "GetList", true)                                 \
+  X(Show, kvADMItemSuiteName, "Show", true)                                       \
+  X(Enable, kvADMItemSuiteName, "Enable", true)                                   \
+  X(Activate, kvADMItemSuiteName, "Activate", true)                               \
+  X(SelectAll, kvADMItemSuiteName, "SelectAll", true)                             \
+  X(SetUnits, kvADMItemSuiteName, "SetUnits", true)                               \
+  X(SetBooleanValue, kvADMItemSuiteName, "SetBooleanValue", true)                 \
+  X(GetBooleanValue, kvADMItemSuiteName, "GetBooleanValue", true)                 \
+  X(SetIntValue, kvADMItemSuiteName, "SetIntValue", true)                         \
+  X(GetIntValue, kvADMItemSuiteName, "GetIntValue", true)                         \
+  X(SetFloatValue, kvADMItemSuiteName, "SetFloatValue", true)                     \
+  X(GetFloatValue, kvADMItemSuiteName, "GetFloatValue", true)                     \
+  X(SetMinIntValue, kvADMItemSuiteName, "SetMinIntValue", true)                   \
+  X(SetMaxIntValue, kvADMItemSuiteName, "SetMaxIntValue", true)                   \
+  X(SetMinFloatValue, kvADMItemSuiteName, "SetMinFloatValue", true)               \
+  X(SetMaxFloatValue, kvADMItemSuiteName, "SetMaxFloatValue", true)               \
+  /* The icon load returns an icon, not a code: a fault makes the icon one */     \
+  /* that failed to load. */                                                      \
+  X(GetFromResource, kvADMIconSuiteName, "GetFromResource", true)                 \
+  X(GetType, kvADMIconSuiteName, "GetType", true)                                 \
+  X(GetModifiers, kvADMTrackerSuiteName, "GetModifiers", true)                    \
+  X(InsertEntry, kvADMListSuiteName, "InsertEntry", true)                         \
+  X(IndexEntry, kvADMListSuiteName, "IndexEntry", true)                           \
+  X(GetActiveEntry, kvADMListSuiteName, "GetActiveEntry", true)                   \
+  X(EntrySetText, kvADMEntrySuiteName, "SetText", true)                           \
+  X(SetID, kvADMEntrySuiteName, "SetID", true)                                    \
+  X(GetID, kvADMEntrySuiteName, "GetID", true)                                    \
+  X(Select, kvADMEntrySuiteName, "Select", true)                                  \
+  X(IsNotifierType, kvADMNotifierSuiteName, "IsNotifierType", true)
 
 enum class Op : uint8_t {
 #define KAVRO_OP_ID(id, suite, op, faultable) id,
@@ -107,8 +110,29 @@ struct OperationInfo {
   bool faultable;
 };
 
+// "<suite name>.<op>", joined at compile time so that the suite's name is
+// spelled only by its constant.
+template <size_t SuiteSize, size_t OpSize>
+struct OperationName {
+  // Each size counts a NUL: one place becomes the dot, the other the NUL.
+  char text[SuiteSize + OpSize] = {};
+
+  constexpr OperationName(const char (&suite)[SuiteSize], const char (&op)[OpSize]) {
+    size_t at = 0;
+    for (size_t i = 0; i + 1 < SuiteSize; ++i) text[at++] = suite[i];
+    text[at++] = '.';
+    for (size_t i = 0; i + 1 < OpSize; ++i) text[at++] = op[i];
+  }
+};
+
+namespace operation_names {
+#define KAVRO_OP_NAME(id, suite, op, faultable) inline constexpr OperationName id{suite, op};
+KAVRO_HOST_OPERATIONS(KAVRO_OP_NAME)
+#undef KAVRO_OP_NAME
+}  // namespace operation_names
+
 inline constexpr OperationInfo kOperations[] = {
-#define KAVRO_OP_INFO(id, suite, op, faultable) {suite "." op, faultable},
+#define KAVRO_OP_INFO(id, suite, op, faultable) {operation_names::id.text, faultable},
     KAVRO_HOST_OPERATIONS(KAVRO_OP_INFO)
 #undef KAVRO_OP_INFO
 };

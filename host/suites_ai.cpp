@@ -319,19 +319,19 @@ KvError KV_CALL GetToolNumberFromName(const char *title, int16_t *number) {
 
 }  // namespace
 
-const KvAIRealMathSuite kRealMathSuite{
+const KvAIRealMathSuite kAIRealMathSuite{
     DegreesToRadiansOp, PointAngleOp,      SqrtOp, SinOp, CosOp, MatrixConcatTranslate,
     MatrixConcatScale,  MatrixConcatRotate};
-const KvAIArtSuite kArtSuite{GetArtBounds, DisposeArt};
-const KvAIUserSuite kUserSuite{NumberToText, TextToNumber};
-const KvAIUndoSuite kUndoSuite{UndoChanges};
-const KvAIRandomSuite kRandomSuite{FloatRnd};
-const KvAISymbolSuite kSymbolSuite{CountSymbols,  GetNthSymbol,      GetSymbolDefinition,
-                                   NewInstance,   GetInstanceMatrix, SetInstanceMatrix,
-                                   ExpandInstance};
-const KvAISymbolPaletteSuite kSymbolPaletteSuite{GetSelectedSymbol};
-const KvAIDocumentSuite kDocumentSuite{GetDocument};
-const KvAILayerSuite kLayerSuite{InsertLayer, SetLayerTitle};
-const KvAIToolSuite kToolSuite{AddTool, GetToolNumberFromName};
+const KvAIArtSuite kAIArtSuite{GetArtBounds, DisposeArt};
+const KvAIUserSuite kAIUserSuite{NumberToText, TextToNumber};
+const KvAIUndoSuite kAIUndoSuite{UndoChanges};
+const KvAIRandomSuite kAIRandomSuite{FloatRnd};
+const KvAISymbolSuite kAISymbolSuite{CountSymbols,  GetNthSymbol,      GetSymbolDefinition,
+                                     NewInstance,   GetInstanceMatrix, SetInstanceMatrix,
+                                     ExpandInstance};
+const KvAISymbolPaletteSuite kAISymbolPaletteSuite{GetSelectedSymbol};
+const KvAIDocumentSuite kAIDocumentSuite{GetDocument};
+const KvAILayerSuite kAILayerSuite{InsertLayer, SetLayerTitle};
+const KvAIToolSuite kAIToolSuite{AddTool, GetToolNumberFromName};
 
 }  // namespace kavro::host

@@ -131,34 +131,15 @@ KvError KV_CALL DisposeMemory(void *memory) {
 }  // namespace
 
 const KvBasicSuite kBasicSuite{AcquireSuite, ReleaseSuite, IsEqual};
-const KvSPBlocksSuite kBlocksSuite{AllocateBlock, FreeBlock};
-const KvSPAccessSuite kAccessSuite{GetPluginAccess, GetAccessInfo};
-const KvAIPluginSuite kPluginSuite{GetPluginOptions, SetPluginOptions};
-const KvAIMdMemorySuite kMdMemorySuite{NewMemory, DisposeMemory};
+const KvSPBlocksSuite kSPBlocksSuite{AllocateBlock, FreeBlock};
+const KvSPAccessSuite kSPAccessSuite{GetPluginAccess, GetAccessInfo};
+const KvAIPluginSuite kAIPluginSuite{GetPluginOptions, SetPluginOptions};
+const KvAIMdMemorySuite kAIMdMemorySuite{NewMemory, DisposeMemory};
 
 const SuiteEntry kSuites[kSuiteCount] = {
-    {kvSPBlocksSuiteName, kvSPBlocksSuiteVersion, &kBlocksSuite},
-    {kvSPAccessSuiteName, kvSPAccessSuiteVersion, &kAccessSuite},
-    {kvAIPluginSuiteName, kvAIPluginSuiteVersion, &kPluginSuite},
-    {kvAIMdMemorySuiteName, kvAIMdMemorySuiteVersion, &kMdMemorySuite},
-    {kvAIRealMathSuiteName, kvAIRealMathSuiteVersion, &kRealMathSuite},
-    {kvAIArtSuiteName, kvAIArtSuiteVersion, &kArtSuite},
-    {kvAIUserSuiteName, kvAIUserSuiteVersion, &kUserSuite},
-    {kvAIUndoSuiteName, kvAIUndoSuiteVersion, &kUndoSuite},
-    {kvAIRandomSuiteName, kvAIRandomSuiteVersion, &kRandomSuite},
-    {kvAISymbolSuiteName, kvAISymbolSuiteVersion, &kSymbolSuite},
-    {kvAISymbolPaletteSuiteName, kvAISymbolPaletteSuiteVersion, &kSymbolPaletteSuite},
-    {kvAIDocumentSuiteName, kvAIDocumentSuiteVersion, &kDocumentSuite},
-    {kvAILayerSuiteName, kvAILayerSuiteVersion, &kLayerSuite},
-    {kvAIToolSuiteName, kvAIToolSuiteVersion, &kToolSuite},
-    {kvADMBasicSuiteName, kvADMBasicSuiteVersion, &kADMBasicSuite},
-    {kvADMDialogSuiteName, kvADMDialogSuiteVersion, &kADMDialogSuite},
-    {kvADMItemSuiteName, kvADMItemSuiteVersion, &kADMItemSuite},
-    {kvADMIconSuiteName, kvADMIconSuiteVersion, &kADMIconSuite},
-    {kvADMTrackerSuiteName, kvADMTrackerSuiteVersion, &kADMTrackerSuite},
-    {kvADMListSuiteName, kvADMListSuiteVersion, &kADMListSuite},
-    {kvADMEntrySuiteName, kvADMEntrySuiteVersion, &kADMEntrySuite},
-    {kvADMNotifierSuiteName, kvADMNotifierSuiteVersion, &kADMNotifierSuite},
+#define KAVRO_SUITE_ENTRY(type, name, version, shortName) {name, version, &k##shortName##Suite},
+    KV_SUITES(KAVRO_SUITE_ENTRY)
+#undef KAVRO_SUITE_ENTRY
 };
 
 const SuiteEntry *FindSuite(const char *name) {

@@ -8,17 +8,18 @@
 extern "C" {
 #endif
 
-#define kvADMEntrySuiteName "ADM Entry Suite"
-#define kvADMEntrySuiteVersion 2
+KV_STRING_CONSTANT(kvADMEntrySuiteName, "ADM Entry Suite");
+KV_CONSTANT(int32_t, kvADMEntrySuiteVersion, 2);
 
 typedef struct KvADMEntrySuite {
-  /* Sets the entry's text (NUL-terminated, copied). */
+  /* [dialog open] Sets the entry's text (NUL-terminated, copied); null makes
+   * it empty. */
   void(KV_CALL *SetText)(KvEntryHandle entry, const char *text);
-  /* The entry's identifier, 0 until one is set. */
+  /* [dialog open] The entry's identifier, 0 until one is set. */
   void(KV_CALL *SetID)(KvEntryHandle entry, int32_t entryId);
   int32_t(KV_CALL *GetID)(KvEntryHandle entry);
-  /* Selects the entry (non-zero), which unselects the list's other entries,
-   * or unselects it (0). */
+  /* [dialog open] Selects the entry (non-zero), which unselects the list's
+   * other entries, or unselects it (0). */
   void(KV_CALL *Select)(KvEntryHandle entry, KvBool select);
 } KvADMEntrySuite;
 

@@ -8,18 +8,21 @@
 extern "C" {
 #endif
 
-#define kvADMIconSuiteName "ADM Icon Suite"
-#define kvADMIconSuiteVersion 1
+KV_STRING_CONSTANT(kvADMIconSuiteName, "ADM Icon Suite");
+KV_CONSTANT(int32_t, kvADMIconSuiteVersion, 1);
 
 /* The icon type that stands for an icon that could not be loaded. */
-#define kvUnknownIconType ((int32_t)6)
+KV_CONSTANT(int32_t, kvUnknownIconType, 6);
 
 typedef struct KvADMIconSuite {
-  /* Loads icon group `base` + `index` from the plug-in's module. Always
-   * returns a reference; one that failed to load has kvUnknownIconType. The
-   * host keeps the icon for the rest of its run. */
+  /* [start-up] Loads icon group `base` + `index` from the plug-in's module.
+   * Always returns a reference; one that failed to load (the module has no
+   * such icon, `plugin` is not the one of the message record, or a fault)
+   * has kvUnknownIconType. The host keeps the icon until the module's
+   * shutdown. */
   KvIconRef(KV_CALL *GetFromResource)(KvPluginRef plugin, int32_t base, int32_t index);
-  /* The type of an icon: kvUnknownIconType when it failed to load. */
+  /* [any message] The type of an icon: kvUnknownIconType when it failed to
+   * load, is not a reference of GetFromResource, or under a fault. */
   int32_t(KV_CALL *GetType)(KvIconRef icon);
 } KvADMIconSuite;
 

@@ -8,17 +8,18 @@
 extern "C" {
 #endif
 
-#define kvADMListSuiteName "ADM List Suite"
-#define kvADMListSuiteVersion 1
+KV_STRING_CONSTANT(kvADMListSuiteName, "ADM List Suite");
+KV_CONSTANT(int32_t, kvADMListSuiteVersion, 1);
 
 typedef struct KvADMListSuite {
-  /* Inserts a new, empty entry before entry `index` (at the end when `index`
-   * is the number of entries) and returns it; null for an index out of
-   * range. The entry belongs to the list. */
+  /* [dialog open] Inserts a new, empty entry before entry `index` (at the
+   * end when `index` is the number of entries) and returns it; null for an
+   * index out of range, which the host adds to its list of host errors. The
+   * entry belongs to the list. */
   KvEntryHandle(KV_CALL *InsertEntry)(KvListHandle list, int32_t index);
-  /* The entry at `index`, or null past the end. */
+  /* [dialog open] The entry at `index`, or null outside the list. */
   KvEntryHandle(KV_CALL *IndexEntry)(KvListHandle list, int32_t index);
-  /* The selected entry, or null when none is. */
+  /* [dialog open] The selected entry, or null when none is. */
   KvEntryHandle(KV_CALL *GetActiveEntry)(KvListHandle list);
 } KvADMListSuite;
 

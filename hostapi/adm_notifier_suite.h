@@ -8,11 +8,13 @@
 extern "C" {
 #endif
 
-#define kvADMNotifierSuiteName "ADM Notifier Suite"
-#define kvADMNotifierSuiteVersion 1
+KV_STRING_CONSTANT(kvADMNotifierSuiteName, "ADM Notifier Suite");
+KV_CONSTANT(int32_t, kvADMNotifierSuiteVersion, 1);
 
 typedef struct KvADMNotifierSuite {
-  /* Non-zero when `notifier` is of the named type. */
+  /* [dialog open] Non-zero when `notifier` is of the named type; 0 when
+   * either is null or under a fault. `notifier` is valid only during the
+   * notify procedure that received it. */
   KvBool(KV_CALL *IsNotifierType)(KvNotifierHandle notifier, const char *type);
 } KvADMNotifierSuite;
 

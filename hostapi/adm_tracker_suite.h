@@ -8,18 +8,18 @@
 extern "C" {
 #endif
 
-#define kvADMTrackerSuiteName "ADM Tracker Suite"
-#define kvADMTrackerSuiteVersion 1
+KV_STRING_CONSTANT(kvADMTrackerSuiteName, "ADM Tracker Suite");
+KV_CONSTANT(int32_t, kvADMTrackerSuiteVersion, 1);
 
 /* Modifier bits of the word GetModifiers reports. */
-#define kvModifierShift 0x20
-#define kvModifierControl 0x40
-#define kvModifierOption 0x200
-#define kvModifierCommand 0x400
+KV_CONSTANT(int32_t, kvModifierShift, 0x20);
+KV_CONSTANT(int32_t, kvModifierControl, 0x40);
+KV_CONSTANT(int32_t, kvModifierOption, 0x200);
+KV_CONSTANT(int32_t, kvModifierCommand, 0x400);
 
 typedef struct KvADMTrackerSuite {
-  /* The modifier keys held now, as a set of bits; `tracker` may be null for
-   * the current tracking operation. */
+  /* [any message] The modifier keys held now, as a set of bits; `tracker`
+   * may be null for the current tracking operation. 0 under a fault. */
   int32_t(KV_CALL *GetModifiers)(KvTrackerHandle tracker);
 } KvADMTrackerSuite;
 

@@ -8,13 +8,20 @@
 extern "C" {
 #endif
 
-#define kvAIArtSuiteName "AI Art Suite"
-#define kvAIArtSuiteVersion 9
+KV_STRING_CONSTANT(kvAIArtSuiteName, "AI Art Suite");
+KV_CONSTANT(int32_t, kvAIArtSuiteVersion, 9);
 
 typedef struct KvAIArtSuite {
-  /* Writes the bounds of `art` (as drawn, after its matrix) to *bounds. */
+  /* [any message] Writes the bounds of `art` (as drawn, after its matrix)
+   * to *bounds.
+   * Returns kvNoErr, or kvBadParameterErr when `art` is not art of the
+   * document (null, removed, or taken back by UndoChanges) or `bounds` is
+   * null. */
   KvError(KV_CALL *GetArtBounds)(KvArtHandle art, KvRect *bounds);
-  /* Removes `art` from the document; the handle is invalid afterwards. */
+  /* [any message] Removes `art` from the document; the handle is invalid
+   * afterwards.
+   * Returns kvNoErr, or kvBadParameterErr when `art` is not art of the
+   * document or is the art that defines a symbol. */
   KvError(KV_CALL *DisposeArt)(KvArtHandle art);
 } KvAIArtSuite;
 

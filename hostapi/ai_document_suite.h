@@ -8,11 +8,12 @@
 extern "C" {
 #endif
 
-#define kvAIDocumentSuiteName "AI Document Suite"
-#define kvAIDocumentSuiteVersion 7
+KV_STRING_CONSTANT(kvAIDocumentSuiteName, "AI Document Suite");
+KV_CONSTANT(int32_t, kvAIDocumentSuiteVersion, 7);
 
 typedef struct KvAIDocumentSuite {
-  /* Writes the current document to *document. */
+  /* [any message] Writes the current document to *document.
+   * Returns kvNoErr, or kvBadParameterErr when `document` is null. */
   KvError(KV_CALL *GetDocument)(KvDocumentHandle *document);
 } KvAIDocumentSuite;
 

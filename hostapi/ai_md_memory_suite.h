@@ -8,13 +8,19 @@
 extern "C" {
 #endif
 
-#define kvAIMdMemorySuiteName "AI MdMemory Suite"
-#define kvAIMdMemorySuiteVersion 1
+KV_STRING_CONSTANT(kvAIMdMemorySuiteName, "AI MdMemory Suite");
+KV_CONSTANT(int32_t, kvAIMdMemorySuiteVersion, 1);
 
 typedef struct KvAIMdMemorySuite {
-  /* Allocates `size` zeroed bytes; the caller owns them until DisposeMemory. */
+  /* [any message] Allocates `size` zeroed bytes; the caller owns them until
+   * DisposeMemory.
+   * Returns kvNoErr, or kvBadParameterErr when `memory` is null;
+   * kvOutOfMemoryErr when `size` is more than the host gives one block. */
   KvError(KV_CALL *NewMemory)(uint32_t size, void **memory);
-  /* Frees memory from NewMemory. */
+  /* [any message] Frees memory from NewMemory.
+   * Returns kvNoErr, or kvBadParameterErr when `memory` is null, or is not
+   * memory of NewMemory still held (which the host also adds to its list of
+   * host errors). */
   KvError(KV_CALL *DisposeMemory)(void *memory);
 } KvAIMdMemorySuite;
 

@@ -8,13 +8,17 @@
 extern "C" {
 #endif
 
-#define kvAIPluginSuiteName "AI Plugin Suite"
-#define kvAIPluginSuiteVersion 3
+KV_STRING_CONSTANT(kvAIPluginSuiteName, "AI Plugin Suite");
+KV_CONSTANT(int32_t, kvAIPluginSuiteVersion, 3);
 
 typedef struct KvAIPluginSuite {
-  /* Writes the option word of `plugin` to *options. */
+  /* [any message] Writes the option word of `plugin` to *options.
+   * Returns kvNoErr, or kvBadParameterErr when `plugin` is not the one of the
+   * message record or `options` is null. */
   KvError(KV_CALL *GetPluginOptions)(KvPluginRef plugin, int32_t *options);
-  /* Replaces the option word of `plugin`. */
+  /* [any message] Replaces the option word of `plugin`.
+   * Returns kvNoErr, or kvBadParameterErr when `plugin` is not the one of the
+   * message record. */
   KvError(KV_CALL *SetPluginOptions)(KvPluginRef plugin, int32_t options);
 } KvAIPluginSuite;
 

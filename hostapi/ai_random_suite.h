@@ -8,11 +8,12 @@
 extern "C" {
 #endif
 
-#define kvAIRandomSuiteName "AI Random Suite"
-#define kvAIRandomSuiteVersion 3
+KV_STRING_CONSTANT(kvAIRandomSuiteName, "AI Random Suite");
+KV_CONSTANT(int32_t, kvAIRandomSuiteVersion, 3);
 
 typedef struct KvAIRandomSuite {
-  /* A uniform draw r with 0 <= r < 1; never 1.0. */
+  /* [any message] A uniform draw r with 0 <= r < 1; never 1.0. 0 under a
+   * fault. */
   float(KV_CALL *FloatRnd)(void);
 } KvAIRandomSuite;
 

@@ -8,12 +8,14 @@
 extern "C" {
 #endif
 
-#define kvAISymbolPaletteSuiteName "AI Symbol Palette Suite"
-#define kvAISymbolPaletteSuiteVersion 1
+KV_STRING_CONSTANT(kvAISymbolPaletteSuiteName, "AI Symbol Palette Suite");
+KV_CONSTANT(int32_t, kvAISymbolPaletteSuiteVersion, 1);
 
 typedef struct KvAISymbolPaletteSuite {
-  /* Writes the symbol selected in the palette to *symbol, or null when none
-   * is selected (then the result is kvBadParameterErr). */
+  /* [any message] Writes the symbol selected in the palette to *symbol, or
+   * null when none is selected.
+   * Returns kvNoErr, or kvBadParameterErr when `symbol` is null or no symbol
+   * is selected. */
   KvError(KV_CALL *GetSelectedSymbol)(KvSymbolHandle *symbol);
 } KvAISymbolPaletteSuite;
 

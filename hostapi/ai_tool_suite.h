@@ -8,11 +8,11 @@
 extern "C" {
 #endif
 
-#define kvAIToolSuiteName "AI Tool Suite"
-#define kvAIToolSuiteVersion 9
+KV_STRING_CONSTANT(kvAIToolSuiteName, "AI Tool Suite");
+KV_CONSTANT(int32_t, kvAIToolSuiteVersion, 9);
 
 /* Group number asking for a new toolbox group. */
-#define kvNewToolGroup ((int16_t)-2)
+KV_CONSTANT(int16_t, kvNewToolGroup, -2);
 
 /* Describes a tool to AddTool. The strings are copied by the host. */
 typedef struct KvAddToolData {
@@ -25,11 +25,20 @@ typedef struct KvAddToolData {
 } KvAddToolData;
 
 typedef struct KvAIToolSuite {
-  /* Adds a tool titled `title` for `plugin` and writes its handle to *tool.
-   * `options` is kept with the tool. */
+  /* [start-up] Adds a tool titled `title` for `plugin` and writes its
+   * handle to *tool. `options` is kept with the tool. The tool stays in the
+   * toolbox until the module's shutdown.
+   * Returns kvNoErr, or kvBadParameterErr when `plugin` is not the one of
+   * the message record, `title`, `data` or `tool` is null, `data->icon` is
+   * not an icon of GetFromResource, `data->group` or `data->toolset` is
+   * neither kvNewToolGroup nor the number of a tool in the toolbox, or the
+   * toolbox holds 32767 tools already. */
   KvError(KV_CALL *AddTool)(KvPluginRef plugin, const char *title, const KvAddToolData *data,
                             int32_t options, KvToolHandle *tool);
-  /* Writes the toolbox number of the tool titled `title` to *number. */
+  /* [any message] Writes the toolbox number of the tool titled `title` to
+   * *number; numbers count from 1 in the order the tools were added.
+   * Returns kvNoErr, or kvBadParameterErr when `title` or `number` is null or
+   * no tool has that title. */
   KvError(KV_CALL *GetToolNumberFromName)(const char *title, int16_t *number);
 } KvAIToolSuite;
 

@@ -8,13 +8,17 @@
 extern "C" {
 #endif
 
-#define kvAIUndoSuiteName "AI Undo Suite"
-#define kvAIUndoSuiteVersion 4
+KV_STRING_CONSTANT(kvAIUndoSuiteName, "AI Undo Suite");
+KV_CONSTANT(int32_t, kvAIUndoSuiteVersion, 4);
 
 typedef struct KvAIUndoSuite {
-  /* During a drag message: takes back everything the previous drag message
-   * of the stroke changed (art, layers, the current layer). At mouse up the
-   * stroke is committed and nothing is taken back. */
+  /* [drag message] Takes back everything the previous drag message of the
+   * stroke changed (art, layers, the current layer); in the stroke's first
+   * drag message there is nothing to take back. What mouse down changed is
+   * never taken back. In any other message (mouse down, mouse up, which
+   * commits the stroke, or a message of no stroke) it takes back nothing and
+   * returns kvNoErr.
+   * Returns kvNoErr; no other code but the general ones. */
   KvError(KV_CALL *UndoChanges)(void);
 } KvAIUndoSuite;
 

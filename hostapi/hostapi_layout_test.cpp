@@ -2,11 +2,22 @@
 #include <gtest/gtest.h>
 
 #include <cstddef>
+#include <type_traits>
 
 #include "hostapi/ai_tool_suite.h"
 #include "hostapi/kv_message.h"
 
 namespace {
+
+// The seam's integer constants carry the types the records and suites take,
+// so that C++ code mixes them with those types without a cast.
+static_assert(std::is_same_v<decltype(kvNoErr), const KvError>);
+static_assert(std::is_same_v<decltype(kvBadParameterErr), const KvError>);
+static_assert(std::is_same_v<decltype(kvAIToolSuiteVersion), const int32_t>);
+static_assert(std::is_same_v<decltype(kvNewToolGroup), const int16_t>);
+static_assert(std::is_same_v<decltype(kvPlaceAboveAll), const int16_t>);
+// String constants can be read at compile time.
+static_assert(kvCallerTool[0] == 'A' && sizeof kvCallerTool == sizeof "AI Tool");
 
 TEST(HostApiCodes, FourCharacterCodesHoldTheFirstCharacterHighest) {
   EXPECT_EQ(KV_FOUR_CHAR('S', 'T', 'O', 'P'), 0x53544F50);

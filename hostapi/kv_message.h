@@ -42,26 +42,26 @@ KV_STATIC_ASSERT(sizeof(KvToolMessage) == 28, "tool message record is 28 bytes")
 #endif
 
 /* The caller and selector strings the host sends. */
-#define kvCallerAccess "SP Access"
-#define kvSelectorUnload "Unload"
-#define kvSelectorReload "Reload"
-#define kvCallerInterface "SP Interface"
-#define kvSelectorStartup "Startup"
-#define kvSelectorAbout "About"
-#define kvSelectorShutdown "Shutdown"
-#define kvCallerTool "AI Tool"
-#define kvSelectorEditOptions "AI Edit Options"
-#define kvSelectorTrackCursor "AI Track Cursor"
-#define kvSelectorMouseDown "AI Mouse Down"
-#define kvSelectorMouseDrag "AI Mouse Drag"
-#define kvSelectorMouseUp "AI Mouse Up"
-#define kvSelectorSelect "AI Select"
-#define kvSelectorDeselect "AI Deselect"
+KV_STRING_CONSTANT(kvCallerAccess, "SP Access");
+KV_STRING_CONSTANT(kvSelectorUnload, "Unload");
+KV_STRING_CONSTANT(kvSelectorReload, "Reload");
+KV_STRING_CONSTANT(kvCallerInterface, "SP Interface");
+KV_STRING_CONSTANT(kvSelectorStartup, "Startup");
+KV_STRING_CONSTANT(kvSelectorAbout, "About");
+KV_STRING_CONSTANT(kvSelectorShutdown, "Shutdown");
+KV_STRING_CONSTANT(kvCallerTool, "AI Tool");
+KV_STRING_CONSTANT(kvSelectorEditOptions, "AI Edit Options");
+KV_STRING_CONSTANT(kvSelectorTrackCursor, "AI Track Cursor");
+KV_STRING_CONSTANT(kvSelectorMouseDown, "AI Mouse Down");
+KV_STRING_CONSTANT(kvSelectorMouseDrag, "AI Mouse Drag");
+KV_STRING_CONSTANT(kvSelectorMouseUp, "AI Mouse Up");
+KV_STRING_CONSTANT(kvSelectorSelect, "AI Select");
+KV_STRING_CONSTANT(kvSelectorDeselect, "AI Deselect");
 
 /* The module's only export. `message` points to a KvMessage, or to a
  * KvToolMessage for caller "AI Tool". Returns a host error code. */
 typedef KvError(KV_CALL *KvPluginMainProc)(const char *caller, const char *selector, void *message);
-#define kvPluginMainName "PluginMain"
+KV_STRING_CONSTANT(kvPluginMainName, "PluginMain");
 
 #ifdef __cplusplus
 }

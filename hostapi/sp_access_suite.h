@@ -8,8 +8,8 @@
 extern "C" {
 #endif
 
-#define kvSPAccessSuiteName "SP Access Suite"
-#define kvSPAccessSuiteVersion 3
+KV_STRING_CONSTANT(kvSPAccessSuiteName, "SP Access Suite");
+KV_CONSTANT(int32_t, kvSPAccessSuiteVersion, 3);
 
 /* Information about a plug-in's access. */
 typedef struct KvAccessInfo {
@@ -19,9 +19,13 @@ typedef struct KvAccessInfo {
 } KvAccessInfo;
 
 typedef struct KvSPAccessSuite {
-  /* Writes the access reference of `plugin` to *access. */
+  /* [any message] Writes the access reference of `plugin` to *access.
+   * Returns kvNoErr, or kvBadParameterErr when `plugin` is not the one of the
+   * message record or `access` is null. */
   KvError(KV_CALL *GetPluginAccess)(KvPluginRef plugin, KvAccessRef *access);
-  /* Fills *info for `access`. */
+  /* [any message] Fills *info for `access`.
+   * Returns kvNoErr, or kvBadParameterErr when `access` is not the one
+   * GetPluginAccess gives or `info` is null. */
   KvError(KV_CALL *GetAccessInfo)(KvAccessRef access, KvAccessInfo *info);
 } KvSPAccessSuite;
 

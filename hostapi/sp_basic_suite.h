@@ -9,16 +9,25 @@
 extern "C" {
 #endif
 
+/* The basic suite's name, as the host's call log spells it. It comes with
+ * every message record and is never acquired, so it has no version. */
+KV_STRING_CONSTANT(kvSPBasicSuiteName, "SP Basic Suite");
+
 typedef struct KvBasicSuite {
-  /* Acquires the suite `name` at `version` and writes its table to *suite.
-   * The table stays valid until the matching ReleaseSuite. On failure *suite
-   * is left null and a non-zero code comes back. Each successful acquisition
-   * must be matched by one release. */
+  /* [any message] Acquires the suite `name` at `version` and writes its
+   * table to *suite. The table stays valid until the matching ReleaseSuite.
+   * On failure *suite is left null and a non-zero code comes back. Each
+   * successful acquisition must be matched by one release.
+   * Returns kvNoErr, or kvBadParameterErr when `name` or `suite` is null;
+   * kvSuiteNotFoundErr when no suite of that name is served at `version`. */
   KvError(KV_CALL *AcquireSuite)(const char *name, int32_t version, const void **suite);
-  /* Releases one acquisition of the suite `name` at `version`. Releasing a
-   * suite that is not held returns kvSuiteNotHeldErr. */
+  /* [any message] Releases one acquisition of the suite `name` at `version`.
+   * Returns kvNoErr, or kvBadParameterErr when `name` is null;
+   * kvSuiteNotHeldErr when that suite at that version is not held (the host
+   * adds this to its list of host errors too). */
   KvError(KV_CALL *ReleaseSuite)(const char *name, int32_t version);
-  /* Compares two NUL-terminated strings; non-zero when they are equal. */
+  /* [any message] Compares two NUL-terminated strings. Returns non-zero when
+   * they are equal; 0 when they differ or either is null. */
   KvBool(KV_CALL *IsEqual)(const char *a, const char *b);
 } KvBasicSuite;
 

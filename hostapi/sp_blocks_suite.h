@@ -8,15 +8,20 @@
 extern "C" {
 #endif
 
-#define kvSPBlocksSuiteName "SP Blocks Suite"
-#define kvSPBlocksSuiteVersion 2
+KV_STRING_CONSTANT(kvSPBlocksSuiteName, "SP Blocks Suite");
+KV_CONSTANT(int32_t, kvSPBlocksSuiteVersion, 2);
 
 typedef struct KvSPBlocksSuite {
-  /* Allocates `size` bytes named `name` and writes the address to *block.
-   * The block belongs to the plug-in until FreeBlock; it outlives unloading
-   * of the module. Contents start as zeros. */
+  /* [any message] Allocates `size` bytes named `name` and writes the address
+   * to *block. The block belongs to the plug-in until FreeBlock; it outlives
+   * unloading of the module. Contents start as zeros.
+   * Returns kvNoErr, or kvBadParameterErr when `name` or `block` is null;
+   * kvOutOfMemoryErr when `size` is more than the host gives one block. */
   KvError(KV_CALL *AllocateBlock)(uint32_t size, const char *name, void **block);
-  /* Frees a block from AllocateBlock. */
+  /* [any message] Frees a block from AllocateBlock.
+   * Returns kvNoErr, or kvBadParameterErr when `block` is null, or is not a
+   * block of AllocateBlock still held (which the host also adds to its list
+   * of host errors). */
   KvError(KV_CALL *FreeBlock)(void *block);
 } KvSPBlocksSuite;
 

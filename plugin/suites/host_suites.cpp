@@ -7,28 +7,10 @@
 
 namespace kavro {
 
-const KvSPBlocksSuite *sSPBlocks = nullptr;
-const KvSPAccessSuite *sSPAccess = nullptr;
-const KvAIPluginSuite *sAIPlugin = nullptr;
-const KvAIMdMemorySuite *sAIMdMemory = nullptr;
-const KvAIRealMathSuite *sAIRealMath = nullptr;
-const KvAIArtSuite *sAIArt = nullptr;
-const KvAIUserSuite *sAIUser = nullptr;
-const KvAIUndoSuite *sAIUndo = nullptr;
-const KvAIRandomSuite *sAIRandom = nullptr;
-const KvAISymbolSuite *sAISymbol = nullptr;
-const KvAISymbolPaletteSuite *sAISymbolPalette = nullptr;
-const KvAIDocumentSuite *sAIDocument = nullptr;
-const KvAILayerSuite *sAILayer = nullptr;
-const KvAIToolSuite *sAITool = nullptr;
-const KvADMBasicSuite *sADMBasic = nullptr;
-const KvADMDialogSuite *sADMDialog = nullptr;
-const KvADMItemSuite *sADMItem = nullptr;
-const KvADMIconSuite *sADMIcon = nullptr;
-const KvADMTrackerSuite *sADMTracker = nullptr;
-const KvADMListSuite *sADMList = nullptr;
-const KvADMEntrySuite *sADMEntry = nullptr;
-const KvADMNotifierSuite *sADMNotifier = nullptr;
+#define KAVRO_DEFINE_SUITE_POINTER(type, name, version, shortName) \
+  const type *s##shortName = nullptr;
+KV_SUITES(KAVRO_DEFINE_SUITE_POINTER)
+#undef KAVRO_DEFINE_SUITE_POINTER
 
 uint16_t gSuiteNesting = 0;
 
@@ -42,29 +24,12 @@ const void **SlotOf(const Suite *&pointer) {
 
 }  // namespace
 
+// In the order of the list, which is the order the host sees.
 const HostSuiteEntry kHostSuites[kHostSuiteCount] = {
-    {kvSPBlocksSuiteName, kvSPBlocksSuiteVersion, SlotOf(sSPBlocks)},
-    {kvSPAccessSuiteName, kvSPAccessSuiteVersion, SlotOf(sSPAccess)},
-    {kvAIPluginSuiteName, kvAIPluginSuiteVersion, SlotOf(sAIPlugin)},
-    {kvAIMdMemorySuiteName, kvAIMdMemorySuiteVersion, SlotOf(sAIMdMemory)},
-    {kvAIRealMathSuiteName, kvAIRealMathSuiteVersion, SlotOf(sAIRealMath)},
-    {kvAIArtSuiteName, kvAIArtSuiteVersion, SlotOf(sAIArt)},
-    {kvAIUserSuiteName, kvAIUserSuiteVersion, SlotOf(sAIUser)},
-    {kvAIUndoSuiteName, kvAIUndoSuiteVersion, SlotOf(sAIUndo)},
-    {kvAIRandomSuiteName, kvAIRandomSuiteVersion, SlotOf(sAIRandom)},
-    {kvAISymbolSuiteName, kvAISymbolSuiteVersion, SlotOf(sAISymbol)},
-    {kvAISymbolPaletteSuiteName, kvAISymbolPaletteSuiteVersion, SlotOf(sAISymbolPalette)},
-    {kvAIDocumentSuiteName, kvAIDocumentSuiteVersion, SlotOf(sAIDocument)},
-    {kvAILayerSuiteName, kvAILayerSuiteVersion, SlotOf(sAILayer)},
-    {kvAIToolSuiteName, kvAIToolSuiteVersion, SlotOf(sAITool)},
-    {kvADMBasicSuiteName, kvADMBasicSuiteVersion, SlotOf(sADMBasic)},
-    {kvADMDialogSuiteName, kvADMDialogSuiteVersion, SlotOf(sADMDialog)},
-    {kvADMItemSuiteName, kvADMItemSuiteVersion, SlotOf(sADMItem)},
-    {kvADMIconSuiteName, kvADMIconSuiteVersion, SlotOf(sADMIcon)},
-    {kvADMTrackerSuiteName, kvADMTrackerSuiteVersion, SlotOf(sADMTracker)},
-    {kvADMListSuiteName, kvADMListSuiteVersion, SlotOf(sADMList)},
-    {kvADMEntrySuiteName, kvADMEntrySuiteVersion, SlotOf(sADMEntry)},
-    {kvADMNotifierSuiteName, kvADMNotifierSuiteVersion, SlotOf(sADMNotifier)},
+#define KAVRO_HOST_SUITE_ENTRY(type, name, version, shortName) \
+  {name, version, SlotOf(s##shortName)},
+    KV_SUITES(KAVRO_HOST_SUITE_ENTRY)
+#undef KAVRO_HOST_SUITE_ENTRY
 };
 
 namespace {

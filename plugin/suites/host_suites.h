@@ -2,55 +2,18 @@
 // they are acquired and released.
 #pragma once
 
-#include "hostapi/adm_basic_suite.h"
-#include "hostapi/adm_dialog_suite.h"
-#include "hostapi/adm_entry_suite.h"
-#include "hostapi/adm_icon_suite.h"
-#include "hostapi/adm_item_suite.h"
-#include "hostapi/adm_list_suite.h"
-#include "hostapi/adm_notifier_suite.h"
-#include "hostapi/adm_tracker_suite.h"
-#include "hostapi/ai_art_suite.h"
-#include "hostapi/ai_document_suite.h"
-#include "hostapi/ai_layer_suite.h"
-#include "hostapi/ai_md_memory_suite.h"
-#include "hostapi/ai_plugin_suite.h"
-#include "hostapi/ai_random_suite.h"
-#include "hostapi/ai_real_math_suite.h"
-#include "hostapi/ai_symbol_palette_suite.h"
-#include "hostapi/ai_symbol_suite.h"
-#include "hostapi/ai_tool_suite.h"
-#include "hostapi/ai_undo_suite.h"
-#include "hostapi/ai_user_suite.h"
-#include "hostapi/sp_access_suite.h"
+#include <cstdint>
+
+#include "hostapi/kv_suites.h"
 #include "hostapi/sp_basic_suite.h"
-#include "hostapi/sp_blocks_suite.h"
 
 namespace kavro {
 
-// Null while the suite is not held.
-extern const KvSPBlocksSuite *sSPBlocks;
-extern const KvSPAccessSuite *sSPAccess;
-extern const KvAIPluginSuite *sAIPlugin;
-extern const KvAIMdMemorySuite *sAIMdMemory;
-extern const KvAIRealMathSuite *sAIRealMath;
-extern const KvAIArtSuite *sAIArt;
-extern const KvAIUserSuite *sAIUser;
-extern const KvAIUndoSuite *sAIUndo;
-extern const KvAIRandomSuite *sAIRandom;
-extern const KvAISymbolSuite *sAISymbol;
-extern const KvAISymbolPaletteSuite *sAISymbolPalette;
-extern const KvAIDocumentSuite *sAIDocument;
-extern const KvAILayerSuite *sAILayer;
-extern const KvAIToolSuite *sAITool;
-extern const KvADMBasicSuite *sADMBasic;
-extern const KvADMDialogSuite *sADMDialog;
-extern const KvADMItemSuite *sADMItem;
-extern const KvADMIconSuite *sADMIcon;
-extern const KvADMTrackerSuite *sADMTracker;
-extern const KvADMListSuite *sADMList;
-extern const KvADMEntrySuite *sADMEntry;
-extern const KvADMNotifierSuite *sADMNotifier;
+// The module's pointer to each suite, sSPBlocks to sADMNotifier; null while
+// the suite is not held.
+#define KAVRO_DECLARE_SUITE_POINTER(type, name, version, shortName) extern const type *s##shortName;
+KV_SUITES(KAVRO_DECLARE_SUITE_POINTER)
+#undef KAVRO_DECLARE_SUITE_POINTER
 
 // One entry of the acquisition table.
 struct HostSuiteEntry {
@@ -59,7 +22,7 @@ struct HostSuiteEntry {
   const void **slot;
 };
 
-inline constexpr int kHostSuiteCount = 22;
+inline constexpr int kHostSuiteCount = kvSuiteCount;
 extern const HostSuiteEntry kHostSuites[kHostSuiteCount];
 
 // Acquires all suites at nesting level 0 and raises the nesting level.
