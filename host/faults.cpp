@@ -1,11 +1,23 @@
 #include "host/faults.h"
 
-#include <cstring>
+#include <algorithm>
+#include <iterator>
 
 #include "host/host_error.h"
-#include "host/suite_tables.h"
+#include "hostapi/kv_suites.h"
 
 namespace kavro::host {
+namespace {
+
+// Whether `name` names one of the suites a module acquires.
+bool IsSuiteName(const std::string &name) {
+#define KAVRO_SUITE_NAME(type, suiteName, version, shortName) suiteName,
+  static constexpr const char *kSuiteNames[] = {KV_SUITES(KAVRO_SUITE_NAME)};
+#undef KAVRO_SUITE_NAME
+  return std::find(std::begin(kSuiteNames), std::end(kSuiteNames), name) != std::end(kSuiteNames);
+}
+
+}  // namespace
 
 void FaultTable::Arm(const Fault &fault) {
   size_t index = 0;
@@ -24,7 +36,7 @@ void FaultTable::Arm(const Fault &fault) {
       throw HostError("fault on " + fault.operation +
                       ": only AcquireSuite and ReleaseSuite take a suite");
     }
-    if (FindSuite(fault.suite.c_str()) == nullptr) {
+    if (!IsSuiteName(fault.suite)) {
       throw HostError("fault on " + fault.operation + ": unknown suite '" + fault.suite + "'");
     }
   }
