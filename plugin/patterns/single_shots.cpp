@@ -3,6 +3,11 @@
 // arms of a cross (Cross), the arms of a diagonal cross (Diagonal) and a
 // circle (Ring). They have no options dialog; their parameters change only
 // while modifier keys are held.
+//
+// They read none of the per-tool settings, so their placement is shorter
+// than the other tools' FinishInstance: the palette's symbol, no skip, no
+// jitter or flip, and the matrix written back as the last step, never
+// expanded into plain art.
 #include <bit>
 #include <optional>
 #include <span>
