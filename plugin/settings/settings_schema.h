@@ -114,11 +114,13 @@ inline constexpr std::array<const NumberRange *, 14> kNumberRanges = {
 };
 
 // A tool's number ranges must not overlap: a tool has one range per number.
+// Settings are told apart by their offsets: GCC's sanitizer builds do not
+// take the addresses of two different objects as comparable at compile time.
 constexpr bool NoToolHasTwoRanges() {
   for (const Setting *setting : kSettings) {
     ToolSet seen = 0;
     for (const NumberRange *range : kNumberRanges) {
-      if (range->setting != setting) continue;
+      if (range->setting->offset != setting->offset) continue;
       if ((seen & range->tools) != 0) return false;
       seen = static_cast<ToolSet>(seen | range->tools);
     }
