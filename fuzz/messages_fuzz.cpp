@@ -14,6 +14,7 @@
 #include <filesystem>
 #include <iterator>
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "app/script.h"
 #include "app/settings_fields.h"
 #include "host/host.h"
+#include "plugin/settings/settings_schema.h"
 
 namespace {
 
@@ -29,7 +31,6 @@ using kavro::app::Script;
 using kavro::app::ScriptMessage;
 using Json = nlohmann::json;
 
-constexpr int kToolCount = 16;
 constexpr std::size_t kMaxMessages = 24;
 
 // Codes a fault returns: a plain failure, out of memory, and the two codes
@@ -53,26 +54,33 @@ KvPoint PointFrom(FuzzedDataProvider &data) {
           static_cast<float>(data.ConsumeIntegralInRange<int>(-2000, 2000)) / 4};
 }
 
+// The tool the module registers at `position`, found by its title as the
+// player finds it.
+std::optional<kavro::ToolIndex> ToolOf(int position) {
+  return kavro::app::SettingsToolOf(kavro::kToolNames.at(static_cast<std::size_t>(position)).title);
+}
+
 // Writes one setting the options dialog allows, when the drawn value is one.
 bool AddSetting(FuzzedDataProvider &data, ScriptMessage &message) {
-  const auto &fields = kavro::app::SettingFields();
-  const auto &field = fields[data.ConsumeIntegralInRange<std::size_t>(0, fields.size() - 1)];
-  kavro::app::SettingValue value{std::string(field.name), false};
-  switch (field.type) {
-    case kavro::app::SettingType::Flag:
+  const auto &settings = kavro::schema::kSettings;
+  const kavro::schema::Setting &setting =
+      *settings[data.ConsumeIntegralInRange<std::size_t>(0, settings.size() - 1)];
+  kavro::app::SettingValue value{std::string(setting.name), false};
+  switch (setting.type) {
+    case kavro::schema::SettingType::Flag:
       value.value = data.ConsumeBool();
       break;
-    case kavro::app::SettingType::Integer:
+    case kavro::schema::SettingType::Integer:
       // Few copies: a run must stay cheap (the dialog allows up to 1000).
       value.value = data.ConsumeIntegralInRange<int64_t>(0, 12);
       break;
-    case kavro::app::SettingType::Real:
+    case kavro::schema::SettingType::Real:
       value.value = static_cast<double>(data.ConsumeIntegralInRange<int>(-1000, 2000));
       break;
   }
   try {
     message.writes.push_back(
-        kavro::app::CheckSetting(value, message.toolPosition, "tool", "settings"));
+        kavro::app::CheckSetting(value, ToolOf(message.toolPosition), "tool", "settings"));
   } catch (const kavro::app::ScriptError &) {
     return false;
   }
@@ -104,7 +112,7 @@ void ArmFault(FuzzedDataProvider &data, ScriptMessage &message, bool &armsReleas
 // One message drawn from the input; false when the drawn message is none.
 bool NextMessage(FuzzedDataProvider &data, ScriptMessage &message, bool &armsRelease,
                  bool &armsFree) {
-  message.toolPosition = data.ConsumeIntegralInRange(0, kToolCount - 1);
+  message.toolPosition = data.ConsumeIntegralInRange(0, kavro::kToolCount - 1);
   message.tool = kavro::app::ToolRef{message.toolPosition, ""};
   message.at = PointFrom(data);
   message.modifiers = data.ConsumeBool() ? 0 : data.ConsumeIntegral<int32_t>();

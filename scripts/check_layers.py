@@ -87,7 +87,8 @@ ALLOWED = {
     # The benchmarks set the single-shot figures' parameters in the record,
     # as a debugger would.
     "bench": ["hostapi", "plugin settings schema", "plugin settings record"] + HOST,
-    "fuzz": ["hostapi", "app"] + HOST,
+    # The messages target draws settings from the schema, as scripts name them.
+    "fuzz": ["hostapi", "app", "plugin settings schema", "plugin settings record"] + HOST,
 }
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
