@@ -92,13 +92,15 @@ class SvgInInkscape : public ::testing::Test {
 
   // Inkscape's standard output, line by line, for out.svg and `arguments`.
   // It runs with a home and XDG folders inside the test's folder, so that it
-  // neither reads nor writes the settings of whoever runs the tests.
+  // neither reads nor writes the settings of whoever runs the tests. A run
+  // that hangs (an editor waiting for a display, say) is stopped and fails.
   std::vector<std::string> Inkscape(const std::string &arguments) const {
     const std::string home = folder_.Path("inkscape-home").string();
     const std::string command = "cd '" + folder_.Root().string() + "' && HOME='" + home +
                                 "' XDG_CONFIG_HOME='" + home + "/config' XDG_CACHE_HOME='" + home +
-                                "/cache' XDG_DATA_HOME='" + home + "/data' '" + inkscape_.string() +
-                                "' out.svg " + arguments + " >inkscape.out 2>inkscape.err";
+                                "/cache' XDG_DATA_HOME='" + home + "/data' timeout 120 '" +
+                                inkscape_.string() + "' out.svg " + arguments +
+                                " >inkscape.out 2>inkscape.err";
     const int status = std::system(command.c_str());
     EXPECT_EQ(status, 0) << command << "\n" << folder_.Read("inkscape.err");
     std::istringstream out(folder_.Read("inkscape.out"));
