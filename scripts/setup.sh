@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev                   # the fuzz targets: clang, libFuzzer and its sanitizers
   python3                                    # icon and cursor generator, its check
   librsvg2-bin                               # rsvg-convert: pictures of the demo output
+  inkscape                                   # opens the SVG output in a test, as an editor would
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

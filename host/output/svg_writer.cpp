@@ -183,32 +183,34 @@ void AppendArt(std::string &out, const SvgScene &scene, const std::vector<std::s
   if (art.kind == ArtKind::Instance) {
     // Both spellings of the reference: SVG 2 readers take href, older ones
     // only xlink:href.
-    out += "      <use href=\"#" + ids[index] + "\" xlink:href=\"#" + ids[index] +
-           "\" transform=\"" + transform + "\"/>\n";
+    out += "    <use href=\"#" + ids[index] + "\" xlink:href=\"#" + ids[index] + "\" transform=\"" +
+           transform + "\"/>\n";
     return;
   }
   for (const PathShape &shape : scene.symbols[index].art) {
-    AppendPath(out, shape, "      ", transform);
+    AppendPath(out, shape, "    ", transform);
   }
 }
 
+// Each layer is a group of the root, as editors write their layers: one
+// nested in another group would read as a sublayer of an unnamed object.
+// Document space is y up and SVG's is y down, so every layer carries the
+// flip; nothing else in the file flips. The symbols' defining art is in
+// document space too, and the flip reaches it through the <use>.
 void AppendLayers(std::string &out, const SvgScene &scene, const std::vector<std::string> &ids) {
-  // The only flip of the file: document space is y up, SVG's is y down.
-  out += "  <g id=\"document\" transform=\"scale(1,-1)\">\n";
   for (std::size_t i = 0; i < scene.layers.size(); ++i) {
-    out += "    <g inkscape:groupmode=\"layer\" id=\"layer-" + std::to_string(i + 1) +
+    out += "  <g inkscape:groupmode=\"layer\" id=\"layer-" + std::to_string(i + 1) +
            "\" inkscape:label=\"";
     AppendXmlText(out, scene.layers[i].title);
-    out += "\">\n";
+    out += "\" transform=\"scale(1,-1)\">\n";
     for (const ArtView &art : scene.layers[i].art) AppendArt(out, scene, ids, art);
-    out += "    </g>\n";
+    out += "  </g>\n";
   }
-  out += "  </g>\n";
 }
 
 void AppendCaptions(std::string &out, const std::vector<Caption> &captions) {
   if (captions.empty()) return;
-  // Outside the flipped group, so the text reads upright: y is negated here.
+  // Outside the flipped layers, so the text reads upright: y is negated here.
   out += "  <g id=\"captions\" font-family=\"sans-serif\" font-size=\"" +
          FloatText(kCaptionFontSize) + "\" fill=\"#333\">\n";
   for (const Caption &caption : captions) {

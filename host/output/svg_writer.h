@@ -27,9 +27,9 @@ struct SvgScene {
 
 inline constexpr float kCaptionFontSize = 12.0f;
 
-// The whole file, UTF-8. Document coordinates are y up; the root group flips
-// them once for SVG's y-down space, and the viewBox fits everything drawn
-// (art and captions) with a margin. Throws HostError for a page whose size
+// The whole file, UTF-8. Document coordinates are y up; each layer group, a
+// child of the root, flips them for SVG's y-down space, and the viewBox fits
+// everything drawn (art and captions) with a margin. Throws HostError for a page whose size
 // no float can hold.
 std::string WriteSvg(const SvgScene &scene);
 

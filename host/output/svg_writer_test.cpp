@@ -66,14 +66,20 @@ TEST(SvgWriter, WritesExpandedArtAsPlainPathsWithTheirMatrix) {
   EXPECT_EQ(svg.Value("//svg:g[@id='layer-1']/svg:path/@fill"), "#c33");
 }
 
-TEST(SvgWriter, WritesLayersBottomToTopInsideTheOneFlippedGroup) {
+TEST(SvgWriter, WritesEachLayerBottomToTopAsAGroupOfTheRootThatFlipsItsArt) {
   const ParsedSvg svg(WriteSvg(SampleScene()));
   ASSERT_TRUE(svg.Parsed());
-  EXPECT_EQ(svg.Values("//svg:g[@inkscape:groupmode='layer']/@inkscape:label"),
+  const std::string layers = "/svg:svg/svg:g[@inkscape:groupmode='layer']";
+  EXPECT_EQ(svg.Values(layers + "/@inkscape:label"),
             (std::vector<std::string>{"Layer 1", " Kavro* <&\"'>\xEF\xBF\xBD"}));
-  EXPECT_EQ(svg.Count("//*[contains(@transform, 'scale')]"), 1u);
-  EXPECT_EQ(svg.Count("/svg:svg/svg:g[@transform='scale(1,-1)']/svg:g[@inkscape:groupmode]"), 2u);
-  EXPECT_EQ(svg.Count("//svg:g[@id='layer-2']/svg:use"), 2u);
+  EXPECT_EQ(svg.Values(layers + "/@id"), (std::vector<std::string>{"layer-1", "layer-2"}));
+  EXPECT_EQ(svg.Values(layers + "/@transform"),
+            (std::vector<std::string>{"scale(1,-1)", "scale(1,-1)"}));
+  // No other flip: not around the layers, not in the symbols' definitions.
+  EXPECT_EQ(svg.Count("//*[contains(@transform, 'scale')]"), 2u);
+  EXPECT_EQ(svg.Count("//svg:g//svg:g"), 0u);
+  EXPECT_EQ(svg.Count("/svg:svg/svg:defs/svg:symbol"), 2u);
+  EXPECT_EQ(svg.Count(layers + "[@id='layer-2']/svg:use"), 2u);
 }
 
 std::vector<float> ViewBox(const ParsedSvg &svg) {
