@@ -317,6 +317,31 @@ TEST_F(StrokeHistoryTest, TakingBackANewLayerRestoresTheCurrentLayer) {
   EXPECT_EQ(Described(host), drawn);
 }
 
+TEST_F(StrokeHistoryTest, ALongStrokeThatReplacesItsArtIsOneStep) {
+  // Each drag deletes the previous drag's instance and places one of its own,
+  // without the drag undo: the stroke's log meets far more art gone than
+  // art left, and is settled on the way.
+  constexpr int kDrags = 9000;
+  KvArtHandle last = nullptr;
+  Down();
+  for (int i = 0; i < kDrags; ++i) {
+    Drag([&, i](Seam &seam) {
+      if (last != nullptr) {
+        ASSERT_EQ(seam.Art().DisposeArt(last), kvNoErr);
+      }
+      last = seam.Place(i % 3, {static_cast<float>(i), 0});
+    });
+  }
+  Up();
+  const std::string drawn = Described(host);
+  EXPECT_EQ(ArtSymbols(), (Art{{(kDrags - 1) % 3}}));
+  ASSERT_TRUE(host.UndoStroke());
+  EXPECT_EQ(ArtSymbols(), (Art{{}}));
+  ASSERT_TRUE(host.RedoStroke());
+  EXPECT_EQ(Described(host), drawn);
+  EXPECT_EQ(host.UndoableStrokes(), 1u);
+}
+
 TEST_F(StrokeHistoryTest, NothingIsUndoneWhileAStrokeRuns) {
   RedrawStroke(0, {2});
   ASSERT_TRUE(host.UndoStroke());
