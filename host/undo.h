@@ -133,11 +133,9 @@ class StrokeUndo {
   ChangeLog &Log() { return inDrag_ ? current_ : stroke_; }
 
   // --- the history of strokes -------------------------------------------------
-  // Between a mouse down and the end of its mouse up.
-  bool StrokeRunning() const { return strokeRunning_; }
   // Takes back the last committed stroke that changed the document, or puts
   // back the last one taken back; false when there is none. Throws HostError
-  // while a stroke runs.
+  // while a stroke runs (from a mouse down to the end of its mouse up).
   bool UndoStroke(Document &document);
   bool RedoStroke(Document &document);
   size_t UndoCount() const { return done_.size(); }
