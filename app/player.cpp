@@ -240,6 +240,19 @@ class Player {
     }
   }
 
+  // Takes a stroke back or puts one again. With none to take back or put
+  // again it does nothing, as in a drawing program. The script's checks
+  // refuse one inside a stroke before the run; the host's own refusal is
+  // the last guard.
+  template <class Step>
+  void StepHistory(const ScriptMessage &message, Step &&step) {
+    try {
+      step();
+    } catch (const host::HostError &error) {
+      throw ScriptError(message.Label(), error.what());
+    }
+  }
+
   void Play(const ScriptMessage &message) {
     const std::string label = message.Label();
     switch (message.kind) {
@@ -284,6 +297,10 @@ class Player {
         return WriteSettings(message);
       case MessageKind::SelectSymbol:
         return host_.SelectSymbol(message.symbol);
+      case MessageKind::Undo:
+        return StepHistory(message, [&] { return host_.UndoStroke(); });
+      case MessageKind::Redo:
+        return StepHistory(message, [&] { return host_.RedoStroke(); });
     }
   }
 

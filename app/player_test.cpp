@@ -89,6 +89,43 @@ TEST_F(PlayerTest, DuplicateStrokeFillsTheGridBetweenTheTwoPoints) {
   }
 }
 
+TEST_F(PlayerTest, UndoAndRedoTakeWholeStrokesBackAndPutThemAgain) {
+  const std::string grid =
+      R"({"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [30, 10], [100, 50]]})";
+  const std::string onNewLayer =
+      R"({"message": "settings", "tool": "Drag", "values": {"newLayer": true}},
+         {"message": "stroke", "tool": "Drag", "path": [[0, 0], [40, 10], [80, 20]]})";
+  // With nothing to take back or put again, they do nothing.
+  const std::string idle = R"({"message": "undo"}, {"message": "redo"}, )";
+  const auto dumpOf = [&](const std::string &name, const std::string &messages) {
+    folder_.Write(name + ".json", WithSquares(messages));
+    const KavroRun run =
+        folder_.Run("run " + name + ".json --json " + name + ".dump --svg " + name + ".svg");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    return folder_.Read(name + ".dump");
+  };
+  const std::string both = dumpOf("both", grid + ", " + onNewLayer);
+  const std::string backAndForth =
+      dumpOf("back_and_forth", idle + grid + ", " + onNewLayer +
+                                   R"(, {"message": "undo"}, {"message": "undo"},
+                                   {"message": "redo"}, {"message": "redo"}, {"message": "redo"})");
+  EXPECT_EQ(backAndForth, both);
+  EXPECT_EQ(folder_.Read("back_and_forth.svg"), folder_.Read("both.svg"));
+  EXPECT_EQ(Json::parse(both)["history"], Json::parse(R"({"undo": 2, "redo": 0})"));
+
+  // Taken back, the second stroke leaves the document of the first alone,
+  // its layer gone and the first layer current again.
+  const Json first = Json::parse(dumpOf("first", grid));
+  const Json undone =
+      Json::parse(dumpOf("undone", grid + ", " + onNewLayer + R"(, {"message": "undo"})"));
+  EXPECT_EQ(Json::parse(both)["layers"].size(), 2u);
+  EXPECT_EQ(undone["layers"], first["layers"]);
+  EXPECT_EQ(undone["current_layer"], 0);
+  EXPECT_EQ(undone["history"], Json::parse(R"({"undo": 1, "redo": 1})"));
+  // The same results: undo and redo send the module nothing.
+  EXPECT_EQ(MessagesOf(undone), MessagesOf(Json::parse(both)));
+}
+
 TEST_F(PlayerTest, ScriptWithoutStartupRunsBetweenImpliedStartupAndShutdown) {
   const Json dump = Play(WithSquares(
       R"({"message": "stroke", "tool": "Drag", "path": [[0, 0], [40, 10], [80, 20]]})"));

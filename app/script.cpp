@@ -43,6 +43,8 @@ const std::vector<MessageType> &MessageTypes() {
       {K::ClearFaults, "clear_faults", {}},
       {K::Settings, "settings", {"tool", "values"}},
       {K::SelectSymbol, "select_symbol", {"symbol"}},
+      {K::Undo, "undo", {}},
+      {K::Redo, "redo", {}},
   };
   return types;
 }
@@ -570,6 +572,8 @@ void CheckModuleSequence(const Script &script) {
       case MessageKind::ClearFaults:
       case MessageKind::Settings:
       case MessageKind::SelectSymbol:
+      case MessageKind::Undo:
+      case MessageKind::Redo:
         break;
       case MessageKind::Unload:
         if (!loaded) throw ScriptError(message.Label(), "the module is already unloaded");
@@ -592,6 +596,33 @@ void CheckModuleSequence(const Script &script) {
     throw ScriptError("",
                       "the script ends with the module unloaded, but the implied \"shutdown\" "
                       "must be sent to it: end with \"reload\"");
+  }
+}
+
+// The history of strokes is the host's: it takes back whole strokes only, so
+// an undo or a redo may not come between a mouse_down and its mouse_up.
+void CheckHistoryBetweenStrokes(const Script &script) {
+  const ScriptMessage *runningFrom = nullptr;  // the mouse_down of the running stroke
+  for (const ScriptMessage &message : script.messages) {
+    switch (message.kind) {
+      case MessageKind::MouseDown:
+        runningFrom = &message;
+        break;
+      case MessageKind::MouseUp:
+      case MessageKind::Stroke:
+        runningFrom = nullptr;
+        break;
+      case MessageKind::Undo:
+      case MessageKind::Redo:
+        if (runningFrom != nullptr) {
+          throw ScriptError(message.Label(), "a stroke is running here (" + runningFrom->Label() +
+                                                 " has no mouse_up before it): undo and redo "
+                                                 "take back whole strokes only");
+        }
+        break;
+      default:
+        break;
+    }
   }
 }
 
@@ -816,6 +847,7 @@ Script ParseScript(std::string_view text) {
   }
   if (const Json *captions = Field(root, "captions")) script.captions = ReadCaptions(*captions);
   CheckModuleSequence(script);
+  CheckHistoryBetweenStrokes(script);
   return script;
 }
 

@@ -50,6 +50,8 @@ enum class MessageKind {
   ClearFaults,
   Settings,
   SelectSymbol,
+  Undo,
+  Redo,
 };
 
 // The name a script gives the message ("mouse_down"); also its name in the

@@ -128,5 +128,54 @@ TEST(Script, ErrorsNameThePlace) {
   }
 }
 
+TEST(Script, ReadsUndoAndRedoBetweenStrokesAndWhileUnloaded) {
+  const Script script = ParseScript(R"({"messages": [
+      {"message": "undo"},
+      {"message": "stroke", "tool": "Drag", "path": [[0, 0], [10, 0]]},
+      {"message": "undo", "comment": "the stroke"}, {"message": "redo"},
+      {"message": "mouse_down", "tool": "Drag", "at": [0, 0]},
+      {"message": "mouse_up", "tool": "Drag", "at": [0, 0]},
+      {"message": "unload"}, {"message": "undo"}, {"message": "redo"}, {"message": "reload"}]})");
+  ASSERT_EQ(script.messages.size(), 10u);
+  EXPECT_EQ(script.messages[0].kind, MessageKind::Undo);
+  EXPECT_EQ(script.messages[3].kind, MessageKind::Redo);
+  EXPECT_EQ(script.messages[3].Label(), "messages[3] (redo)");
+  EXPECT_FALSE(script.messages[2].IsToolMessage());
+  EXPECT_TRUE(script.ImpliesStartup());
+}
+
+TEST(Script, RefusesUndoAndRedoInsideAStroke) {
+  struct Case {
+    const char *messages;
+    const char *error;
+  };
+  const Case cases[] = {
+      {R"({"message": "mouse_down", "tool": "Drag", "at": [0, 0]}, {"message": "undo"})",
+       "messages[1] (undo): a stroke is running here (messages[0] (mouse_down) has no mouse_up "
+       "before it): undo and redo take back whole strokes only"},
+      {R"({"message": "mouse_down", "tool": "Drag", "at": [0, 0]},
+          {"message": "drag", "tool": "Drag", "at": [5, 0]}, {"message": "track_cursor", "tool": 0},
+          {"message": "redo"})",
+       "messages[3] (redo): a stroke is running here (messages[0] (mouse_down) has no mouse_up "
+       "before it): undo and redo take back whole strokes only"},
+      // A second mouse down starts the stroke that runs.
+      {R"({"message": "mouse_down", "tool": "Drag", "at": [0, 0]},
+          {"message": "mouse_down", "tool": "Drag", "at": [0, 0]}, {"message": "unload"},
+          {"message": "undo"}, {"message": "reload"})",
+       "messages[3] (undo): a stroke is running here (messages[1] (mouse_down) has no mouse_up "
+       "before it): undo and redo take back whole strokes only"},
+      {R"({"message": "undo", "what": 1})",
+       "messages[0] (undo): unknown field \"what\" (fields: message)"},
+  };
+  for (const Case &c : cases) {
+    try {
+      ParseScript(std::string(R"({"messages": [)") + c.messages + "]}");
+      ADD_FAILURE() << "parsed: " << c.messages;
+    } catch (const ScriptError &error) {
+      EXPECT_STREQ(error.what(), c.error);
+    }
+  }
+}
+
 }  // namespace
 }  // namespace kavro::app

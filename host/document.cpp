@@ -54,6 +54,7 @@ int Document::CurrentLayerIndex() const {
 }
 
 Layer &Document::InsertLayer(PaintOrder order) {
+  Edited();
   Layer &layer = layerStore_.emplace_back();
   layer.title = "Layer " + std::to_string(++layersMade_);
   layer.inDocument = true;
@@ -68,6 +69,7 @@ Layer &Document::InsertLayer(PaintOrder order) {
 }
 
 void Document::SetLayerTitle(Layer &layer, std::string_view title) {
+  Edited();
   if (undo_.Logging()) undo_.Log().LayerRetitled(&layer, std::move(layer.title));
   layer.title = title;
 }
@@ -98,6 +100,9 @@ ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
 
 ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
                            PaintOrder order) {
+  // Art kept only to put undone strokes back goes first, so that it never
+  // stands in the way of new art.
+  Edited();
   if (pool_.InUse() >= artLimit_) throw std::bad_alloc();
   ArtObject *art = pool_.Allocate();
   art->role = role;
@@ -115,20 +120,20 @@ ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &ma
 }
 
 void Document::Dispose(ArtObject &art) {
-  ArtObject *below = art.below;
-  Unlink(&art);
-  // Art made in this same drag message goes at once: taking the message back
+  Edited();
+  // Art made in this same message goes at once: taking the message back
   // would only remove it again.
   if (undo_.Logging() && art.createdStep != undo_.Step()) {
-    art.state = ArtState::Deleted;
-    undo_.Log().ArtDeleted(&art, below);
+    undo_.Log().ArtDeleted(&art, SetAside(&art));
   } else {
+    Unlink(&art);
     pool_.Release(&art);
   }
 }
 
 bool Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
   if (!CanShow(*art.symbol, matrix)) return false;
+  Edited();
   if (undo_.Logging() && art.createdStep != undo_.Step()) {
     undo_.Log().MatrixWritten(&art, art.matrix);
   }
@@ -171,14 +176,38 @@ void Document::Restore(ArtObject *art, ArtObject *below) {
   LinkAbove(*layer, below, art);
 }
 
+ArtObject *Document::SetAside(ArtObject *art) {
+  ArtObject *below = art->below;
+  Unlink(art);
+  art->state = ArtState::Deleted;
+  return below;
+}
+
 void Document::RemoveLayer(Layer *layer, Layer *previousCurrent) {
   // A layer that holds art made after the taken-back message stays, so that
   // no art is lost; only which layer is current goes back.
-  if (layer->bottom == nullptr && layers_.size() > 1) {
-    layers_.erase(std::find(layers_.begin(), layers_.end(), layer));
+  TakeOutLayer(layer);
+  MakeCurrent(previousCurrent);
+}
+
+size_t Document::TakeOutLayer(Layer *layer) {
+  const auto at = std::find(layers_.begin(), layers_.end(), layer);
+  const auto position = static_cast<size_t>(at - layers_.begin());
+  if (layer->bottom == nullptr && layers_.size() > 1 && at != layers_.end()) {
+    layers_.erase(at);
     layer->inDocument = false;
   }
-  if (previousCurrent != nullptr && previousCurrent->inDocument) current_ = previousCurrent;
+  return position;
+}
+
+void Document::PutBackLayer(Layer *layer, size_t position) {
+  const auto at = static_cast<std::ptrdiff_t>(std::min(position, layers_.size()));
+  layers_.insert(layers_.begin() + at, layer);
+  layer->inDocument = true;
+}
+
+void Document::MakeCurrent(Layer *layer) {
+  if (layer != nullptr && layer->inDocument) current_ = layer;
   if (!current_->inDocument) current_ = layers_.back();
 }
 

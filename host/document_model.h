@@ -1,5 +1,5 @@
 // The host's document: the symbols of the palette, the layers and the art in
-// paint order, with the undo of a stroke. The suites work on it through
+// paint order, with the undo of a stroke and the history of strokes. The suites work on it through
 // handles that are the objects' addresses.
 #pragma once
 
@@ -67,17 +67,33 @@ class Document {
   KvRect Bounds(const ArtObject &art) const;
 
   StrokeUndo &Undo() { return undo_; }
+  const StrokeUndo &Undo() const { return undo_; }
 
  private:
   friend class ChangeLog;
+  friend class StrokeUndo;
 
   // Whether the symbol can be shown under `matrix` with finite numbers.
   static bool CanShow(const SymbolEntry &symbol, const KvMatrix &matrix);
   ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix, PaintOrder order);
-  // The primitives with which changes are taken back.
+  // Every change made through the functions above goes through here first.
+  void Edited() { undo_.DocumentEdited(*this); }
+  // The primitives with which changes are taken back and put again.
   void Release(ArtObject *art) { pool_.Release(art); }
+  // Takes live art out of its layer's paint order, keeping it; returns the
+  // art it was above.
+  ArtObject *SetAside(ArtObject *art);
   void Restore(ArtObject *art, ArtObject *below);
   void RemoveLayer(Layer *layer, Layer *previousCurrent);
+  // Takes an empty layer out of the document, unless it is the only one;
+  // returns where it was.
+  size_t TakeOutLayer(Layer *layer);
+  // Puts a layer taken out back at `position` (or on top, when there are
+  // fewer layers now).
+  void PutBackLayer(Layer *layer, size_t position);
+  // Makes `layer` current when it is in the document; the current layer is
+  // always one that is.
+  void MakeCurrent(Layer *layer);
 
   std::vector<Symbol> symbols_;      // what the writers see
   std::deque<SymbolEntry> entries_;  // the same symbols as the suites see them

@@ -62,7 +62,7 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
       undo.StartDrag(document);
       break;
     case Phase::MouseUp:
-      undo.FinishStroke(document);
+      undo.StartMouseUp(document);
       break;
     case Phase::Other:
       undo.StartOtherMessage();
@@ -79,7 +79,7 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
   } catch (...) {
     escaped = true;
   }
-  undo.EndMessage();
+  undo.EndMessage(document);
   // The module's tools go with it, however its shutdown went.
   if (shutdown) EndSession();
   if (escaped) {
@@ -259,6 +259,20 @@ void *Host::GlobalsField() const { return impl_->globalsField; }
 void Host::SetArtLimit(std::size_t limit) { impl_->document.SetArtLimit(limit); }
 
 std::size_t Host::ArtLimit() const { return impl_->document.ArtLimit(); }
+
+bool Host::UndoStroke() {
+  Document &document = impl_->document;
+  return document.Undo().UndoStroke(document);
+}
+
+bool Host::RedoStroke() {
+  Document &document = impl_->document;
+  return document.Undo().RedoStroke(document);
+}
+
+std::size_t Host::UndoableStrokes() const { return impl_->document.Undo().UndoCount(); }
+
+std::size_t Host::RedoableStrokes() const { return impl_->document.Undo().RedoCount(); }
 
 void Host::SetModifiers(int32_t modifiers) { impl_->modifiers = modifiers; }
 

@@ -72,10 +72,26 @@ class Host {
 
   // --- limits --------------------------------------------------------------
   // The most art objects (instances and expanded art, those kept for undo
-  // included) the document holds at once; past it, creating art fails with
+  // and by the history included) the document holds at once; past it, creating art fails with
   // the out-of-memory code. kDefaultArtLimit unless set.
   void SetArtLimit(std::size_t limit);
   std::size_t ArtLimit() const;
+
+  // --- the history of strokes ---------------------------------------------
+  // A stroke runs from a mouse down to the end of its mouse up; once ended,
+  // everything it changed in the document (art made, moved or deleted,
+  // layers made or retitled, which layer is current) is one step of the
+  // history, if it changed anything. UndoStroke takes the last step back,
+  // RedoStroke puts the last step taken back again, with the very same art
+  // and layers (so the same handles). Both return false, changing nothing,
+  // when there is no such step, and throw HostError while a stroke runs.
+  // Any other change to the document drops the steps taken back, and their
+  // art. Neither sends the module anything; the module's own undo of a
+  // drag message (the undo suite) is apart from this.
+  bool UndoStroke();
+  bool RedoStroke();
+  std::size_t UndoableStrokes() const;
+  std::size_t RedoableStrokes() const;
 
   // --- input state -------------------------------------------------------
   void SetModifiers(int32_t modifiers);

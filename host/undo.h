@@ -1,11 +1,17 @@
-// Undo during a stroke: what each drag message changed, so that the next drag
-// message can take it back.
+// Undo in the document, at two scales.
 //
-// A stroke is mouse down, drag messages, mouse up. Only drag messages are
-// logged: the changes of mouse down are never taken back, and mouse up
-// commits the stroke. The undo operation, called in a drag message, takes
-// back the log of the previous drag message in reverse order; its cost is in
-// proportion to what that message changed.
+// Within a stroke: what each drag message changed, so that the next drag
+// message can take it back. A stroke is mouse down, drag messages, mouse up.
+// The undo operation, called in a drag message, takes back the log of the
+// previous drag message in reverse order; its cost is in proportion to what
+// that message changed. Mouse down's changes are never taken back that way,
+// and mouse up commits the stroke.
+//
+// Across strokes: the history of committed strokes. Everything a stroke
+// changed, from its mouse down to the end of its mouse up, is kept as one
+// record that can be taken back and put again as often as wanted. The
+// objects a record takes out of the document stay in the pool, so that what
+// comes back is the very same art and layers, with the same handles.
 #pragma once
 
 #include <cstdint>
@@ -18,7 +24,7 @@ namespace kavro::host {
 
 class Document;
 
-// The changes of one drag message, oldest first.
+// Changes to the document, oldest first.
 class ChangeLog {
  public:
   ChangeLog() { changes_.reserve(4096); }
@@ -35,6 +41,27 @@ class ChangeLog {
   // Keeps the changes for good: deleted art can no longer come back.
   void Commit(Document &document);
 
+  // --- a stroke's log --------------------------------------------------------
+  // Moves these changes to the end of `stroke`, the log of the stroke that
+  // began at step `firstStep`. Art the stroke made and these changes deleted
+  // goes for good, as at a commit: taking the stroke back would remove it
+  // anyway.
+  void MoveInto(ChangeLog &stroke, Document &document, uint32_t firstStep);
+  // Leaves only what the stroke that began at `firstStep` changed in the end:
+  // art it made and deleted goes for good, and the records about art that is
+  // gone, or about the matrices of art the stroke made, are dropped.
+  void Settle(Document &document, uint32_t firstStep);
+
+  // --- a record of the history -------------------------------------------------
+  // Takes a settled stroke's changes back, newest first, keeping every object
+  // that goes out of the document for PutBack.
+  void TakeBack(Document &document);
+  // Puts changes taken back again, oldest first.
+  void PutBack(Document &document);
+  // Releases the art that only this log keeps: the art its changes deleted
+  // while they stand, or the art they made once taken back.
+  void Forget(Document &document, bool takenBack);
+
  private:
   enum class Kind : uint8_t { ArtCreated, ArtDeleted, MatrixWritten, LayerInserted, LayerRetitled };
   struct Change {
@@ -45,8 +72,11 @@ class ChangeLog {
       Layer *layer;
     };
     union {
-      ArtObject *below;  // ArtDeleted: the art it was above
-      Layer *previousCurrent;
+      ArtObject *below;  // ArtCreated, ArtDeleted: the art it is (or was) above
+      struct {
+        Layer *previousCurrent;
+        size_t position;  // where the layer was when taken back
+      } inserted;
       size_t title;  // LayerRetitled: index into titles_
       KvMatrix matrix;
     };
@@ -58,36 +88,80 @@ class ChangeLog {
       change.below = nullptr;
       return change;
     }
+    // Whether the art object still lives the life the change is about.
+    bool SameArt() const { return art->generation == generation; }
   };
   void RevertOne(Document &document, const Change &change);
+  // Takes one change back (`back`), or puts it again; the change keeps what
+  // the other way needs (where the art was, the matrix it had).
+  void Turn(Document &document, Change &change, bool back);
+  void Append(Change change, ChangeLog &from);
+  // Drops the changes `keep` refuses, in place.
+  template <class Keep>
+  void Filter(Keep &&keep);
   void Clear();
 
   std::vector<Change> changes_;
   std::vector<std::string> titles_;
+  size_t settledSize_ = 0;  // the size after the last Settle
 };
 
-// The stroke's state across tool messages.
+// One committed stroke of the history, as it stands or as taken back.
+struct StrokeRecord {
+  ChangeLog changes;
+  Layer *currentBefore = nullptr;  // the current layer before the stroke
+  Layer *currentAfter = nullptr;   // and after it
+};
+
+// The stroke's state across tool messages, and the history of strokes.
 class StrokeUndo {
  public:
-  void StartStroke(Document &document);   // mouse down
+  // Mouse down: a stroke still running is committed first.
+  void StartStroke(Document &document);
   void StartDrag(Document &document);     // each drag message
-  void FinishStroke(Document &document);  // mouse up
+  void StartMouseUp(Document &document);  // before the mouse up message
   void StartOtherMessage();               // any other message
-  void EndMessage();
+  // After every message: the end of a mouse up commits its stroke.
+  void EndMessage(Document &document);
   // The undo operation; takes back nothing outside a drag message.
   void UndoPreviousDrag(Document &document);
 
-  // Whether changes are logged now (inside a drag message).
-  bool Logging() const { return logging_; }
+  // Whether changes are logged now: in a drag message, and in any message
+  // while a stroke runs.
+  bool Logging() const { return inDrag_ || strokeRunning_; }
   uint32_t Step() const { return step_; }
-  ChangeLog &Log() { return current_; }
+  ChangeLog &Log() { return inDrag_ ? current_ : stroke_; }
+
+  // --- the history of strokes -------------------------------------------------
+  // Takes back the last committed stroke that changed the document, or puts
+  // back the last one taken back; false when there is none. Throws HostError
+  // while a stroke runs (from a mouse down to the end of its mouse up).
+  bool UndoStroke(Document &document);
+  bool RedoStroke(Document &document);
+  size_t UndoCount() const { return done_.size(); }
+  size_t RedoCount() const { return undone_.size(); }
+  // Any change to the document outside the history's own: the strokes taken
+  // back can no longer be put again, and their art goes.
+  void DocumentEdited(Document &document);
 
  private:
+  // Puts the running stroke into the history when it changed anything.
+  void FinishStroke(Document &document);
+  // Forgets the drag messages' logs.
+  void CommitDrags(Document &document);
+  void CheckNoStroke(const char *what) const;
+
   ChangeLog previous_;  // the previous drag message's changes
   ChangeLog current_;
+  ChangeLog stroke_;  // the running stroke's changes, but those of the two logs above
   uint32_t step_ = 0;
-  bool logging_ = false;
+  uint32_t strokeFirstStep_ = 0;
+  Layer *strokeCurrentBefore_ = nullptr;
+  bool strokeRunning_ = false;
   bool inDrag_ = false;
+  bool inMouseUp_ = false;
+  std::vector<StrokeRecord> done_;    // oldest first
+  std::vector<StrokeRecord> undone_;  // the next to put back last
 };
 
 }  // namespace kavro::host

@@ -173,5 +173,263 @@ TEST_F(UndoTest, UndoOutsideADragTakesBackNothing) {
   EXPECT_EQ(ArtSymbols(), (Art{{2}}));
 }
 
+// --- the history of strokes ------------------------------------------------------
+
+// The document as text, for comparing whole states: every layer's title and
+// art, and which layer is current.
+std::string Described(const Host &host) {
+  std::string text = "current " + std::to_string(host.CurrentLayerIndex());
+  for (const LayerView &layer : host.Layers()) {
+    text += "\n[" + layer.title + "]";
+    for (const ArtView &art : layer.art) {
+      const KvMatrix &m = art.matrix;
+      text += (art.kind == ArtKind::Expanded ? " e" : " i") + std::to_string(art.symbolIndex) +
+              "(" + std::to_string(m.a) + "," + std::to_string(m.d) + "," + std::to_string(m.tx) +
+              "," + std::to_string(m.ty) + ")";
+    }
+  }
+  return text;
+}
+
+class StrokeHistoryTest : public UndoTest {
+ protected:
+  KvLayerHandle NewLayer(Seam &seam, int16_t order, const char *title) {
+    KvLayerHandle layer = nullptr;
+    EXPECT_EQ(seam.Layer().InsertLayer(nullptr, order, &layer), kvNoErr);
+    EXPECT_EQ(seam.Layer().SetLayerTitle(layer, title), kvNoErr);
+    return layer;
+  }
+  // A stroke as the redrawing tools make it: each drag takes the previous
+  // figure back and draws `count` instances of `symbol` in a row.
+  void RedrawStroke(int symbol, std::vector<int> counts) {
+    Down();
+    for (const int count : counts) {
+      Drag([=](Seam &seam) {
+        EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+        for (int i = 0; i < count; ++i) seam.Place(symbol, {10.0f * static_cast<float>(i), 0});
+      });
+    }
+    Up();
+  }
+};
+
+TEST_F(StrokeHistoryTest, UndoAndRedoStepThroughTheStrokesStates) {
+  std::vector<std::string> states{Described(host)};
+  RedrawStroke(0, {1, 3, 2});
+  states.push_back(Described(host));
+  // A stroke that paints a trail on a layer of its own, made at mouse down,
+  // and moves, expands and retitles what it made.
+  KvLayerHandle own = nullptr;
+  Down([&](Seam &seam) {
+    own = NewLayer(seam, kvPlaceAboveAll, " Kavro*");
+    seam.Place(1, {0, 0});
+  });
+  Drag([&](Seam &seam) {
+    KvArtHandle art = seam.Place(2, {5, 5});
+    KvMatrix m{2, 0, 0, 2, 1, 1};
+    ASSERT_EQ(seam.Symbol().SetInstanceMatrix(art, &m), kvNoErr);
+    KvArtHandle expanded = nullptr;
+    ASSERT_EQ(seam.Symbol().ExpandInstance(art, kvPlaceBelowAll, nullptr, &expanded), kvNoErr);
+  });
+  Drag([&](Seam &seam) { ASSERT_EQ(seam.Layer().SetLayerTitle(own, "renamed"), kvNoErr); });
+  Up();
+  states.push_back(Described(host));
+  ASSERT_EQ(host.UndoableStrokes(), 2u);
+
+  for (int step = 2; step > 0; --step) {
+    EXPECT_TRUE(host.UndoStroke());
+    EXPECT_EQ(Described(host), states[step - 1]) << "undone down to " << step - 1;
+  }
+  EXPECT_FALSE(host.UndoStroke());
+  EXPECT_EQ(Described(host), states[0]);
+  EXPECT_EQ(host.RedoableStrokes(), 2u);
+  for (int step = 1; step <= 2; ++step) {
+    EXPECT_TRUE(host.RedoStroke());
+    EXPECT_EQ(Described(host), states[step]) << "redone up to " << step;
+  }
+  EXPECT_FALSE(host.RedoStroke());
+  // Back and forth again: nothing wears out.
+  EXPECT_TRUE(host.UndoStroke());
+  EXPECT_TRUE(host.RedoStroke());
+  EXPECT_EQ(Described(host), states[2]);
+  EXPECT_EQ(host.UndoableStrokes(), 2u);
+  EXPECT_EQ(host.RedoableStrokes(), 0u);
+  EXPECT_TRUE(host.HostErrors().empty());
+}
+
+TEST_F(StrokeHistoryTest, RedoBringsBackTheSameArtAndLayers) {
+  KvArtHandle art = nullptr;
+  KvLayerHandle layer = nullptr;
+  Down([&](Seam &seam) {
+    layer = NewLayer(seam, kvPlaceAboveAll, " Kavro*");
+    art = seam.Place(0, {0, 0});
+  });
+  Up();
+  ASSERT_TRUE(host.UndoStroke());
+  Raw("Other", "Look", [&](const char *, const char *, Seam &seam) {
+    KvMatrix m{};
+    // Taken back, the art is no art of the document.
+    EXPECT_EQ(seam.Symbol().GetInstanceMatrix(art, &m), kvBadParameterErr);
+    return kvNoErr;
+  });
+  ASSERT_TRUE(host.RedoStroke());
+  EXPECT_EQ(Raw("Other", "Look",
+                [&](const char *, const char *, Seam &seam) {
+                  KvMatrix m{};
+                  EXPECT_EQ(seam.Symbol().GetInstanceMatrix(art, &m), kvNoErr);
+                  return seam.Layer().SetLayerTitle(layer, "the same layer");
+                }),
+            kvNoErr);
+  EXPECT_EQ(host.Layers()[1].title, "the same layer");
+}
+
+TEST_F(StrokeHistoryTest, TakingBackANewLayerRestoresTheCurrentLayer) {
+  KvLayerHandle above = nullptr;
+  Down([&](Seam &seam) { above = NewLayer(seam, kvPlaceAboveAll, "above"); });
+  Up();
+  ASSERT_EQ(host.CurrentLayerIndex(), 1);
+  // Redrawn at every message on a new layer below all, as a tool with "Place
+  // on a new layer" does: only the last message's layer stays.
+  Down();
+  for (int i = 0; i < 3; ++i) {
+    Drag([&](Seam &seam) {
+      EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+      NewLayer(seam, kvPlaceBelowAll, " Kavro*");
+      seam.Place(2, {0, 0});
+    });
+  }
+  // And a layer of an earlier stroke retitled.
+  Up([&](Seam &seam) { EXPECT_EQ(seam.Layer().SetLayerTitle(above, "retitled"), kvNoErr); });
+  const std::string drawn = Described(host);
+  ASSERT_EQ(host.Layers().size(), 3u);
+  EXPECT_EQ(host.CurrentLayerIndex(), 0);
+
+  EXPECT_EQ(host.Layers()[2].title, "retitled");
+  ASSERT_TRUE(host.UndoStroke());
+  ASSERT_EQ(host.Layers().size(), 2u);
+  EXPECT_EQ(host.Layers()[1].title, "above");
+  EXPECT_EQ(host.CurrentLayerIndex(), 1);
+  ASSERT_TRUE(host.UndoStroke());
+  EXPECT_EQ(host.Layers().size(), 1u);
+  EXPECT_EQ(host.CurrentLayerIndex(), 0);
+  ASSERT_TRUE(host.RedoStroke());
+  ASSERT_TRUE(host.RedoStroke());
+  EXPECT_EQ(Described(host), drawn);
+}
+
+TEST_F(StrokeHistoryTest, ALongStrokeThatReplacesItsArtIsOneStep) {
+  // Each drag deletes the previous drag's instance and places one of its own,
+  // without the drag undo: the stroke's log meets far more art gone than
+  // art left, and is settled on the way.
+  constexpr int kDrags = 9000;
+  KvArtHandle last = nullptr;
+  Down();
+  for (int i = 0; i < kDrags; ++i) {
+    Drag([&, i](Seam &seam) {
+      if (last != nullptr) {
+        ASSERT_EQ(seam.Art().DisposeArt(last), kvNoErr);
+      }
+      last = seam.Place(i % 3, {static_cast<float>(i), 0});
+    });
+  }
+  Up();
+  const std::string drawn = Described(host);
+  EXPECT_EQ(ArtSymbols(), (Art{{(kDrags - 1) % 3}}));
+  ASSERT_TRUE(host.UndoStroke());
+  EXPECT_EQ(ArtSymbols(), (Art{{}}));
+  ASSERT_TRUE(host.RedoStroke());
+  EXPECT_EQ(Described(host), drawn);
+  EXPECT_EQ(host.UndoableStrokes(), 1u);
+}
+
+TEST_F(StrokeHistoryTest, NothingIsUndoneWhileAStrokeRuns) {
+  RedrawStroke(0, {2});
+  ASSERT_TRUE(host.UndoStroke());
+  Down();
+  EXPECT_THROW(host.UndoStroke(), HostError);
+  Redraw({1});
+  EXPECT_THROW(host.RedoStroke(), HostError);
+  EXPECT_EQ(ArtSymbols(), (Art{{1}}));
+  Up();
+  EXPECT_TRUE(host.UndoStroke());
+  EXPECT_EQ(ArtSymbols(), (Art{{}}));
+}
+
+TEST_F(StrokeHistoryTest, AStrokeThatChangesTheDocumentDropsWhatWasTakenBack) {
+  RedrawStroke(0, {1});
+  RedrawStroke(1, {1});
+  ASSERT_TRUE(host.UndoStroke());
+  // A stroke that changes nothing (no symbol, say) is no step and leaves the
+  // step taken back as it was.
+  Down();
+  Drag([](Seam &seam) { seam.Undo().UndoChanges(); });
+  Up();
+  EXPECT_EQ(host.UndoableStrokes(), 1u);
+  EXPECT_EQ(host.RedoableStrokes(), 1u);
+  // A stroke that draws drops it, even when its figure is all taken back in
+  // the end and it is no step itself.
+  Down();
+  Redraw({2, 2});
+  Redraw({});
+  Up();
+  EXPECT_EQ(host.UndoableStrokes(), 1u);
+  EXPECT_EQ(host.RedoableStrokes(), 0u);
+  EXPECT_FALSE(host.RedoStroke());
+  RedrawStroke(2, {1});
+  EXPECT_EQ(ArtSymbols(), (Art{{0, 2}}));
+  EXPECT_EQ(host.UndoableStrokes(), 2u);
+}
+
+TEST_F(StrokeHistoryTest, ChangesOutsideAStrokeAreNoStepAndDropWhatWasTakenBack) {
+  RedrawStroke(0, {1});
+  RedrawStroke(1, {1});
+  ASSERT_TRUE(host.UndoStroke());
+  Raw("Other", "Place", [](const char *, const char *, Seam &seam) {
+    seam.Place(2, {0, 0});
+    return kvNoErr;
+  });
+  EXPECT_EQ(host.RedoableStrokes(), 0u);
+  EXPECT_EQ(host.UndoableStrokes(), 1u);
+  ASSERT_TRUE(host.UndoStroke());
+  EXPECT_EQ(ArtSymbols(), (Art{{2}}));
+  // The drag messages of no stroke are no step either; once an undo of a
+  // stroke came between, theirs can no longer be taken back.
+  Drag([](Seam &seam) { seam.Place(1, {0, 0}); });
+  EXPECT_FALSE(host.UndoStroke());
+  Redraw({});
+  EXPECT_EQ(ArtSymbols(), (Art{{2, 1}}));
+}
+
+TEST_F(StrokeHistoryTest, TheHistorysArtCountsAgainstTheLimit) {
+  host.SetArtLimit(3);
+  KvArtHandle first = nullptr;
+  Down([&](Seam &seam) {
+    first = seam.Place(0, {0, 0});
+    seam.Place(0, {0, 0});
+  });
+  Up();
+  // Deleted by a later stroke, the first instance is kept for its undo, and
+  // counted: one more instance fits, not two.
+  const auto place = [](Seam &seam) {
+    KvArtHandle art = nullptr;
+    return seam.Symbol().NewInstance(seam.NthSymbol(1), {0, 0}, kvPlaceAboveAll, nullptr, &art);
+  };
+  Down([&](Seam &seam) {
+    ASSERT_EQ(seam.Art().DisposeArt(first), kvNoErr);
+    EXPECT_EQ(place(seam), kvNoErr);
+    EXPECT_EQ(place(seam), kvOutOfMemoryErr);
+  });
+  Up();
+  EXPECT_EQ(ArtSymbols(), (Art{{0, 1}}));
+  ASSERT_TRUE(host.UndoStroke());
+  EXPECT_EQ(ArtSymbols(), (Art{{0, 0}}));
+  // The undone stroke's instance is kept to put it back, but gives way to
+  // the art of a new stroke.
+  Down([&](Seam &seam) { EXPECT_EQ(place(seam), kvNoErr); });
+  Up();
+  EXPECT_EQ(ArtSymbols(), (Art{{0, 0, 1}}));
+  EXPECT_EQ(host.RedoableStrokes(), 0u);
+}
+
 }  // namespace
 }  // namespace kavro::host

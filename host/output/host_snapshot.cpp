@@ -17,6 +17,7 @@ DumpState SnapshotHost(const Host &host, std::vector<MessageResult> results,
   state.symbols = host.Symbols();
   state.layers = host.Layers();
   state.currentLayer = host.CurrentLayerIndex();
+  state.history = {host.UndoableStrokes(), host.RedoableStrokes()};
   state.globals = std::move(globals);
   state.tools = host.Tools();
   state.pluginOptions = host.PluginOptions();

@@ -181,6 +181,7 @@ Json DumpJson(const DumpState &state) {
   dump["results"] = ResultsJson(state);
   dump["layers"] = LayersJson(state);
   dump["current_layer"] = state.currentLayer;
+  dump["history"] = {{"undo", state.history.undo}, {"redo", state.history.redo}};
   dump["globals"] = GlobalsJson(state);
   dump["tools"] = ToolsJson(state);
   dump["plugin_options"] = state.pluginOptions;

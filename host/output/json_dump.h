@@ -2,6 +2,7 @@
 // state gives the same bytes on every platform.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -25,12 +26,19 @@ struct UnplayedAction {
   std::string reason;
 };
 
+// How many strokes the host's history can take back and put again.
+struct HistoryCounts {
+  std::size_t undo = 0;
+  std::size_t redo = 0;
+};
+
 // Everything the dump shows.
 struct DumpState {
   std::vector<MessageResult> results;
   std::vector<Symbol> symbols;
   std::vector<LayerView> layers;  // bottom to top
   int currentLayer = -1;
+  HistoryCounts history;
   // The plug-in's settings block as its bytes, or none when none was
   // allocated.
   std::optional<std::vector<uint8_t>> globals;

@@ -28,6 +28,7 @@ DumpState SampleState() {
   state.layers = {{"Layer 1", {{ArtKind::Instance, 0, {0.1f, 0, 0, 1, 100, -50.5f}}}},
                   {" Kavro*", {{ArtKind::Expanded, 0, {1, 0, 0, 1, 0, 0}}}}};
   state.currentLayer = 1;
+  state.history = {3, 1};
   state.globals = GlobalsWith(19, std::bit_cast<uint32_t>(100.0f));
   state.tools = {{" Vrol Duplicate", " Vrol Duplicate (select symbol to use)", 7, 1, -2, -2, 3, 1}};
   state.pluginOptions = 2;
@@ -50,6 +51,7 @@ TEST(JsonDump, HoldsEveryFieldOfTheState) {
   EXPECT_EQ(dump["layers"][0]["art"][0]["matrix"][5].get<float>(), -50.5f);
   EXPECT_EQ(dump["layers"][1]["art"][0]["kind"], "expanded");
   EXPECT_EQ(dump["current_layer"], 1);
+  EXPECT_EQ(dump["history"], Json::parse(R"({"undo": 3, "redo": 1})"));
   EXPECT_EQ(dump["tools"][0]["title"], " Vrol Duplicate");
   EXPECT_EQ(dump["tools"][0]["tooltip"], " Vrol Duplicate (select symbol to use)");
   EXPECT_EQ(dump["tools"][0]["handle"], 7);
@@ -122,7 +124,7 @@ TEST(JsonDump, KeepsTheFieldOrder) {
   const std::string text = WriteJsonDump(SampleState());
   std::size_t last = 0;
   for (const char *key :
-       {"\"results\"", "\"layers\"", "\"current_layer\"", "\"globals\"", "\"tools\"",
+       {"\"results\"", "\"layers\"", "\"current_layer\"", "\"history\"", "\"globals\"", "\"tools\"",
         "\"plugin_options\"", "\"symbols\"", "\"cursor\"", "\"alerts\"", "\"errors\"",
         "\"dialogs\"", "\"unplayed_dialog_actions\"", "\"host_errors\""}) {
     const std::size_t at = text.find(key);
