@@ -16,6 +16,7 @@ packages=(
   clang libclang-rt-14-dev                   # the fuzz targets: clang, libFuzzer and its sanitizers
   python3                                    # icon and cursor generator, its check
   librsvg2-bin                               # rsvg-convert: pictures of the demo output
+  emscripten nodejs                          # the WebAssembly build, and Node to run it
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
