@@ -460,10 +460,14 @@ void *OpenCopy(const std::string &name, const std::vector<uint8_t> &bytes) {
     written = wrote > 0 || (wrote < 0 && errno == EINTR);
     if (wrote > 0) done += static_cast<size_t>(wrote);
   }
-  void *handle = written ? dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL) : nullptr;
-  const std::string error = written ? LoaderError() : std::strerror(errno);
+  if (!written) {
+    const std::string error = std::strerror(errno);
+    unlink(copy.c_str());
+    throw HostError(name + ": cannot copy the module: " + error);
+  }
+  void *handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
   unlink(copy.c_str());
-  if (handle == nullptr) throw HostError(name + ": cannot load the module: " + error);
+  if (handle == nullptr) throw HostError(name + ": cannot load the module: " + LoaderError());
   return handle;
 }
 

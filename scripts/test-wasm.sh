@@ -11,7 +11,8 @@
 #    options dialogs, an unload and a reload of the module;
 #  - files that are no sound module are refused with one line and exit code
 #    2: a file that is no WebAssembly module, the module without its
-#    resources, the module without its entry point.
+#    resources, the module without its entry point, the module with code
+#    that does not compile.
 #
 # Goes on after a failed check; exits non-zero when any failed, and the last
 # line says which.
@@ -109,9 +110,10 @@ expect_refused() {
   fi
 }
 
-# damaged_module NAME: copies of the module without its resources
-# ($out/NAME-no-resources.wasm) and with its export PluginMain renamed
-# ($out/NAME-no-entry.wasm).
+# damaged_modules: copies of the module without its resources
+# ($out/no-resources.wasm), with its export PluginMain renamed
+# ($out/no-entry.wasm), and with bytes of its code that are no instructions
+# ($out/bad-code.wasm).
 damaged_modules() {
   python3 - "$wasm_build/plugin/kavro.wasm" "$out" <<'PYTHON'
 import sys
@@ -126,12 +128,14 @@ def leb(at):
         if not byte & 0x80:
             return value, at
 
-kept, at = bytearray(data[:8]), 8
+kept, at, code = bytearray(data[:8]), 8, None
 while at < len(data):
     size, body = leb(at + 1)
     length, name = leb(body)
     if not (data[at] == 0 and data[name:name + length] == b".kavro_rsrc"):
         kept += data[at:body + size]
+    if data[at] == 10:
+        code = (body, body + size)
     at = body + size
 if len(kept) == len(data):
     sys.exit(f"{source}: no .kavro_rsrc section to remove")
@@ -140,6 +144,12 @@ export = b"\x0aPluginMain\x00"
 if data.count(export) != 1:
     sys.exit(f"{source}: the export of PluginMain occurs {data.count(export)} times, not once")
 open(f"{folder}/no-entry.wasm", "wb").write(data.replace(export, b"\x0aPluginMaix\x00"))
+if code is None:
+    sys.exit(f"{source}: no code section")
+broken = bytearray(data)
+middle = (code[0] + code[1]) // 2
+broken[middle:middle + 64] = b"\xff" * 64
+open(f"{folder}/bad-code.wasm", "wb").write(broken)
 PYTHON
 }
 
@@ -153,6 +163,10 @@ check_bad_modules_refused() {
     status=1
   expect_refused no-entry "$out/no-entry.wasm" \
     "the module defines and exports no function PluginMain (its property list's entry point)" ||
+    status=1
+  # Passes the host's checks; Emscripten's loader refuses it, and says why.
+  expect_refused bad-code "$out/bad-code.wasm" \
+    "Could not load dynamic lib: .*CompileError: WebAssembly.Module(): Compiling function .*" ||
     status=1
   return "$status"
 }
