@@ -1,9 +1,10 @@
 #include "app/settings_fields.h"
 
-#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <sstream>
+
+#include "portable/bit_cast.h"
 
 namespace kavro::app {
 namespace {
@@ -74,7 +75,7 @@ SlotWrite CheckSetting(const SettingValue &value, std::optional<ToolIndex> tool,
     throw ScriptError(where,
                       subject + " must be a number " + RangeText(*range) + " for " + toolName);
   }
-  return {offset, std::bit_cast<uint32_t>(static_cast<float>(*number))};
+  return {offset, portable::BitCast<uint32_t>(static_cast<float>(*number))};
 }
 
 }  // namespace kavro::app

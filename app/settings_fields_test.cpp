@@ -2,12 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <optional>
 #include <string>
 
 #include "plugin/settings/plugin_globals.h"
+#include "portable/bit_cast.h"
 
 namespace kavro::app {
 namespace {
@@ -38,12 +38,13 @@ INSTANTIATE_TEST_SUITE_P(
         Accepted{{"count", int64_t{0}}, kScaledown, 42 + 6, 0},  // twists off
         Accepted{{"count", int64_t{50}}, kSpiral, 42 + 8, 50},
         Accepted{{"edgeRotation", int64_t{3}}, kFramed, 62 + 3, 3},
-        Accepted{{"angle", 30.25}, kDuplicate, 82, std::bit_cast<uint32_t>(30.25f)},
-        Accepted{{"angle", int64_t{360}}, kPainter, 82 + 10, std::bit_cast<uint32_t>(360.0f)},
-        Accepted{{"jitter", -200.0}, kCircular, 102 + 5, std::bit_cast<uint32_t>(-200.0f)},
-        Accepted{{"scale", 0.1}, kSawtooth, 122 + 2, std::bit_cast<uint32_t>(0.1f)},
-        Accepted{{"rangeLow", int64_t{2000}}, kCircular, 142 + 5, std::bit_cast<uint32_t>(2000.0f)},
-        Accepted{{"rangeHigh", int64_t{3}}, kRandom, 162 + 4, std::bit_cast<uint32_t>(3.0f)},
+        Accepted{{"angle", 30.25}, kDuplicate, 82, portable::BitCast<uint32_t>(30.25f)},
+        Accepted{{"angle", int64_t{360}}, kPainter, 82 + 10, portable::BitCast<uint32_t>(360.0f)},
+        Accepted{{"jitter", -200.0}, kCircular, 102 + 5, portable::BitCast<uint32_t>(-200.0f)},
+        Accepted{{"scale", 0.1}, kSawtooth, 122 + 2, portable::BitCast<uint32_t>(0.1f)},
+        Accepted{
+            {"rangeLow", int64_t{2000}}, kCircular, 142 + 5, portable::BitCast<uint32_t>(2000.0f)},
+        Accepted{{"rangeHigh", int64_t{3}}, kRandom, 162 + 4, portable::BitCast<uint32_t>(3.0f)},
         Accepted{{"flipAlternate", true}, kDrag, 382 + 1, 1},
         Accepted{{"trailCursor", false}, kRing, 222 + 15, 0},  // single-shot tools read it
         Accepted{{"expandSymbol", true}, kDuplicate, 462, 1}));

@@ -1,10 +1,10 @@
 #include "host/float_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <system_error>
 
 #include "host/host_error.h"
+#include "portable/float_chars.h"
 
 namespace kavro::host {
 
@@ -13,7 +13,7 @@ std::string FloatText(float value) {
   // Shortest round-trip text is fully determined by the float's value, so
   // every conforming library prints the same characters.
   char buffer[32];
-  const std::to_chars_result written = std::to_chars(buffer, buffer + sizeof buffer, value);
+  const std::to_chars_result written = portable::ToChars(buffer, buffer + sizeof buffer, value);
   return std::string(buffer, written.ptr);
 }
 

@@ -2,13 +2,13 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstdint>
 #include <cstdlib>
 #include <limits>
 #include <string>
 
 #include "host/host_error.h"
+#include "portable/bit_cast.h"
 
 namespace kavro::host {
 namespace {
@@ -23,7 +23,7 @@ void PrintTo(const FloatCase &c, std::ostream *out) { *out << c.text; }
 class FloatTextTest : public ::testing::TestWithParam<FloatCase> {};
 
 TEST_P(FloatTextTest, PrintsShortestText) {
-  EXPECT_EQ(FloatText(std::bit_cast<float>(GetParam().bits)), GetParam().text);
+  EXPECT_EQ(FloatText(portable::BitCast<float>(GetParam().bits)), GetParam().text);
 }
 
 INSTANTIATE_TEST_SUITE_P(Values, FloatTextTest,
@@ -42,9 +42,10 @@ TEST(FloatText, ReadsBackAsTheSameFloat) {
   // A spread of bit patterns over every exponent, both signs.
   for (uint32_t bits = 0; bits < 0x7F800000u; bits += 0x00F0F0F1u) {
     for (const uint32_t sign : {0u, 0x80000000u}) {
-      const float value = std::bit_cast<float>(bits | sign);
+      const float value = portable::BitCast<float>(bits | sign);
       const std::string text = FloatText(value);
-      EXPECT_EQ(std::bit_cast<uint32_t>(std::strtof(text.c_str(), nullptr)), bits | sign) << text;
+      EXPECT_EQ(portable::BitCast<uint32_t>(std::strtof(text.c_str(), nullptr)), bits | sign)
+          << text;
     }
   }
 }

@@ -2,13 +2,16 @@
 
 #include <dlfcn.h>
 #include <fcntl.h>
-#include <link.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <cstring>
 #include <string>
+
+#ifndef __EMSCRIPTEN__
+#include <link.h>
+#endif
 
 #include "host/host_error.h"
 #include "host/plugin_properties.h"
@@ -17,6 +20,155 @@
 namespace kavro::host {
 namespace {
 
+#ifdef __EMSCRIPTEN__
+// A WebAssembly module: its sections after the magic number and version,
+// each an id byte and a LEB128 size; custom sections (id 0) start with their
+// name.
+class WasmImage {
+ public:
+  WasmImage(const std::filesystem::path &file, std::vector<uint8_t> bytes)
+      : file_(file), bytes_(std::move(bytes)) {
+    static constexpr uint8_t kMagicAndVersion[] = {0, 'a', 's', 'm', 1, 0, 0, 0};
+    if (bytes_.size() < sizeof kMagicAndVersion ||
+        std::memcmp(bytes_.data(), kMagicAndVersion, sizeof kMagicAndVersion) != 0) {
+      Fail("not a WebAssembly module");
+    }
+  }
+
+  const std::vector<uint8_t> &Bytes() const { return bytes_; }
+
+  std::vector<uint8_t> Section(std::string_view wanted) const {
+    for (size_t at = kFirstSection; at < bytes_.size();) {
+      const SectionSpan section = NextSection(at);
+      at = section.end;
+      if (section.id != kCustomSection) continue;
+      size_t body = section.body;
+      if (Name(body, section.end) != wanted) continue;
+      return {bytes_.begin() + static_cast<std::ptrdiff_t>(body),
+              bytes_.begin() + static_cast<std::ptrdiff_t>(section.end)};
+    }
+    Fail("no section " + std::string(wanted) +
+         " (the module's resources are added to it when the module is built)");
+  }
+
+  // True when the module exports a function called `name` that it defines
+  // itself: an export may also hand on a function the module imports, and
+  // imported functions come first in the index space of functions.
+  bool DefinesExportedFunction(std::string_view name) const {
+    uint32_t importedFunctions = 0;
+    for (size_t at = kFirstSection; at < bytes_.size();) {
+      const SectionSpan section = NextSection(at);
+      at = section.end;
+      size_t cursor = section.body;
+      if (section.id == kImportSection) {
+        importedFunctions = CountImportedFunctions(cursor, section.end);
+      } else if (section.id == kExportSection) {
+        for (uint32_t count = Leb(cursor, section.end); count > 0; --count) {
+          const std::string_view exported = Name(cursor, section.end);
+          const uint8_t kind = Byte(cursor, section.end);
+          const uint32_t index = Leb(cursor, section.end);
+          if (kind == kFunctionKind && exported == name && index >= importedFunctions) return true;
+        }
+      }
+    }
+    return false;
+  }
+
+ private:
+  static constexpr size_t kFirstSection = 8;
+  static constexpr uint8_t kCustomSection = 0;
+  static constexpr uint8_t kImportSection = 2;
+  static constexpr uint8_t kExportSection = 7;
+  static constexpr uint8_t kFunctionKind = 0;
+  static constexpr uint8_t kTableKind = 1;
+  static constexpr uint8_t kMemoryKind = 2;
+  static constexpr uint8_t kGlobalKind = 3;
+  static constexpr uint8_t kTagKind = 4;
+
+  struct SectionSpan {
+    uint8_t id;
+    size_t body;
+    size_t end;
+  };
+
+  SectionSpan NextSection(size_t at) const {
+    const uint8_t id = Byte(at, bytes_.size());
+    const uint32_t size = Leb(at, bytes_.size());
+    if (size > bytes_.size() - at) Fail("a section runs past the end of the file");
+    return {id, at, at + size};
+  }
+
+  uint32_t CountImportedFunctions(size_t cursor, size_t end) const {
+    uint32_t functions = 0;
+    for (uint32_t count = Leb(cursor, end); count > 0; --count) {
+      Name(cursor, end);
+      Name(cursor, end);
+      switch (Byte(cursor, end)) {
+        case kFunctionKind:
+          Leb(cursor, end);
+          ++functions;
+          break;
+        case kTableKind:
+          Byte(cursor, end);
+          SkipLimits(cursor, end);
+          break;
+        case kMemoryKind:
+          SkipLimits(cursor, end);
+          break;
+        case kGlobalKind:
+          Byte(cursor, end);
+          Byte(cursor, end);
+          break;
+        case kTagKind:
+          Byte(cursor, end);
+          Leb(cursor, end);
+          break;
+        default:
+          Fail("an import of an unknown kind");
+      }
+    }
+    return functions;
+  }
+
+  void SkipLimits(size_t &cursor, size_t end) const {
+    const uint32_t flags = Leb(cursor, end);
+    Leb(cursor, end);
+    if ((flags & 1) != 0) Leb(cursor, end);
+  }
+
+  std::string_view Name(size_t &cursor, size_t end) const {
+    const uint32_t length = Leb(cursor, end);
+    if (length > end - cursor) Fail("a name runs past the end of its section");
+    const std::string_view name(reinterpret_cast<const char *>(&bytes_[cursor]), length);
+    cursor += length;
+    return name;
+  }
+
+  uint8_t Byte(size_t &cursor, size_t end) const {
+    if (cursor >= end) Fail("a section ends too early");
+    return bytes_[cursor++];
+  }
+
+  // An unsigned LEB128 number of at most 32 bits (five bytes).
+  uint32_t Leb(size_t &cursor, size_t end) const {
+    uint32_t value = 0;
+    for (unsigned shift = 0; shift < 35; shift += 7) {
+      const uint8_t byte = Byte(cursor, end);
+      value |= static_cast<uint32_t>(byte & 0x7F) << shift;
+      if ((byte & 0x80) == 0) return value;
+    }
+    Fail("a number runs past five bytes");
+  }
+
+  [[noreturn]] void Fail(const std::string &what) const {
+    throw HostError(PrintableText(file_.string()) + ": " + what);
+  }
+
+  std::filesystem::path file_;
+  std::vector<uint8_t> bytes_;
+};
+using ModuleImage = WasmImage;
+#else
 constexpr uint8_t kElfClass32 = 1;
 constexpr uint8_t kElfClass64 = 2;
 constexpr uint8_t kElfLittleEndian = 1;
@@ -219,6 +371,8 @@ class ElfImage {
   std::vector<uint8_t> bytes_;
   const ElfLayout *layout_ = nullptr;
 };
+using ModuleImage = ElfImage;
+#endif
 
 std::string LoaderError() {
   const char *error = dlerror();
@@ -289,6 +443,43 @@ std::vector<uint8_t> ReadModuleFile(const std::filesystem::path &file) {
   return bytes;
 }
 
+#ifdef __EMSCRIPTEN__
+// Emscripten's loader gives back the module it already holds for a file name
+// it has opened before, static data and all, even after dlclose. So each load
+// opens a copy of the very bytes just checked, under a name of its own that
+// is removed once loaded: the loader reads no other file than the one
+// checked, and a module loaded again starts afresh (the memory of the one
+// unloaded stays allocated).
+void *OpenCopy(const std::string &name, const std::vector<uint8_t> &bytes) {
+  std::string copy = (std::filesystem::temp_directory_path() / "kavro-module-XXXXXX").string();
+  const FileDescriptor fd(mkstemp(copy.data()));
+  if (fd.Get() < 0) throw HostError(name + ": cannot copy the module: " + std::strerror(errno));
+  bool written = true;
+  for (size_t done = 0; written && done < bytes.size();) {
+    const ssize_t wrote = write(fd.Get(), bytes.data() + done, bytes.size() - done);
+    written = wrote > 0 || (wrote < 0 && errno == EINTR);
+    if (wrote > 0) done += static_cast<size_t>(wrote);
+  }
+  if (!written) {
+    const std::string error = std::strerror(errno);
+    unlink(copy.c_str());
+    throw HostError(name + ": cannot copy the module: " + error);
+  }
+  void *handle = dlopen(copy.c_str(), RTLD_NOW | RTLD_LOCAL);
+  unlink(copy.c_str());
+  if (handle == nullptr) throw HostError(name + ": cannot load the module: " + LoaderError());
+  return handle;
+}
+
+// Emscripten's dlsym looks a name up among the exports of that module alone.
+bool LiesInModule(void *, void *address) { return address != nullptr; }
+#else
+void *OpenFile(const std::string &name, const std::filesystem::path &file) {
+  void *handle = dlopen(file.c_str(), RTLD_NOW | RTLD_LOCAL);
+  if (handle == nullptr) throw HostError(name + ": cannot load the module: " + LoaderError());
+  return handle;
+}
+
 // True when `address` lies in the very object that `handle` loaded, not in a
 // library it depends on.
 bool LiesInModule(void *handle, void *address) {
@@ -299,18 +490,21 @@ bool LiesInModule(void *handle, void *address) {
          dladdr1(address, &info, reinterpret_cast<void **>(&owner), RTLD_DL_LINKMAP) != 0 &&
          owner == own;
 }
+#endif
 
 }  // namespace
 
+#ifndef __EMSCRIPTEN__
 std::vector<uint8_t> ReadElfSection(const std::filesystem::path &file, std::string_view name) {
   return ElfImage(file, ReadModuleFile(file)).Section(name);
 }
+#endif
 
 ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
     : file_(std::filesystem::absolute(file)) {
   // Everything is read and checked first: a file that is no sound module is
   // refused before the dynamic loader runs any of its code.
-  const ElfImage image(file, ReadModuleFile(file));
+  const ModuleImage image(file, ReadModuleFile(file));
   const std::string name = PrintableText(file_.string());
   resources_ = ResourceTable::Parse(
       image.Section(kResourceSectionName),
@@ -324,10 +518,11 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
                               PrintableText(Excerpt(properties.entryName)) +
                               " (its property list's entry point)";
   if (!image.DefinesExportedFunction(properties.entryName)) throw HostError(noEntry);
-  handle_ = dlopen(file_.c_str(), RTLD_NOW | RTLD_LOCAL);
-  if (handle_ == nullptr) {
-    throw HostError(name + ": cannot load the module: " + LoaderError());
-  }
+#ifdef __EMSCRIPTEN__
+  handle_ = OpenCopy(name, image.Bytes());
+#else
+  handle_ = OpenFile(name, file_);
+#endif
   void *entry = dlsym(handle_, properties.entryName.c_str());
   // The loader reads the symbols through the program headers, which may
   // disagree with the section headers read above.
@@ -352,12 +547,14 @@ void ModuleLibrary::Close() {
   if (dlclose(handle) != 0) {
     throw HostError(name + ": cannot unload the module: " + LoaderError());
   }
+#ifndef __EMSCRIPTEN__
   if (void *still = dlopen(file_.c_str(), RTLD_NOW | RTLD_NOLOAD); still != nullptr) {
     dlclose(still);
     throw HostError(name +
                     ": the module stayed loaded after unloading (it has data the loader cannot "
                     "drop, such as unique symbols)");
   }
+#endif
 }
 
 }  // namespace kavro::host

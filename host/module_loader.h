@@ -3,7 +3,9 @@
 // the dynamic loader loads the code and the resources come from the
 // non-loaded ELF section the build adds to the file; on Windows
 // (module_loader_windows.cpp) the Windows loader loads the DLL and the
-// system's resource functions read its resource section.
+// system's resource functions read its resource section; in the WebAssembly
+// build (module_loader.cpp too) Emscripten's loader loads a side module and
+// the resources come from a custom section of the file.
 #pragma once
 
 #include <cstdint>

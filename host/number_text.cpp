@@ -1,9 +1,10 @@
 #include "host/number_text.h"
 
-#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <limits>
+
+#include "portable/float_chars.h"
 
 namespace kavro::host {
 
@@ -11,8 +12,7 @@ std::optional<std::string> FormatNumber(float value, int decimals) {
   if (!std::isfinite(value) || decimals < 0 || decimals > 15) return std::nullopt;
   char buffer[64];
   std::to_chars_result result =
-      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(value),
-                    std::chars_format::fixed, decimals);
+      portable::ToCharsFixed(buffer, buffer + sizeof buffer, static_cast<double>(value), decimals);
   if (result.ec != std::errc()) return std::nullopt;
   std::string text(buffer, result.ptr);
   // No "-0" for a value that rounds to zero.
@@ -27,8 +27,7 @@ std::optional<float> ParseNumber(std::string_view text) {
   if (!text.empty() && text.front() == '+') text.remove_prefix(1);
   if (text.empty() || text.front() == '+') return std::nullopt;
   double value = 0;
-  const auto result =
-      std::from_chars(text.data(), text.data() + text.size(), value, std::chars_format::general);
+  const auto result = portable::FromChars(text.data(), text.data() + text.size(), value);
   if (result.ec != std::errc() || result.ptr != text.data() + text.size() ||
       !std::isfinite(value) || std::abs(value) > std::numeric_limits<float>::max()) {
     return std::nullopt;

@@ -1,12 +1,12 @@
 #include "host/path_data.h"
 
 #include <algorithm>
-#include <charconv>
 #include <cmath>
 #include <limits>
 #include <optional>
 
 #include "host/host_error.h"
+#include "portable/float_chars.h"
 
 namespace kavro::host {
 namespace {
@@ -92,7 +92,7 @@ class PathParser {
     std::string_view text = data_.substr(start, pos_ - start);
     if (text.front() == '+') text.remove_prefix(1);
     double value = 0;
-    const auto result = std::from_chars(text.data(), text.data() + text.size(), value);
+    const auto result = portable::FromChars(text.data(), text.data() + text.size(), value);
     if (result.ec != std::errc() || !std::isfinite(value)) {
       Fail("number '" + std::string(data_.substr(start, pos_ - start)) + "' at offset " +
            std::to_string(start) + " is out of range");

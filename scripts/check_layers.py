@@ -19,12 +19,15 @@ import re
 import sys
 
 # The folders that hold the project's C and C++ sources.
-SOURCE_ROOTS = ("hostapi", "plugin", "host", "app", "bench", "fuzz")
+SOURCE_ROOTS = ("portable", "hostapi", "plugin", "host", "app", "bench", "fuzz")
 SOURCE_SUFFIXES = (".h", ".c", ".cpp", ".cpp.in")
 
 # (layer, path patterns), first match wins: the more particular rows come
 # before the folders they sit in.
 LAYERS = [
+    # Header-only stand-ins for what some standard libraries lack, below
+    # everything else.
+    ("portable", ["portable/*"]),
     ("hostapi", ["hostapi/*"]),
     # Test support that drives the module through the host, and the tests
     # that load the built module; above both sides of the seam.
@@ -66,6 +69,7 @@ HOST = ["host platform", "host parts", "host facade", "host output"]
 
 # What each layer may include besides its own files.
 ALLOWED = {
+    "portable": [],
     "hostapi": [],
     "plugin suites": ["hostapi"],
     "plugin settings record": ["hostapi"],
@@ -90,6 +94,11 @@ ALLOWED = {
     # The messages target draws settings from the schema, as scripts name them.
     "fuzz": ["hostapi", "app", "plugin settings schema", "plugin settings record"] + HOST,
 }
+
+# Every C++ layer may include the portable layer; the seam's headers stay C.
+for _layer, _allowed in ALLOWED.items():
+    if _layer not in ("portable", "hostapi"):
+        _allowed.append("portable")
 
 INCLUDE = re.compile(r'^\s*#\s*include\s*([<"])([^>"]+)[>"]')
 

@@ -51,6 +51,14 @@ CASES = [
     ("an include that names no file", {
         "host/document.cpp": '#include "host/gone.h"\n',
     }, [("host/document.cpp:1", "host/gone.h, which is no file of the project")]),
+    ("both sides include the portable layer; it and the C seam include neither", {
+        "portable/bit_cast.h": "#include <bit>\n",
+        "portable/float_chars.h": '#include "portable/bit_cast.h"\n#include "hostapi/kv_types.h"\n',
+        "plugin/patterns/grid.cpp": '#include "portable/bit_cast.h"\n',
+        "host/document.cpp": '#include "portable/float_chars.h"\n',
+        "hostapi/kv_math.h": '#include "portable/bit_cast.h"\n',
+    }, [("portable/float_chars.h:2", "hostapi/kv_types.h (hostapi)"),
+        ("hostapi/kv_math.h:1", "portable/bit_cast.h (portable)")]),
     ("a file of a folder no layer claims", {
         "plugin/brushes/brush.cpp": "",
     }, [("plugin/brushes/brush.cpp", "no layer claims this file")]),

@@ -30,3 +30,18 @@ install_missing_packages() {
   DEBIAN_FRONTEND=noninteractive apt-get update </dev/null &&
     DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends "${missing[@]}" </dev/null
 }
+
+# Sets up the environment Debian's Emscripten needs: its tools find the
+# JavaScript parser they run under Node (acorn) through NODE_PATH, in the
+# folder where Debian installs Node modules.
+use_emscripten() {
+  local folder
+  for folder in /usr/share/nodejs /usr/lib/nodejs; do
+    if [[ -d $folder/acorn ]]; then
+      export NODE_PATH="$folder${NODE_PATH:+:$NODE_PATH}"
+      return 0
+    fi
+  done
+  echo "Emscripten needs Node's acorn module (Debian's node-acorn), found in no module folder" >&2
+  return 1
+}

@@ -17,6 +17,7 @@ packages=(
   python3                                    # icon and cursor generator, its check
   librsvg2-bin                               # rsvg-convert: pictures of the demo output
   inkscape                                   # opens the SVG output in a test, as an editor would
+  emscripten nodejs                          # the WebAssembly build, and Node to run it
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

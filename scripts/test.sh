@@ -5,7 +5,9 @@
 # build-san/, runs all tests of both, builds the fuzz targets in build-fuzz/
 # and runs each for a short fixed time, builds the Windows DLLs and programs
 # in build-windows/ and checks them against the release build (under Wine
-# where they can run), and checks the formatting of the C and C++ sources.
+# where they can run), builds the WebAssembly host and module in build-wasm/
+# and checks them against the release build under Node, and checks the
+# formatting of the C and C++ sources.
 # Exits non-zero when any step fails; the last line says which.
 set -uo pipefail
 
@@ -53,6 +55,11 @@ windows_build_and_tests() {
   bash scripts/build-windows.sh && bash scripts/test-windows.sh
 }
 
+# The WebAssembly checks compare with the release build in build/ too.
+wasm_build_and_tests() {
+  bash scripts/build-wasm.sh && bash scripts/test-wasm.sh
+}
+
 # Every tracked C and C++ file must be as clang-format leaves it (a tracked
 # file deleted in the working tree is left out).
 check_format() {
@@ -89,6 +96,8 @@ step "fuzz targets" fuzz_briefly
 
 step "windows build and tests" windows_build_and_tests
 
+step "webassembly build and tests" wasm_build_and_tests
+
 step "format check" check_format
 
 if ((${#failed[@]} > 0)); then
@@ -96,4 +105,4 @@ if ((${#failed[@]} > 0)); then
   echo "test.sh: FAILED: ${summary%, }"
   exit 1
 fi
-echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests and format check all passed"
+echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests, WebAssembly build and tests and format check all passed"

@@ -2,11 +2,12 @@
 
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+
+#include "portable/bit_cast.h"
 
 namespace kavro::host {
 namespace {
@@ -29,7 +30,7 @@ DumpState SampleState() {
                   {" Kavro*", {{ArtKind::Expanded, 0, {1, 0, 0, 1, 0, 0}}}}};
   state.currentLayer = 1;
   state.history = {3, 1};
-  state.globals = GlobalsWith(19, std::bit_cast<uint32_t>(100.0f));
+  state.globals = GlobalsWith(19, portable::BitCast<uint32_t>(100.0f));
   state.tools = {{" Vrol Duplicate", " Vrol Duplicate (select symbol to use)", 7, 1, -2, -2, 3, 1}};
   state.pluginOptions = 2;
   state.cursor = {true, 16001};
@@ -72,7 +73,7 @@ TEST(JsonDump, ReadsEverySettingsSlotBothWays) {
   const Json dump = Json::parse(WriteJsonDump(state));
   ASSERT_EQ(dump["globals"]["int"].size(), kSlots);
   ASSERT_EQ(dump["globals"]["float"].size(), kSlots);
-  EXPECT_EQ(dump["globals"]["int"][19], std::bit_cast<int32_t>(100.0f));
+  EXPECT_EQ(dump["globals"]["int"][19], portable::BitCast<int32_t>(100.0f));
   EXPECT_EQ(dump["globals"]["float"][19], 100.0);
   EXPECT_EQ(dump["globals"]["int"][18], 0);
 

@@ -152,7 +152,7 @@ Flow StartCellInstance(DragWork &work, KvPoint pivot) {
 
 void ScaleByPercent(DragWork &work) {
   const float percent = gGlobals->scale[work.tool];
-  if (std::bit_cast<uint32_t>(percent) == kHundredPercentBits || percent == 0.0f) return;
+  if (portable::BitCast<uint32_t>(percent) == kHundredPercentBits || percent == 0.0f) return;
   const float factor = percent * kPercent;
   sAIRealMath->MatrixConcatScale(&work.matrix, factor, factor);
 }

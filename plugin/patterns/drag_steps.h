@@ -10,25 +10,25 @@
 // Every function here needs the host suites held and the settings block set.
 #pragma once
 
-#include <bit>
 #include <cstdint>
 
 #include "hostapi/kv_types.h"
 #include "plugin/settings/plugin_globals.h"
+#include "portable/bit_cast.h"
 
 namespace kavro {
 
 // 0.01, the factor that turns a percentage into a scale factor.
-inline constexpr float kPercent = std::bit_cast<float>(0x3C23D70Au);
+inline constexpr float kPercent = portable::BitCast<float>(0x3C23D70Au);
 // A scale of exactly 100 percent is recognised by its bits.
 inline constexpr uint32_t kHundredPercentBits = 0x42C80000u;
 // 6.283: the random turn of most patterns, a little short of a full turn.
-inline constexpr float kRandomTurn = std::bit_cast<float>(0x40C90E56u);
+inline constexpr float kRandomTurn = portable::BitCast<float>(0x40C90E56u);
 // 2 pi, the random turn of the patterns that turn by a full circle.
-inline constexpr float kFullTurn = std::bit_cast<float>(0x40C90FDBu);
+inline constexpr float kFullTurn = portable::BitCast<float>(0x40C90FDBu);
 // pi / 4 and 3 pi / 4: the borders between horizontal and vertical drags.
-inline constexpr float kEighthTurn = std::bit_cast<float>(0x3F490FDBu);
-inline constexpr float kThreeEighthsTurn = std::bit_cast<float>(0x4016CBE4u);
+inline constexpr float kEighthTurn = portable::BitCast<float>(0x3F490FDBu);
+inline constexpr float kThreeEighthsTurn = portable::BitCast<float>(0x4016CBE4u);
 
 // The values one drag message works with. They live for one message only.
 struct DragWork {

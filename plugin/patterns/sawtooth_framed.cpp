@@ -2,11 +2,11 @@
 // point up to the cursor's height, then a slanted edge from its top down to
 // the cursor. Framed draws the border of the grid between the mouse-down point
 // and the cursor, and can turn the instances of each edge by a quarter turn.
-#include <bit>
 
 #include "hostapi/adm_tracker_suite.h"
 #include "plugin/patterns/drag_steps.h"
 #include "plugin/patterns/pattern_branches.h"
+#include "portable/bit_cast.h"
 
 namespace kavro {
 
@@ -37,7 +37,7 @@ Flow PlaceOnTooth(DragWork &work, KvPoint down, ToothEdge edge, int32_t index, O
 // --- Framed ------------------------------------------------------------------
 
 // A quarter turn, taken bit for bit.
-constexpr float kQuarterTurn = std::bit_cast<float>(0x3FC90FDBu);
+constexpr float kQuarterTurn = portable::BitCast<float>(0x3FC90FDBu);
 
 // The values of the edge-rotation setting.
 enum EdgeRotation : int32_t { kUnchanged = 0, kTurnOne = 1, kTurnTwo = 2, kFlip = 3 };

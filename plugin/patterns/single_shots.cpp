@@ -8,20 +8,20 @@
 // than the other tools' FinishInstance: the palette's symbol, no skip, no
 // jitter or flip, and the matrix written back as the last step, never
 // expanded into plain art.
-#include <bit>
 #include <optional>
 #include <span>
 
 #include "hostapi/adm_tracker_suite.h"
 #include "plugin/patterns/drag_steps.h"
 #include "plugin/patterns/pattern_branches.h"
+#include "portable/bit_cast.h"
 
 namespace kavro {
 
 namespace {
 
 // pi / 2: the angle between the arms of the crosses.
-constexpr float kQuarterTurn = std::bit_cast<float>(0x3FC90FDBu);
+constexpr float kQuarterTurn = portable::BitCast<float>(0x3FC90FDBu);
 
 // --- Parameters stepped by the modifier keys -------------------------------------
 

@@ -3,7 +3,6 @@
 // modifier keys step; failures and the order of the host calls.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cmath>
 #include <cstring>
 #include <numbers>
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "plugin/testing/figure_expectations.h"
+#include "portable/bit_cast.h"
 
 namespace kavro::testing {
 namespace {
@@ -20,7 +20,7 @@ namespace {
 constexpr KvPoint kDown{-40.0f, 25.0f};
 constexpr KvPoint kCursor{100.0f, 50.0f};
 constexpr Point kCentre{100.0f, 50.0f};
-constexpr float kSevenTenths = std::bit_cast<float>(0x3F333333u);
+constexpr float kSevenTenths = portable::BitCast<float>(0x3F333333u);
 
 class SingleShotTest : public PatternToolTest {
  protected:
@@ -123,7 +123,7 @@ TEST_F(SingleShotTest, RingAnglesAreAccumulatedStepByStep) {
   ASSERT_EQ(Shoot(kRing), kvNoErr);
   const std::vector<host::ArtView> ring = Instances();
   ASSERT_EQ(ring.size(), 40u);
-  const float step = std::bit_cast<float>(0x40C90FDBu) / 40.0f;
+  const float step = portable::BitCast<float>(0x40C90FDBu) / 40.0f;
   float angle = 0.0f;
   for (std::size_t index = 0; index < ring.size(); ++index) {
     SCOPED_TRACE(index);

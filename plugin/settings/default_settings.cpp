@@ -1,8 +1,9 @@
 #include "plugin/settings/default_settings.h"
 
 #include <array>
-#include <bit>
 #include <optional>
+
+#include "portable/bit_cast.h"
 
 namespace kavro {
 
@@ -19,7 +20,7 @@ constexpr std::nullopt_t kNo = std::nullopt;
 
 // The single nearest to 0.7, spelled by its bits so that every compiler
 // stores the same value.
-constexpr float kSevenTenths = std::bit_cast<float>(0x3F333333u);
+constexpr float kSevenTenths = portable::BitCast<float>(0x3F333333u);
 
 template <typename T>
 constexpr PerTool<T> Everywhere(T value) {

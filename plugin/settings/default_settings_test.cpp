@@ -5,12 +5,13 @@
 #include <gtest/gtest.h>
 
 #include <array>
-#include <bit>
 #include <cstdint>
 #include <cstring>
 #include <map>
 #include <optional>
 #include <vector>
+
+#include "portable/bit_cast.h"
 
 namespace kavro {
 namespace {
@@ -64,7 +65,7 @@ struct ShotDefault {
 };
 
 constexpr uint32_t IntBits(int32_t value) { return static_cast<uint32_t>(value); }
-constexpr uint32_t FloatBits(float value) { return std::bit_cast<uint32_t>(value); }
+constexpr uint32_t FloatBits(float value) { return portable::BitCast<uint32_t>(value); }
 
 const std::vector<ShotDefault> kShotDefaults = {
     {"starburstScale", 482, kSevenTenthsBits},

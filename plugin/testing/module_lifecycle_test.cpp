@@ -4,7 +4,6 @@
 // host holding nothing.
 #include <gtest/gtest.h>
 
-#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -12,6 +11,7 @@
 #include "plugin/suites/host_suites.h"
 #include "plugin/testing/module_host.h"
 #include "plugin/testing/test_faults.h"
+#include "portable/bit_cast.h"
 
 namespace kavro {
 namespace {
@@ -32,7 +32,7 @@ class ModuleTest : public ::testing::Test {
     std::memcpy(&value, host.GlobalsBlock() + 4 * slot, sizeof value);
     return value;
   }
-  float FloatSlot(size_t slot) const { return std::bit_cast<float>(Slot(slot)); }
+  float FloatSlot(size_t slot) const { return portable::BitCast<float>(Slot(slot)); }
   void SetSlot(size_t slot, uint32_t value) {
     std::memcpy(host.MutableGlobalsBlock() + 4 * slot, &value, sizeof value);
   }
