@@ -64,6 +64,12 @@ class ChangeLog {
 
  private:
   enum class Kind : uint8_t { ArtCreated, ArtDeleted, MatrixWritten, LayerInserted, LayerRetitled };
+  // LayerInserted: the layer that was current before, and where the layer
+  // was when taken back.
+  struct Insertion {
+    Layer *previousCurrent;
+    size_t position;
+  };
   struct Change {
     Kind kind;
     uint32_t generation;  // of the art object, when the change is about one
@@ -73,10 +79,7 @@ class ChangeLog {
     };
     union {
       ArtObject *below;  // ArtCreated, ArtDeleted: the art it is (or was) above
-      struct {
-        Layer *previousCurrent;
-        size_t position;  // where the layer was when taken back
-      } inserted;
+      Insertion inserted;
       size_t title;  // LayerRetitled: index into titles_
       KvMatrix matrix;
     };
