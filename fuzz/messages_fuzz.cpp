@@ -91,7 +91,8 @@ bool AddSetting(FuzzedDataProvider &data, ScriptMessage &message) {
 constexpr MessageKind kPlainKinds[] = {
     MessageKind::Startup,     MessageKind::Shutdown, MessageKind::About,  MessageKind::MouseDown,
     MessageKind::Drag,        MessageKind::MouseUp,  MessageKind::Select, MessageKind::Deselect,
-    MessageKind::TrackCursor, MessageKind::Unload,   MessageKind::Reload, MessageKind::ClearFaults};
+    MessageKind::TrackCursor, MessageKind::Unload,   MessageKind::Reload, MessageKind::ClearFaults,
+    MessageKind::Undo,        MessageKind::Redo};
 constexpr int kPlainKindCount = static_cast<int>(std::size(kPlainKinds));
 
 // Arms a fault of any operation, noting the ones that excuse a suite left
