@@ -45,3 +45,27 @@ use_emscripten() {
   echo "Emscripten needs Node's acorn module (Debian's node-acorn), found in no module folder" >&2
   return 1
 }
+
+# check NAME COMMAND...: runs one check of a test script, noting its failure
+# in the caller's `failed` list.
+check() {
+  local name="$1"
+  shift
+  echo "--> $name"
+  if "$@"; then
+    return 0
+  fi
+  failed+=("$name")
+  return 1
+}
+
+# show_error_output FILE: the last lines of a command's error output,
+# indented (without the carriage returns of Windows programs), or a note
+# that there was none.
+show_error_output() {
+  if [[ -s "$1" ]]; then
+    tail -n 20 "$1" | tr -d '\r' | sed 's/^/    /' >&2
+  else
+    echo "    (none)" >&2
+  fi
+}

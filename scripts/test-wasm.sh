@@ -27,27 +27,6 @@ out="$wasm_build/checks"
 kavro_wasm=("node" "$wasm_build/app/kavro.js")
 
 failed=()
-# check NAME COMMAND...: runs one check, noting its failure.
-check() {
-  local name="$1"
-  shift
-  echo "--> $name"
-  if "$@"; then
-    return 0
-  fi
-  failed+=("$name")
-  return 1
-}
-
-# show_error_output FILE: the last lines of a command's error output,
-# indented, or a note that there was none.
-show_error_output() {
-  if [[ -s "$1" ]]; then
-    tail -n 20 "$1" | sed 's/^/    /' >&2
-  else
-    echo "    (none)" >&2
-  fi
-}
 
 check_resource_listing() {
   local linux="$out/resources.linux" wasm="$out/resources.wasm"

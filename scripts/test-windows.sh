@@ -34,17 +34,6 @@ wine=/usr/lib/wine/wine64
 wineserver=/usr/lib/wine/wineserver
 
 failed=()
-# check NAME COMMAND...: runs one check, noting its failure.
-check() {
-  local name="$1"
-  shift
-  echo "--> $name"
-  if "$@"; then
-    return 0
-  fi
-  failed+=("$name")
-  return 1
-}
 
 check_dlls() {
   local arch machine status=0
@@ -82,16 +71,6 @@ run_logged() {
   echo "$* exited with code $code; its error output ($out/$name.err):" >&2
   show_error_output "$out/$name.err"
   return "$code"
-}
-
-# show_error_output FILE: the last lines of a command's error output,
-# indented, or a note that there was none.
-show_error_output() {
-  if [[ -s "$1" ]]; then
-    tail -n 20 "$1" | tr -d '\r' | sed 's/^/    /' >&2
-  else
-    echo "    (none)" >&2
-  fi
 }
 
 # The prefix lives in the build folder: no check touches the user's ~/.wine.
