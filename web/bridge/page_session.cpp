@@ -344,16 +344,20 @@ void PageSession::Rebuild(const Json &script) {
   // One host at a time: the old one goes first.
   session_.reset();
   sequence_ = {};
-  auto session = std::make_unique<app::Session>(parsed, app::PlayOptions{.module = module_});
+  app::PlayOptions options;
+  options.module = module_;
+  auto session = std::make_unique<app::Session>(parsed, options);
   if (parsed.ImpliesStartup()) session->SendImpliedStartup();
   session_ = std::move(session);
   titles_.clear();
+  RememberTitles();
   symbols_ = parsed.symbols;
   for (const app::ScriptMessage &message : parsed.messages) {
     app::ScriptMessage resolved = message;
     app::ResolveMessage(resolved, Titles());
     sequence_.Advance(resolved);
     session_->Play(resolved);
+    RememberTitles();
     if (resolved.kind == app::MessageKind::AddSymbol) symbols_.push_back(*resolved.addedSymbol);
   }
   script_ = script;
@@ -378,6 +382,13 @@ std::vector<std::string> PageSession::Titles() const {
   std::vector<std::string> titles;
   for (const host::RegisteredTool &tool : session_->Host().Tools()) titles.push_back(tool.title);
   return titles.empty() ? titles_ : titles;
+}
+
+bool PageSession::RememberTitles() {
+  std::vector<std::string> titles = Titles();
+  const bool changed = titles != titles_;
+  titles_ = std::move(titles);
+  return changed;
 }
 
 PageSession::Json PageSession::State() {
@@ -415,9 +426,7 @@ PageSession::Json PageSession::State() {
   if (symbolsChanged_) state["symbols"] = SymbolsJson(host.Symbols());
   symbolsChanged_ = false;
   // The toolbox changes when the module starts or stops.
-  std::vector<std::string> titles = Titles();
-  if (toolsChanged_ || titles != titles_) state["toolboxChanged"] = true;
-  titles_ = std::move(titles);
+  if (RememberTitles() || toolsChanged_) state["toolboxChanged"] = true;
   toolsChanged_ = false;
   return state;
 }

@@ -75,7 +75,11 @@ class PageSession {
   // as it was, and rethrows.
   void RebuildOrRestore(const Json &script);
   void PlayMessage(app::ScriptMessage message);
+  // The tools as the module registered them, or as it last did while it
+  // has none (before its start-up, after its shut-down).
   std::vector<std::string> Titles() const;
+  // Keeps the titles of now; true when they changed.
+  bool RememberTitles();
   Json State();
 
   std::filesystem::path module_;

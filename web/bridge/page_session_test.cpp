@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "app/player.h"
+#include "app/kavro_runner.h"
 
 namespace kavro::web {
 namespace {
@@ -65,11 +65,15 @@ class PageSessionTest : public testing::Test {
 
   std::string Export(const char *op) { return Ok({{"op", op}})["text"].get<std::string>(); }
 
-  // What `kavro run` makes of the exported script.
-  static app::PlayOutput Replay(const std::string &scriptText) {
-    app::Script script = app::ParseScript(scriptText);
-    app::CheckAgainstModule(script, KAVRO_MODULE_PATH);
-    return app::PlayScript(script, {.module = KAVRO_MODULE_PATH});
+  // The SVG that `kavro run` makes of the exported script; empty when the
+  // run fails.
+  static std::string Replay(const std::string &scriptText) {
+    app::testing::KavroFolder folder;
+    folder.Write("script.json", scriptText);
+    const app::testing::KavroRun run = folder.Run("run script.json --svg out.svg");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    return folder.Read("out.svg");
   }
 
   ListedUser user_;
@@ -113,9 +117,7 @@ TEST_F(PageSessionTest, TheExportedScriptReplaysToTheSameSvg) {
   EXPECT_GT(objects, 4u);
   EXPECT_EQ(session_.Art().size(), objects * 8);
 
-  const app::PlayOutput replay = Replay(Export("export_script"));
-  EXPECT_EQ(replay.svg, Export("export_svg"));
-  EXPECT_TRUE(replay.hostErrors.empty());
+  EXPECT_EQ(Replay(Export("export_script")), Export("export_svg"));
 }
 
 TEST_F(PageSessionTest, TheUsersDialogActionsGoIntoTheScript) {
@@ -131,7 +133,7 @@ TEST_F(PageSessionTest, TheUsersDialogActionsGoIntoTheScript) {
   const Json script = Json::parse(Export("export_script"));
   EXPECT_EQ(script["messages"][0]["dialog"],
             Json::parse(R"([{"set": 3, "value": 5}, {"press": 1}])"));
-  EXPECT_EQ(Replay(script.dump()).svg, Export("export_svg"));
+  EXPECT_EQ(Replay(script.dump()), Export("export_svg"));
 
   // Cancel keeps nothing of what was typed, and records what the user did.
   user_.actions = {R"({"set": 3, "value": 9})", R"({"press": 2})"};
@@ -141,7 +143,9 @@ TEST_F(PageSessionTest, TheUsersDialogActionsGoIntoTheScript) {
   Send({{"message", "edit_options"}, {"tool", "Vrol Duplicate"}});
   ASSERT_FALSE(user_.seen.empty());
   for (const Json &item : user_.seen[0]["items"]) {
-    if (item["id"] == 3) EXPECT_EQ(item["value"], 5);
+    if (item["id"] == 3) {
+      EXPECT_EQ(item["value"], 5);
+    }
   }
 }
 
@@ -151,7 +155,7 @@ TEST_F(PageSessionTest, AnActionTheDialogCannotTakeIsNotKept) {
   const Json script = Json::parse(Export("export_script"));
   EXPECT_EQ(script["messages"][0]["dialog"],
             Json::parse(R"([{"set": 3, "value": 7}, {"press": 1}])"));
-  EXPECT_EQ(Replay(script.dump()).svg, Export("export_svg"));
+  EXPECT_EQ(Replay(script.dump()), Export("export_svg"));
 }
 
 struct RefusedCase {
@@ -176,15 +180,16 @@ TEST_F(PageSessionTest, RefusedRequestsLeaveTheDocumentAsItWas) {
       {"reload while loaded", {{"op", "send"}, {"message", {{"message", "reload"}}}}, "is loaded"},
       {"an invalid script", {{"op", "open_script"}, {"text", "{\"messages\": [}"}}, "invalid JSON"},
       {"a script the player stops",
-       {{"op", "open_script"}, {"text", R"({"random": {"sequence": []}, "messages": [
-          {"message": "stroke", "tool": "Vrol Random", "path": [[0, 0], [50, 50]]}]})"}},
-       "messages[0]"},
+       {{"op", "open_script"},
+        {"text", R"({"messages": [{"message": "startup"}, {"message": "shutdown"},
+          {"message": "select", "tool": "Vrol Duplicate"}]})"}},
+       "messages[2] (select): the tool \"Vrol Duplicate\" is not registered"},
       {"a bad seed", {{"op", "new"}, {"seed", "-1"}}, "the seed must be"},
   };
   for (const RefusedCase &c : cases) {
     SCOPED_TRACE(c.what);
     const Json answer = Request(c.request);
-    EXPECT_FALSE(answer["ok"].get<bool>());
+    EXPECT_FALSE(answer["ok"].get<bool>()) << answer.dump().substr(0, 300);
     EXPECT_NE(answer["error"].get<std::string>().find(c.error), std::string::npos)
         << answer["error"];
     EXPECT_EQ(Export("export_svg"), svg);
@@ -213,6 +218,38 @@ TEST_F(PageSessionTest, UnloadAndReloadKeepTheSettings) {
     }
   }
   EXPECT_TRUE(found);
+}
+
+constexpr const char *kDiamond =
+    R"(<svg xmlns="http://www.w3.org/2000/svg"><polygon points="0,10 10,0 20,10 10,20" fill="#c33"/></svg>)";
+
+TEST_F(PageSessionTest, AnImportedSymbolJoinsThePaletteWhereTheUserAddedIt) {
+  // Before anything is drawn it is one of the script's symbols; later, an
+  // add_symbol message, so that the palette grows where it grew.
+  Ok({{"op", "import_svg"}, {"name", "diamond"}, {"svg", kDiamond}});
+  Drag("Vrol Duplicate", {{0, 0}, {40, 30}});
+  const Json state = Ok(
+      {{"op", "import_svg"}, {"name", "kite"}, {"file", "kite.svg"}, {"svg", kDiamond}})["state"];
+  EXPECT_EQ(state["selected"], "kite");
+  ASSERT_TRUE(state.contains("symbols"));
+  EXPECT_EQ(state["symbols"].back()["name"], "kite");
+  Drag("Vrol Duplicate", {{100, 0}, {140, 30}});
+
+  const Json script = Json::parse(Export("export_script"));
+  EXPECT_EQ(script["symbols"].back()["name"], "diamond");
+  EXPECT_EQ(script["selected"], "diamond");
+  EXPECT_EQ(script["messages"][3]["message"], "add_symbol");
+  EXPECT_EQ(script["messages"][4],
+            Json::parse(R"({"message": "select_symbol", "symbol": "kite"})"));
+  EXPECT_EQ(Replay(script.dump()), Export("export_svg"));
+
+  const Json refused = Request({{"op", "import_svg"},
+                                {"name", "bad"},
+                                {"file", "bad.svg"},
+                                {"svg", "<svg><text>hi</text></svg>"}});
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  EXPECT_NE(refused["error"].get<std::string>().find("bad.svg"), std::string::npos);
+  EXPECT_EQ(Json::parse(Export("export_script")), script);
 }
 
 TEST_F(PageSessionTest, ANewDocumentTakesItsSeed) {
