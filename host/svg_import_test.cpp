@@ -412,6 +412,24 @@ TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
   for (int i = 0; i <= 200'000; ++i) many += "<g/>";
   EXPECT_EQ(ErrorOf(many + "</svg>"), "leaf.svg: has more than 200000 elements");
 
+  std::string attributes = "<g";
+  for (int i = 0; i <= 1'000'000; ++i) attributes += " a" + std::to_string(i) + "=''";
+  EXPECT_EQ(ErrorOf(Document(attributes + "/>")), "leaf.svg: has more than 1000000 attributes");
+
+  // A prefix bound at the root is found through levels that bind thousands
+  // of others, each level's own bindings read once.
+  std::string bindings =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:s='http://www.w3.org/2000/svg'>";
+  for (int level = 0; level < 100; ++level) {
+    bindings += "<g";
+    for (int i = 0; i < 2000; ++i) bindings += " xmlns:p" + std::to_string(i) + "='urn:x'";
+    bindings += ">";
+  }
+  for (int i = 0; i < 1000; ++i)
+    bindings += "<s:rect width='1' height='1'/><p1:rect width='1' height='1'/>";
+  for (int level = 0; level < 100; ++level) bindings += "</g>";
+  EXPECT_EQ(ImportSvg(bindings + "</svg>", "leaf.svg").size(), 1000u);
+
   // What comments, CDATA and attribute values hold is no element.
   std::string hidden;
   for (int i = 0; i < 1000; ++i) hidden += "<g>";
