@@ -444,8 +444,9 @@ TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
   EXPECT_EQ(ErrorOf(Document(shapes)),
             "leaf.svg: <rect> at line 2: the file has more than 10000 shapes");
 
-  std::string segments = "<path d='M 0 0";
-  for (int i = 0; i <= 250'000; ++i) segments += " L 1 1";
+  // Moves count too: a path of moves alone would otherwise grow unbounded.
+  std::string segments = "<path d='M 0 0 L 1 1";
+  for (int i = 0; i < 250'000; ++i) segments += " M 1 1";
   EXPECT_EQ(ErrorOf(Document(segments + "'/>")),
             "leaf.svg: <path> at line 2: d: the file has more path segments than a symbol may "
             "hold");
