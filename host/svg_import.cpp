@@ -97,7 +97,10 @@ class NestingScan {
       const char c = text_[pos_];
       if (c == '[') ++brackets;
       if (c == ']' && brackets > 0) --brackets;
-      if (c == '>' && brackets <= 0) return ++pos_, true;
+      if (c == '>' && brackets == 0) {
+        ++pos_;
+        return true;
+      }
     }
     return false;
   }
@@ -132,7 +135,10 @@ class NestingScan {
       Skip(Tables::lookup_whitespace);
     }
     ++elements;
-    if (At(pos_) == '/' && At(pos_ + 1) == '>') return pos_ += 2, true;
+    if (At(pos_) == '/' && At(pos_ + 1) == '>') {
+      pos_ += 2;
+      return true;
+    }
     if (At(pos_) != '>') return false;
     ++pos_;
     deepest = std::max(deepest, ++depth_);
@@ -183,7 +189,7 @@ struct OwnStyle {
 Paint ParsePaint(std::string_view value) {
   if (svg::SameWord(value, "none")) return {Paint::Kind::None, {}};
   if (svg::SameWord(value, "currentColor")) return {Paint::Kind::CurrentColour, {}};
-  if (value.substr(0, 4) == "url(") {
+  if (svg::SameWord(value.substr(0, 4), "url(")) {
     throw SvgValueError("gradients and patterns are not supported (fills are plain colours)");
   }
   const std::optional<Colour> colour = svg::ParseColour(value);

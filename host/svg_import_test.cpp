@@ -455,6 +455,66 @@ TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
             "leaf.svg: is larger than 16 MiB, more than an SVG file may be");
 }
 
+// A leaf drawn by hand, opened and saved by Inkscape 1.2 with its shapes
+// turned into paths: the editor's namespaces, its view settings, relative
+// commands with repeated arcs, and fills in style attributes.
+constexpr const char *kInkscapeLeaf = R"svg(<?xml version="1.0" encoding="UTF-8" standalone="no"?>
+<svg
+   width="40"
+   height="30"
+   viewBox="0 0 40 30"
+   version="1.1"
+   id="svg10"
+   sodipodi:docname="in.svg"
+   xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+   xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"
+   xmlns="http://www.w3.org/2000/svg"
+   xmlns:svg="http://www.w3.org/2000/svg">
+  <defs
+     id="defs14" />
+  <sodipodi:namedview
+     id="namedview12"
+     pagecolor="#ffffff"
+     bordercolor="#000000"
+     borderopacity="0.25"
+     inkscape:showpageshadow="2"
+     inkscape:pageopacity="0.0"
+     inkscape:pagecheckerboard="0"
+     inkscape:deskcolor="#d1d1d1" />
+  <g
+     transform="translate(5 5)"
+     fill="#2a7"
+     id="g8">
+    <path
+       d="M 0 20 C 0 5 15 0 30 0 C 30 15 20 20 0 20 Z"
+       id="path2" />
+    <path
+       id="circle4"
+       style="fill:#ffffff;fill-opacity:0.8"
+       d="m 25,7 a 3,3 0 0 1 -3,3 3,3 0 0 1 -3,-3 3,3 0 0 1 3,-3 3,3 0 0 1 3,3 z" />
+    <path
+       id="rect6"
+       d="m 1,18 h 2 c 0.554,0 1,0.446 1,1 v 4 c 0,0.554 -0.446,1 -1,1 H 1 C 0.446,24 0,23.554 0,23 v -4 c 0,-0.554 0.446,-1 1,-1 z" />
+  </g>
+</svg>)svg";
+
+TEST(SvgImport, ReadsAFileAsAnEditorSavesIt) {
+  const std::vector<PathShape> shapes = ImportSvg(kInkscapeLeaf, "leaf.svg");
+  ASSERT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(shapes[0].fill, "#22aa77");
+  EXPECT_EQ(shapes[1].fill, "#ffffffcc");
+  EXPECT_EQ(shapes[2].fill, "#22aa77");
+  // The circle about (22, 7), moved by (5, 5), y turned up.
+  ExpectOnEllipse(shapes[1], [](PathPoint p) { return std::hypot(p.x - 27, p.y + 12) / 3; });
+  Host host;
+  host.AddSymbol("leaf", shapes);
+  const KvRect bounds = host.Symbols()[0].bounds;
+  EXPECT_FLOAT_EQ(bounds.left, 5);
+  EXPECT_FLOAT_EQ(bounds.right, 35);
+  EXPECT_FLOAT_EQ(bounds.top, -5);
+  EXPECT_FLOAT_EQ(bounds.bottom, -29);
+}
+
 TEST(SvgImport, ImportedShapesMakeASymbolWithTheirBounds) {
   // The file's y runs down: the rect from y = 10 to 30 lies from -30 to -10
   // in the document; the circle about (50, 0) spans -5 to 5.
