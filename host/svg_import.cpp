@@ -175,7 +175,7 @@ struct Style {
   double fillOpacity = 1;
   double opacity = 1;  // the element's own times its ancestors'
   std::string stroke = "none";
-  std::string marker = "none";  // the first of the marker properties set
+  std::array<bool, 3> markers{};  // marker-start, marker-mid and marker-end other than none
   bool evenOdd = false;
   bool visible = true;
 };
@@ -201,13 +201,27 @@ double ParseOpacity(std::string_view value) {
   return std::clamp(svg::ParseNumber(value, true), 0.0, 1.0);
 }
 
+// The marker properties: marker-start, marker-mid and marker-end each, or
+// "marker" for all three.
+void SetMarkers(std::string_view name, bool inherit, bool none, const Style &inherited,
+                Style &style) {
+  static constexpr std::array<std::string_view, 3> kNames{"marker-start", "marker-mid",
+                                                          "marker-end"};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (name == "marker" || name == kNames[i]) {
+      style.markers[i] = inherit ? inherited.markers[i] : !none;
+    }
+  }
+}
+
 // Sets one property from a presentation attribute or a style declaration;
 // `inherited` is the parent's style, for "inherit". Properties that do not
 // change a filled shape are left alone.
 void ApplyProperty(std::string_view name, std::string_view value, const Style &inherited,
                    Style &style, OwnStyle &own) {
   value = svg::Trimmed(value);
-  const bool inherit = value == "inherit";
+  const bool inherit = svg::SameWord(value, "inherit");
+  const bool none = svg::SameWord(value, "none");
   if (name == "fill") {
     style.fill = inherit ? inherited.fill : ParsePaint(value);
   } else if (name == "color") {
@@ -219,17 +233,17 @@ void ApplyProperty(std::string_view name, std::string_view value, const Style &i
   } else if (name == "opacity") {
     style.opacity = inherited.opacity * (inherit ? 1.0 : ParseOpacity(value));
   } else if (name == "stroke") {
-    style.stroke = inherit ? inherited.stroke : std::string(value);
+    style.stroke = inherit ? inherited.stroke : none ? "none" : std::string(value);
   } else if (name == "fill-rule") {
-    style.evenOdd = inherit ? inherited.evenOdd : value == "evenodd";
+    style.evenOdd = inherit ? inherited.evenOdd : svg::SameWord(value, "evenodd");
   } else if (name == "visibility") {
-    style.visible = inherit ? inherited.visible : value != "hidden" && value != "collapse";
+    style.visible = inherit ? inherited.visible
+                            : !svg::SameWord(value, "hidden") && !svg::SameWord(value, "collapse");
   } else if (name == "display") {
-    own.displayed = value != "none";
-  } else if (name == "marker" || name == "marker-start" || name == "marker-mid" ||
-             name == "marker-end") {
-    style.marker = inherit ? inherited.marker : std::string(value);
-  } else if ((name == "clip-path" || name == "mask" || name == "filter") && value != "none") {
+    own.displayed = !none;
+  } else if (name.substr(0, 6) == "marker") {
+    SetMarkers(name, inherit, none, inherited, style);
+  } else if ((name == "clip-path" || name == "mask" || name == "filter") && !none) {
     own.reference = name;
   }
 }
@@ -569,7 +583,9 @@ class Importer {
                        "), which is not supported: shapes are filled, never stroked");
     }
     const bool canHaveMarkers = name == "path" || name == "polygon" || name == "polyline";
-    if (canHaveMarkers && style.marker != "none") {
+    const bool markers =
+        std::find(style.markers.begin(), style.markers.end(), true) != style.markers.end();
+    if (canHaveMarkers && markers) {
       FailAt(node, ": markers are not supported");
     }
     if (canHaveMarkers && style.evenOdd) {

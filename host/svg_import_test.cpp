@@ -199,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     SvgImport, Fills,
     ::testing::Values(
         FillCase{"BlackByDefault", "<rect width='1' height='1'/>", "#000000"},
+        FillCase{"KeywordsInAnyCase",
+                 "<path d='M 0 0 H 1 V 1 Z' fill='RED' stroke='None' marker='NONE'/>", "#ff0000"},
         FillCase{"InheritedFromGroups", "<g fill='#c33'><g><rect width='1' height='1'/></g></g>",
                  "#cc3333"},
         FillCase{"OwnFillWins", "<g fill='red'><rect fill='blue' width='1' height='1'/></g>",
@@ -334,6 +336,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "filled by the nonzero rule)"},
         RefusalCase{"Markers", "<polyline points='0 0 1 1 2 0' marker-mid='url(#m)'/>",
                     "leaf.svg: <polyline> at line 2: markers are not supported"},
+        RefusalCase{
+            "MarkerKeptWhenAnotherIsNone",
+            "<g style='marker: url(#m)'><path d='M 0 0 L 1 1 L 2 0' marker-end='none'/></g>",
+            "leaf.svg: <path> at line 2: markers are not supported"},
         RefusalCase{"UnknownColour", "<rect fill='reddish' width='1' height='1'/>",
                     "leaf.svg: <rect> at line 2: fill: not a colour"},
         RefusalCase{"BadPathToken", "<path d='M 0 0 X 5'/>",
