@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/settings_fields.h"
+#include "host/host_error.h"
 #include "host/safe_text.h"
+#include "host/svg_import.h"
 
 namespace kavro::app {
 namespace {
@@ -485,17 +487,28 @@ ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
       throw ScriptError(where, "unknown built-in symbol " + QuotedForError(name) +
                                    " (built-ins: " + Joined(builtins) + ")");
     }
-    return ScriptSymbol{name, true, {}};
+    return ScriptSymbol{name, true, {}, {}};
   }
   if (!entry.is_object()) {
     throw ScriptError(where, "a symbol is a built-in name or {\"name\", \"path\", \"fill\"}");
   }
-  RejectUnknownFields(entry, {"name", "path", "fill", "shapes"}, where);
+  RejectUnknownFields(entry, {"name", "path", "fill", "shapes", "svg"}, where);
   const Json *name = Field(entry, "name");
   if (name == nullptr || !name->is_string() || name->get<std::string>().empty()) {
     throw ScriptError(where, "\"name\" must be a non-empty string");
   }
-  ScriptSymbol symbol{name->get<std::string>(), false, {}};
+  ScriptSymbol symbol{name->get<std::string>(), false, {}, {}};
+  if (const Json *svg = Field(entry, "svg")) {
+    if (Field(entry, "path") != nullptr || Field(entry, "fill") != nullptr ||
+        Field(entry, "shapes") != nullptr) {
+      throw ScriptError(where, "give \"svg\" alone, without \"path\", \"fill\" or \"shapes\"");
+    }
+    if (!svg->is_string() || svg->get<std::string>().empty()) {
+      throw ScriptError(where, "\"svg\" must be the name of an SVG file");
+    }
+    symbol.svgFile = svg->get<std::string>();
+    return symbol;
+  }
   const Json *shapes = Field(entry, "shapes");
   if (shapes == nullptr) {
     symbol.art.push_back(ReadShape(entry, where, ""));
@@ -887,6 +900,35 @@ ScriptMessage ParseMessage(std::string_view text, std::size_t index,
 
 host::DialogAction ParseDialogAction(std::string_view text, const std::string &where) {
   return ReadDialogAction(ParseJson(text), where);
+}
+
+namespace {
+
+void ImportSvgSymbol(ScriptSymbol &symbol, const std::string &where, const ScriptFileReader &read) {
+  if (symbol.svgFile.empty()) return;
+  std::string text;
+  try {
+    text = read(symbol.svgFile);
+  } catch (const ScriptError &error) {
+    throw ScriptError(where, symbol.svgFile + ": " + error.what());
+  }
+  try {
+    symbol.art = host::ImportSvg(text, symbol.svgFile);
+  } catch (const host::HostError &error) {
+    throw ScriptError(where, error.what());
+  }
+}
+
+}  // namespace
+
+void ImportSvgSymbols(Script &script, const ScriptFileReader &read) {
+  for (std::size_t i = 0; i < script.symbols.size(); ++i) {
+    ImportSvgSymbol(script.symbols[i], "symbols[" + std::to_string(i) + "]", read);
+  }
+  for (ScriptMessage &message : script.messages) {
+    if (message.addedSymbol)
+      ImportSvgSymbol(*message.addedSymbol, message.Label() + ".symbol", read);
+  }
 }
 
 }  // namespace kavro::app

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -82,6 +83,7 @@ struct ScriptSymbol {
   std::string name;
   bool builtin = false;
   std::vector<host::PathShape> art;  // for a symbol the script draws itself
+  std::string svgFile;               // an SVG file to read the art from, as the script names it
 };
 
 struct ScriptMessage {
@@ -158,5 +160,16 @@ ScriptMessage ParseMessage(std::string_view text, std::size_t index,
 // One action of a dialog list, read from its JSON text; `where` names it in
 // errors. Throws ScriptError.
 host::DialogAction ParseDialogAction(std::string_view text, const std::string &where);
+
+// Gives the text of a file a script names, by the name the script gives it.
+// Throws ScriptError without a place for a file that cannot be read.
+using ScriptFileReader = std::function<std::string(const std::string &file)>;
+
+// Reads the art of the script's SVG symbols (their `svgFile`, in "symbols"
+// and in add_symbol messages) with the host's SVG importer, from the files
+// `read` gives. A file that cannot be read or
+// imported is a ScriptError naming the symbol, the file and what is wrong
+// ("symbols[2]: leaf.svg: <text> at line 12 is not supported ...").
+void ImportSvgSymbols(Script &script, const ScriptFileReader &read);
 
 }  // namespace kavro::app

@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <rapidxml/rapidxml.hpp>
+#include <unordered_map>
 #include <unordered_set>
 
 #include "host/host_error.h"
@@ -47,6 +48,7 @@ class NestingScan {
 
   std::size_t deepest = 0;
   std::size_t elements = 0;
+  std::size_t attributes = 0;
 
  private:
   using Tables = rapidxml::internal::lookup_tables<0>;
@@ -95,7 +97,10 @@ class NestingScan {
       const char c = text_[pos_];
       if (c == '[') ++brackets;
       if (c == ']' && brackets > 0) --brackets;
-      if (c == '>' && brackets <= 0) return ++pos_, true;
+      if (c == '>' && brackets == 0) {
+        ++pos_;
+        return true;
+      }
     }
     return false;
   }
@@ -126,10 +131,14 @@ class NestingScan {
       if (quote != '"' && quote != '\'') return false;
       ++pos_;
       if (!SkipPast(std::string_view(&quote, 1))) return false;
+      ++attributes;
       Skip(Tables::lookup_whitespace);
     }
     ++elements;
-    if (At(pos_) == '/' && At(pos_ + 1) == '>') return pos_ += 2, true;
+    if (At(pos_) == '/' && At(pos_ + 1) == '>') {
+      pos_ += 2;
+      return true;
+    }
     if (At(pos_) != '>') return false;
     ++pos_;
     deepest = std::max(deepest, ++depth_);
@@ -166,7 +175,7 @@ struct Style {
   double fillOpacity = 1;
   double opacity = 1;  // the element's own times its ancestors'
   std::string stroke = "none";
-  std::string marker = "none";  // the first of the marker properties set
+  std::array<bool, 3> markers{};  // marker-start, marker-mid and marker-end other than none
   bool evenOdd = false;
   bool visible = true;
 };
@@ -180,7 +189,7 @@ struct OwnStyle {
 Paint ParsePaint(std::string_view value) {
   if (svg::SameWord(value, "none")) return {Paint::Kind::None, {}};
   if (svg::SameWord(value, "currentColor")) return {Paint::Kind::CurrentColour, {}};
-  if (value.substr(0, 4) == "url(") {
+  if (svg::SameWord(value.substr(0, 4), "url(")) {
     throw SvgValueError("gradients and patterns are not supported (fills are plain colours)");
   }
   const std::optional<Colour> colour = svg::ParseColour(value);
@@ -192,13 +201,27 @@ double ParseOpacity(std::string_view value) {
   return std::clamp(svg::ParseNumber(value, true), 0.0, 1.0);
 }
 
+// The marker properties: marker-start, marker-mid and marker-end each, or
+// "marker" for all three.
+void SetMarkers(std::string_view name, bool inherit, bool none, const Style &inherited,
+                Style &style) {
+  static constexpr std::array<std::string_view, 3> kNames{"marker-start", "marker-mid",
+                                                          "marker-end"};
+  for (std::size_t i = 0; i < kNames.size(); ++i) {
+    if (name == "marker" || name == kNames[i]) {
+      style.markers[i] = inherit ? inherited.markers[i] : !none;
+    }
+  }
+}
+
 // Sets one property from a presentation attribute or a style declaration;
 // `inherited` is the parent's style, for "inherit". Properties that do not
 // change a filled shape are left alone.
 void ApplyProperty(std::string_view name, std::string_view value, const Style &inherited,
                    Style &style, OwnStyle &own) {
   value = svg::Trimmed(value);
-  const bool inherit = value == "inherit";
+  const bool inherit = svg::SameWord(value, "inherit");
+  const bool none = svg::SameWord(value, "none");
   if (name == "fill") {
     style.fill = inherit ? inherited.fill : ParsePaint(value);
   } else if (name == "color") {
@@ -210,17 +233,17 @@ void ApplyProperty(std::string_view name, std::string_view value, const Style &i
   } else if (name == "opacity") {
     style.opacity = inherited.opacity * (inherit ? 1.0 : ParseOpacity(value));
   } else if (name == "stroke") {
-    style.stroke = inherit ? inherited.stroke : std::string(value);
+    style.stroke = inherit ? inherited.stroke : none ? "none" : std::string(value);
   } else if (name == "fill-rule") {
-    style.evenOdd = inherit ? inherited.evenOdd : value == "evenodd";
+    style.evenOdd = inherit ? inherited.evenOdd : svg::SameWord(value, "evenodd");
   } else if (name == "visibility") {
-    style.visible = inherit ? inherited.visible : value != "hidden" && value != "collapse";
+    style.visible = inherit ? inherited.visible
+                            : !svg::SameWord(value, "hidden") && !svg::SameWord(value, "collapse");
   } else if (name == "display") {
-    own.displayed = value != "none";
-  } else if (name == "marker" || name == "marker-start" || name == "marker-mid" ||
-             name == "marker-end") {
-    style.marker = inherit ? inherited.marker : std::string(value);
-  } else if ((name == "clip-path" || name == "mask" || name == "filter") && value != "none") {
+    own.displayed = !none;
+  } else if (name.substr(0, 6) == "marker") {
+    SetMarkers(name, inherit, none, inherited, style);
+  } else if ((name == "clip-path" || name == "mask" || name == "filter") && !none) {
     own.reference = name;
   }
 }
@@ -255,17 +278,25 @@ std::string_view NameOf(const Attribute &attribute) {
 }
 
 // The prefix bindings in force at an element: its own xmlns attributes, then
-// its ancestors'.
-struct Namespaces {
-  const Node *element;
-  const Namespaces *parent;
+// its ancestors'. Each element's own are read once, so a lookup costs one
+// step per level of nesting, however many bindings a hostile file declares.
+class Namespaces {
+ public:
+  Namespaces(const Node &element, const Namespaces *parent) : parent_(parent) {
+    if (parent != nullptr) defaultUri_ = parent->defaultUri_;
+    for (const Attribute *a = element.first_attribute(); a != nullptr; a = a->next_attribute()) {
+      const std::string_view name = NameOf(*a);
+      if (name == "xmlns") defaultUri_ = ValueOf(*a);
+      if (name.substr(0, 6) == "xmlns:") prefixes_[name.substr(6)] = ValueOf(*a);
+    }
+  }
 
   // The namespace a prefix ("" for the default) names; empty when none does.
   std::string_view Lookup(std::string_view prefix) const {
-    const std::string name = prefix.empty() ? "xmlns" : "xmlns:" + std::string(prefix);
-    for (const Namespaces *scope = this; scope != nullptr; scope = scope->parent) {
-      if (const Attribute *binding = scope->element->first_attribute(name.c_str(), name.size())) {
-        return ValueOf(*binding);
+    if (prefix.empty()) return defaultUri_;
+    for (const Namespaces *scope = this; scope != nullptr; scope = scope->parent_) {
+      if (const auto found = scope->prefixes_.find(prefix); found != scope->prefixes_.end()) {
+        return found->second;
       }
     }
     return {};
@@ -281,6 +312,11 @@ struct Namespaces {
     const bool svg = uri == kSvgNamespace || (prefix.empty() && uri.empty());
     return svg ? name.substr(colon == std::string_view::npos ? 0 : colon + 1) : "";
   }
+
+ private:
+  const Namespaces *parent_;
+  std::string_view defaultUri_;
+  std::unordered_map<std::string_view, std::string_view> prefixes_;
 };
 
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -319,7 +355,7 @@ class Importer {
            ": not well-formed XML: " + error.what());
     }
     const Node &root = Root(*document);
-    const Namespaces scope{&root, nullptr};
+    const Namespaces scope(root, nullptr);
     // The document's y runs up, the file's down.
     Walk(root, scope, Affine{1, 0, 0, -1, 0, 0}, Style{}, 1);
     if (shapes_.empty()) Fail("has no shapes");
@@ -357,6 +393,9 @@ class Importer {
     if (scan.elements > kMaxSvgElements) {
       Fail("has more than " + std::to_string(kMaxSvgElements) + " elements");
     }
+    if (scan.attributes > kMaxSvgAttributes) {
+      Fail("has more than " + std::to_string(kMaxSvgAttributes) + " attributes");
+    }
   }
 
   const Node &Root(const rapidxml::xml_document<char> &document) const {
@@ -365,7 +404,7 @@ class Importer {
     if (root->next_sibling() != nullptr) {
       FailAt(*root->next_sibling(), ": not well-formed XML: a second root element");
     }
-    const Namespaces scope{root, nullptr};
+    const Namespaces scope(*root, nullptr);
     const std::string_view name = NameOf(*root);
     if (scope.SvgName(*root) == "svg") return *root;
     if (name == "svg") {
@@ -454,7 +493,7 @@ class Importer {
     if (name == "svg" && depth > 1) map = map.After(Viewport(node));
     for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
       if (child->type() != rapidxml::node_element) continue;
-      const Namespaces childScope{child, &scope};
+      const Namespaces childScope(*child, &scope);
       Walk(*child, childScope, map, style, depth + 1);
     }
   }
@@ -544,7 +583,9 @@ class Importer {
                        "), which is not supported: shapes are filled, never stroked");
     }
     const bool canHaveMarkers = name == "path" || name == "polygon" || name == "polyline";
-    if (canHaveMarkers && style.marker != "none") {
+    const bool markers =
+        std::find(style.markers.begin(), style.markers.end(), true) != style.markers.end();
+    if (canHaveMarkers && markers) {
       FailAt(node, ": markers are not supported");
     }
     if (canHaveMarkers && style.evenOdd) {
@@ -568,8 +609,13 @@ class Importer {
     return value;
   }
 
-  // A corner or ellipse radius pair: one given alone stands for both.
-  std::pair<double, double> Radii(const Node &node) const {
+  struct Radii {
+    double x;
+    double y;
+  };
+
+  // A corner's or an ellipse's radii: one given alone stands for both.
+  Radii RadiiOf(const Node &node) const {
     const bool hasX = Get(node, "rx").has_value(), hasY = Get(node, "ry").has_value();
     const double rx = NonNegative(node, "rx"), ry = NonNegative(node, "ry");
     return {hasX ? rx : ry, hasY ? ry : rx};
@@ -586,16 +632,18 @@ class Importer {
     }
     if (name == "rect") {
       const double width = NonNegative(node, "width"), height = NonNegative(node, "height");
-      const auto [rx, ry] = Radii(node);
+      const Radii corner = RadiiOf(node);
       if (width == 0 || height == 0) return;
       return Read(node, "", [&] {
-        svg::WriteRect(Length(node, "x"), Length(node, "y"), width, height, rx, ry, out);
+        svg::WriteRect(Length(node, "x"), Length(node, "y"), width, height, corner.x, corner.y,
+                       out);
       });
     }
-    const auto [rx, ry] =
-        name == "circle" ? std::pair{NonNegative(node, "r"), NonNegative(node, "r")} : Radii(node);
-    if (rx == 0 || ry == 0) return;
-    Read(node, "", [&] { svg::WriteEllipse(Length(node, "cx"), Length(node, "cy"), rx, ry, out); });
+    const Radii radii =
+        name == "circle" ? Radii{NonNegative(node, "r"), NonNegative(node, "r")} : RadiiOf(node);
+    if (radii.x == 0 || radii.y == 0) return;
+    Read(node, "",
+         [&] { svg::WriteEllipse(Length(node, "cx"), Length(node, "cy"), radii.x, radii.y, out); });
   }
 
   std::string_view text_;

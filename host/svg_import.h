@@ -11,12 +11,13 @@
 namespace kavro::host {
 
 // The most an SVG file may hold: its size (as much as a script), how deep
-// its elements nest, how many elements it has, and how many shapes and path
-// segments it gives. They keep a hostile file from taking the memory or the
-// stack; real drawings stay far below them.
+// its elements nest, how many elements and attributes it has, and how many
+// shapes and path segments it gives. They keep a hostile file from taking
+// the memory or the stack; real drawings stay far below them.
 inline constexpr std::size_t kMaxSvgBytes = std::size_t{16} << 20;
 inline constexpr std::size_t kMaxSvgNesting = 128;
 inline constexpr std::size_t kMaxSvgElements = 200'000;
+inline constexpr std::size_t kMaxSvgAttributes = 1'000'000;
 inline constexpr std::size_t kMaxSvgShapes = 10'000;
 inline constexpr std::size_t kMaxSvgSegments = 250'000;
 

@@ -1,8 +1,8 @@
 #include "host/svg_import_path.h"
 
 #include <algorithm>
+#include <cfloat>
 #include <cmath>
-#include <limits>
 
 #include "host/float_text.h"
 
@@ -218,7 +218,15 @@ class PathReader {
 
 }  // namespace
 
+void OutlineWriter::Spend() {
+  if (segmentBudget_ == 0) {
+    throw SvgValueError("the file has more path segments than a symbol may hold");
+  }
+  --segmentBudget_;
+}
+
 void OutlineWriter::MoveTo(PathPoint to) {
+  Spend();
   data_ += data_.empty() ? "M" : " M";
   WritePoint(to);
   current_ = subpathStart_ = to;
@@ -226,10 +234,7 @@ void OutlineWriter::MoveTo(PathPoint to) {
 }
 
 void OutlineWriter::StartSegment(char command) {
-  if (segmentBudget_ == 0) {
-    throw SvgValueError("the file has more path segments than a symbol may hold");
-  }
-  --segmentBudget_;
+  Spend();
   if (closed_) MoveTo(current_);
   data_ += ' ';
   data_ += command;
@@ -290,13 +295,14 @@ void OutlineWriter::Close() {
 
 void OutlineWriter::WritePoint(PathPoint point) {
   const PathPoint mapped = toDocument_.Map(point);
-  // Adding zero turns -0 into 0, which the file has no reason to show.
-  const float x = static_cast<float>(mapped.x) + 0.0f;
-  const float y = static_cast<float>(mapped.y) + 0.0f;
-  if (!std::isfinite(x) || !std::isfinite(y)) {
+  // The host keeps its geometry in floats: a coordinate must be one.
+  const auto fits = [](double value) { return std::abs(value) <= FLT_MAX; };  // false for NaN
+  if (!fits(mapped.x) || !fits(mapped.y)) {
     throw SvgValueError("a point lies beyond the range of single precision in the document");
   }
-  data_ += ' ' + FloatText(x) + ' ' + FloatText(y);
+  // Adding zero turns -0 into 0, which the file has no reason to show.
+  data_ += ' ' + FloatText(static_cast<float>(mapped.x) + 0.0f) + ' ' +
+           FloatText(static_cast<float>(mapped.y) + 0.0f);
 }
 
 void ReadPathData(std::string_view data, OutlineWriter &out) { PathReader(data, out).Read(); }

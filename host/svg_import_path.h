@@ -14,9 +14,10 @@ namespace kavro::host::svg {
 
 // Builds one shape's outline. Points come in the element's own user space;
 // each is mapped by `toDocument` and written as the float text the host reads
-// back exactly. Every segment drawn is taken from `segmentBudget`, shared by
-// all the shapes of a file; running out throws SvgValueError, as does a point
-// whose document coordinates a float cannot hold.
+// back exactly. Every segment drawn, and every move, is taken from
+// `segmentBudget`, shared by all the shapes of a file; running out throws
+// SvgValueError, as does a point whose document coordinates a float cannot
+// hold.
 class OutlineWriter {
  public:
   OutlineWriter(const Affine &toDocument, std::size_t &segmentBudget)
@@ -41,6 +42,8 @@ class OutlineWriter {
   // Starts a segment: after a close, the next segment starts a new subpath at
   // the closed one's start, which the host's path data must be told.
   void StartSegment(char command);
+  // Takes one command from the budget.
+  void Spend();
   void WritePoint(PathPoint point);
 
   Affine toDocument_;

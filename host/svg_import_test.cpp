@@ -199,6 +199,8 @@ INSTANTIATE_TEST_SUITE_P(
     SvgImport, Fills,
     ::testing::Values(
         FillCase{"BlackByDefault", "<rect width='1' height='1'/>", "#000000"},
+        FillCase{"KeywordsInAnyCase",
+                 "<path d='M 0 0 H 1 V 1 Z' fill='RED' stroke='None' marker='NONE'/>", "#ff0000"},
         FillCase{"InheritedFromGroups", "<g fill='#c33'><g><rect width='1' height='1'/></g></g>",
                  "#cc3333"},
         FillCase{"OwnFillWins", "<g fill='red'><rect fill='blue' width='1' height='1'/></g>",
@@ -334,6 +336,10 @@ INSTANTIATE_TEST_SUITE_P(
                     "filled by the nonzero rule)"},
         RefusalCase{"Markers", "<polyline points='0 0 1 1 2 0' marker-mid='url(#m)'/>",
                     "leaf.svg: <polyline> at line 2: markers are not supported"},
+        RefusalCase{
+            "MarkerKeptWhenAnotherIsNone",
+            "<g style='marker: url(#m)'><path d='M 0 0 L 1 1 L 2 0' marker-end='none'/></g>",
+            "leaf.svg: <path> at line 2: markers are not supported"},
         RefusalCase{"UnknownColour", "<rect fill='reddish' width='1' height='1'/>",
                     "leaf.svg: <rect> at line 2: fill: not a colour"},
         RefusalCase{"BadPathToken", "<path d='M 0 0 X 5'/>",
@@ -412,6 +418,24 @@ TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
   for (int i = 0; i <= 200'000; ++i) many += "<g/>";
   EXPECT_EQ(ErrorOf(many + "</svg>"), "leaf.svg: has more than 200000 elements");
 
+  std::string attributes = "<g";
+  for (int i = 0; i <= 1'000'000; ++i) attributes += " a" + std::to_string(i) + "=''";
+  EXPECT_EQ(ErrorOf(Document(attributes + "/>")), "leaf.svg: has more than 1000000 attributes");
+
+  // A prefix bound at the root is found through levels that bind thousands
+  // of others, each level's own bindings read once.
+  std::string bindings =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:s='http://www.w3.org/2000/svg'>";
+  for (int level = 0; level < 100; ++level) {
+    bindings += "<g";
+    for (int i = 0; i < 2000; ++i) bindings += " xmlns:p" + std::to_string(i) + "='urn:x'";
+    bindings += ">";
+  }
+  for (int i = 0; i < 1000; ++i)
+    bindings += "<s:rect width='1' height='1'/><p1:rect width='1' height='1'/>";
+  for (int level = 0; level < 100; ++level) bindings += "</g>";
+  EXPECT_EQ(ImportSvg(bindings + "</svg>", "leaf.svg").size(), 1000u);
+
   // What comments, CDATA and attribute values hold is no element.
   std::string hidden;
   for (int i = 0; i < 1000; ++i) hidden += "<g>";
@@ -426,14 +450,75 @@ TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
   EXPECT_EQ(ErrorOf(Document(shapes)),
             "leaf.svg: <rect> at line 2: the file has more than 10000 shapes");
 
-  std::string segments = "<path d='M 0 0";
-  for (int i = 0; i <= 250'000; ++i) segments += " L 1 1";
+  // Moves count too: a path of moves alone would otherwise grow unbounded.
+  std::string segments = "<path d='M 0 0 L 1 1";
+  for (int i = 0; i < 250'000; ++i) segments += " M 1 1";
   EXPECT_EQ(ErrorOf(Document(segments + "'/>")),
             "leaf.svg: <path> at line 2: d: the file has more path segments than a symbol may "
             "hold");
 
   EXPECT_EQ(ErrorOf(std::string(kMaxSvgBytes + 1, ' ')),
             "leaf.svg: is larger than 16 MiB, more than an SVG file may be");
+}
+
+// A leaf drawn by hand, opened and saved by Inkscape 1.2 with its shapes
+// turned into paths: the editor's namespaces, its view settings, relative
+// commands with repeated arcs, and fills in style attributes.
+constexpr const char *kInkscapeLeaf = R"svg(<?xml version="1.0" encoding="UTF-8" standalone="no"?>
+<svg
+   width="40"
+   height="30"
+   viewBox="0 0 40 30"
+   version="1.1"
+   id="svg10"
+   sodipodi:docname="in.svg"
+   xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+   xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"
+   xmlns="http://www.w3.org/2000/svg"
+   xmlns:svg="http://www.w3.org/2000/svg">
+  <defs
+     id="defs14" />
+  <sodipodi:namedview
+     id="namedview12"
+     pagecolor="#ffffff"
+     bordercolor="#000000"
+     borderopacity="0.25"
+     inkscape:showpageshadow="2"
+     inkscape:pageopacity="0.0"
+     inkscape:pagecheckerboard="0"
+     inkscape:deskcolor="#d1d1d1" />
+  <g
+     transform="translate(5 5)"
+     fill="#2a7"
+     id="g8">
+    <path
+       d="M 0 20 C 0 5 15 0 30 0 C 30 15 20 20 0 20 Z"
+       id="path2" />
+    <path
+       id="circle4"
+       style="fill:#ffffff;fill-opacity:0.8"
+       d="m 25,7 a 3,3 0 0 1 -3,3 3,3 0 0 1 -3,-3 3,3 0 0 1 3,-3 3,3 0 0 1 3,3 z" />
+    <path
+       id="rect6"
+       d="m 1,18 h 2 c 0.554,0 1,0.446 1,1 v 4 c 0,0.554 -0.446,1 -1,1 H 1 C 0.446,24 0,23.554 0,23 v -4 c 0,-0.554 0.446,-1 1,-1 z" />
+  </g>
+</svg>)svg";
+
+TEST(SvgImport, ReadsAFileAsAnEditorSavesIt) {
+  const std::vector<PathShape> shapes = ImportSvg(kInkscapeLeaf, "leaf.svg");
+  ASSERT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(shapes[0].fill, "#22aa77");
+  EXPECT_EQ(shapes[1].fill, "#ffffffcc");
+  EXPECT_EQ(shapes[2].fill, "#22aa77");
+  // The circle about (22, 7), moved by (5, 5), y turned up.
+  ExpectOnEllipse(shapes[1], [](PathPoint p) { return std::hypot(p.x - 27, p.y + 12) / 3; });
+  Host host;
+  host.AddSymbol("leaf", shapes);
+  const KvRect bounds = host.Symbols()[0].bounds;
+  EXPECT_FLOAT_EQ(bounds.left, 5);
+  EXPECT_FLOAT_EQ(bounds.right, 35);
+  EXPECT_FLOAT_EQ(bounds.top, -5);
+  EXPECT_FLOAT_EQ(bounds.bottom, -29);
 }
 
 TEST(SvgImport, ImportedShapesMakeASymbolWithTheirBounds) {

@@ -340,7 +340,11 @@ PageSession::Json PageSession::Toolbox() const {
 }
 
 void PageSession::Rebuild(const Json &script) {
-  const app::Script parsed = app::ParseScript(script.dump());
+  app::Script parsed = app::ParseScript(script.dump());
+  // The page holds its symbols' shapes; it has no files beside the script.
+  app::ImportSvgSymbols(parsed, [](const std::string &) -> std::string {
+    throw app::ScriptError("", "the page reads no files: import the SVG file as a symbol first");
+  });
   // One host at a time: the old one goes first.
   session_.reset();
   sequence_ = {};
