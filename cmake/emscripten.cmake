@@ -36,7 +36,7 @@ function(kavro_wasm_worker_program target)
   target_link_options(${target} PRIVATE -sMAIN_MODULE=1 -sENVIRONMENT=worker
     -sMODULARIZE=1 -sEXPORT_NAME=createKavroPage -sALLOW_MEMORY_GROWTH=1
     -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
-    "-sEXPORTED_RUNTIME_METHODS=['FS','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPF32']"
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPF32']"
     "SHELL:-Wl,--whole-archive $<TARGET_FILE:kavro_platform> -Wl,--no-whole-archive")
   set_target_properties(${target} PROPERTIES SUFFIX .js)
 endfunction()

@@ -16,17 +16,22 @@ namespace {
 
 // Calls into the worker's JavaScript (host_worker.js defines both).
 // kavroAsk returns the user's action as text, or null when the user gave
-// up; the text goes back in memory the caller frees.
+// up; the text goes back in memory the caller frees. (Not formatted: the
+// formatter would read the JavaScript as C++.)
+// clang-format off
 EM_JS(char *, AskPageUser, (const char *dialog), {
   const answer = Module.kavroAsk(UTF8ToString(dialog));
-  if (answer == = null) return 0;
+  if (answer == null) return 0;
   const size = lengthBytesUTF8(answer) + 1;
   const text = _malloc(size);
   stringToUTF8(answer, text, size);
   return text;
 });
 
-EM_JS(void, TellDialogClosed, (const char *dialog), { Module.kavroClosed(UTF8ToString(dialog)); });
+EM_JS(void, TellDialogClosed, (const char *dialog), {
+  Module.kavroClosed(UTF8ToString(dialog));
+});
+// clang-format on
 
 class WorkerUser final : public kavro::web::PageUser {
  public:
