@@ -13,7 +13,7 @@ const MIDDLE_BUTTON = 1;
 
 // Space pans only where it does not already press a button or type.
 function spaceIsFree(target) {
-  return !target.closest?.("button, input, select, textarea, summary, a, [contenteditable]");
+  return !target.closest?.('button, input, select, textarea, summary, a, [contenteditable]');
 }
 
 function wheelPixels(event) {
@@ -38,17 +38,17 @@ export class CanvasInput {
   listen() {
     const on = (type, handler, options) =>
       this.canvas.addEventListener(type, handler.bind(this), options);
-    on("pointerdown", this.pointerDown);
-    on("pointermove", this.pointerMove);
-    on("pointerup", this.pointerUp);
-    on("pointercancel", this.pointerUp);
-    on("lostpointercapture", this.pointerUp);
-    on("wheel", this.wheel, { passive: false });
-    on("keydown", this.arrowKeys);
-    on("auxclick", (event) => event.preventDefault());
-    window.addEventListener("keydown", this.spaceKey.bind(this, true));
-    window.addEventListener("keyup", this.spaceKey.bind(this, false));
-    window.addEventListener("blur", () => this.spaceKey(false, { code: "Space" }));
+    on('pointerdown', this.pointerDown);
+    on('pointermove', this.pointerMove);
+    on('pointerup', this.pointerUp);
+    on('pointercancel', this.pointerUp);
+    on('lostpointercapture', this.pointerUp);
+    on('wheel', this.wheel, { passive: false });
+    on('keydown', this.arrowKeys);
+    on('auxclick', (event) => event.preventDefault());
+    window.addEventListener('keydown', this.spaceKey.bind(this, true));
+    window.addEventListener('keyup', this.spaceKey.bind(this, false));
+    window.addEventListener('blur', () => this.spaceKey(false, { code: 'Space' }));
   }
 
   pointAt(event) {
@@ -59,7 +59,8 @@ export class CanvasInput {
 
   pointerDown(event) {
     if (this.pan || this.strokePointer !== null) return;
-    const panning = event.button === MIDDLE_BUTTON || (event.button === LEFT_BUTTON && this.spaceHeld);
+    const panning =
+      event.button === MIDDLE_BUTTON || (event.button === LEFT_BUTTON && this.spaceHeld);
     const tool = this.currentTool();
     if (!panning && (event.button !== LEFT_BUTTON || !tool)) return;
     event.preventDefault();
@@ -92,7 +93,7 @@ export class CanvasInput {
     if (this.strokePointer !== event.pointerId) return;
     this.strokePointer = null;
     // A lost capture carries no position of its own: end where it was.
-    const point = event.type === "lostpointercapture" ? this.lastPoint : this.pointAt(event);
+    const point = event.type === 'lostpointercapture' ? this.lastPoint : this.pointAt(event);
     this.driver.end(point, this.modifiers.word);
   }
 
@@ -122,7 +123,7 @@ export class CanvasInput {
       ArrowUp: [0, KEY_PAN],
       ArrowDown: [0, -KEY_PAN],
     };
-    const zooms = { "+": KEY_ZOOM, "=": KEY_ZOOM, "-": 1 / KEY_ZOOM };
+    const zooms = { '+': KEY_ZOOM, '=': KEY_ZOOM, '-': 1 / KEY_ZOOM };
     if (pans[event.key]) this.view.panBy(...pans[event.key]);
     else if (zooms[event.key]) this.view.zoomAboutCentre(zooms[event.key]);
     else return;
@@ -130,7 +131,7 @@ export class CanvasInput {
   }
 
   spaceKey(down, event) {
-    if (event.code !== "Space") return;
+    if (event.code !== 'Space') return;
     if (down && (event.repeat || !spaceIsFree(event.target))) {
       if (event.repeat && this.spaceHeld) event.preventDefault();
       return;

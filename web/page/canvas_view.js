@@ -1,13 +1,13 @@
 // The canvas: draws the document live and owns the view (pan and zoom).
 
-import { ViewTransform } from "./view_transform.js";
-import { drawnBounds, forEachObject } from "./document_geometry.js";
-import { rgbaToDataUrl } from "./rgba_image.js";
+import { ViewTransform } from './view_transform.js';
+import { drawnBounds, forEachObject } from './document_geometry.js';
+import { rgbaToDataUrl } from './rgba_image.js';
 
 const FIT_MARGIN = 24; // CSS pixels kept free around fitted art
-const PAPER = "#ffffff";
-const GRID = "#eef0f3";
-const AXES = "#d5dae1";
+const PAPER = '#ffffff';
+const GRID = '#eef0f3';
+const AXES = '#d5dae1';
 
 // A grid step in document points that puts 40 to 200 CSS pixels between
 // lines at `scale`: 1, 2 or 5 times a power of ten.
@@ -27,7 +27,7 @@ function* gridLines(low, high, step) {
 export class CanvasView {
   constructor(canvas) {
     this.canvas = canvas;
-    this.context = canvas.getContext("2d");
+    this.context = canvas.getContext('2d');
     this.transform = new ViewTransform();
     this.state = null;
     this.shapes = []; // per symbol: [{path: Path2D, fill}]
@@ -41,7 +41,10 @@ export class CanvasView {
   show(state) {
     this.state = state;
     this.shapes = state.symbols.map((symbol) =>
-      symbol.shapes.map((shape) => ({ path: this.pathFor(shape.path), fill: shape.fill || "#000" })),
+      symbol.shapes.map((shape) => ({
+        path: this.pathFor(shape.path),
+        fill: shape.fill || '#000',
+      })),
     );
     this.requestDraw();
   }
@@ -64,13 +67,13 @@ export class CanvasView {
   // when the module gave none or the browser cannot use it.
   setToolCursor(cursor) {
     const url = rgbaToDataUrl(cursor);
-    const hotSpot = url ? `${cursor.hotX} ${cursor.hotY}` : "";
-    this.toolCursor = url ? `url(${url}) ${hotSpot}, crosshair` : "crosshair";
+    const hotSpot = url ? `${cursor.hotX} ${cursor.hotY}` : '';
+    this.toolCursor = url ? `url(${url}) ${hotSpot}, crosshair` : 'crosshair';
     this.canvas.style.cursor = this.toolCursor;
   }
 
   setPanCursor(panning) {
-    this.canvas.style.cursor = panning ? "grab" : this.toolCursor;
+    this.canvas.style.cursor = panning ? 'grab' : this.toolCursor;
   }
 
   documentToClient(point) {
@@ -145,7 +148,7 @@ export class CanvasView {
     this.drawGrid();
     if (this.state) this.drawLayers(ratio);
     // Lets a benchmark see when the page finished a frame's drawing.
-    performance.mark("kavro-frame-drawn");
+    performance.mark('kavro-frame-drawn');
   }
 
   // Sizes the backing store in device pixels, so that art stays sharp on

@@ -5,20 +5,26 @@
 // or Escape.
 export function askToConfirm(modal, { title, text, confirmLabel }) {
   return new Promise((resolve) => {
-    const box = document.createElement("div");
-    box.className = "window confirm";
-    box.setAttribute("role", "alertdialog");
-    box.setAttribute("aria-modal", "true");
-    box.setAttribute("aria-label", title);
-    const caption = document.createElement("div");
-    caption.className = "caption";
+    const box = document.createElement('div');
+    box.className = 'window confirm';
+    box.setAttribute('role', 'alertdialog');
+    box.setAttribute('aria-modal', 'true');
+    box.setAttribute('aria-label', title);
+    const caption = document.createElement('div');
+    caption.className = 'caption';
     caption.textContent = title;
-    const message = document.createElement("p");
+    const message = document.createElement('p');
     message.textContent = text;
-    const buttons = document.createElement("div");
-    buttons.className = "buttons";
-    const yes = Object.assign(document.createElement("button"), { type: "button", textContent: confirmLabel });
-    const no = Object.assign(document.createElement("button"), { type: "button", textContent: "Cancel" });
+    const buttons = document.createElement('div');
+    buttons.className = 'buttons';
+    const yes = Object.assign(document.createElement('button'), {
+      type: 'button',
+      textContent: confirmLabel,
+    });
+    const no = Object.assign(document.createElement('button'), {
+      type: 'button',
+      textContent: 'Cancel',
+    });
     buttons.append(yes, no);
     box.append(caption, message, buttons);
 
@@ -27,10 +33,10 @@ export function askToConfirm(modal, { title, text, confirmLabel }) {
       close();
       resolve(value);
     };
-    yes.addEventListener("click", () => answer(true));
-    no.addEventListener("click", () => answer(false));
-    box.addEventListener("keydown", (event) => {
-      if (event.key === "Escape") answer(false);
+    yes.addEventListener('click', () => answer(true));
+    no.addEventListener('click', () => answer(false));
+    box.addEventListener('keydown', (event) => {
+      if (event.key === 'Escape') answer(false);
     });
     no.focus();
   });

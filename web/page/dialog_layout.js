@@ -9,13 +9,13 @@ export const UNIT_Y = 1.625;
 const OVERFLOW_MARGIN = 8;
 
 export const ItemType = {
-  spinEdit: "ADM Spin Edit Type",
-  staticText: "ADM Text Static Type",
-  checkBox: "ADM Text Check Box Type",
-  pictureButton: "ADM Picture Push Button Type",
-  textButton: "ADM Text Push Button Type",
-  popup: "ADM Popup List Type",
-  frame: "ADM Frame Type",
+  spinEdit: 'ADM Spin Edit Type',
+  staticText: 'ADM Text Static Type',
+  checkBox: 'ADM Text Check Box Type',
+  pictureButton: 'ADM Picture Push Button Type',
+  textButton: 'ADM Text Push Button Type',
+  popup: 'ADM Popup List Type',
+  frame: 'ADM Frame Type',
 };
 
 export const OK_ITEM = 1;
@@ -26,7 +26,7 @@ export const CANCEL_ITEM = 2;
 // pixels.
 export function itemBox(item) {
   const [left, top, right, bottom] = item.rect;
-  const [sx, sy] = item.rect_units === "dialog" ? [UNIT_X, UNIT_Y] : [1, 1];
+  const [sx, sy] = item.rect_units === 'dialog' ? [UNIT_X, UNIT_Y] : [1, 1];
   return {
     left: left * sx,
     top: top * sy,
@@ -70,8 +70,8 @@ export function isPushButton(item) {
 // The words a button shows: its text, or for a picture button without
 // one its number, so that every button can be told apart.
 export function buttonLabel(item) {
-  const text = stripMnemonics(item.text ?? "");
-  return text.trim() === "" ? `${item.id}` : text;
+  const text = stripMnemonics(item.text ?? '');
+  return text.trim() === '' ? `${item.id}` : text;
 }
 
 function pressable(dialog, id) {
@@ -84,7 +84,7 @@ function pressable(dialog, id) {
 // presses Cancel, or OK in a dialog that has no Cancel (an error message,
 // the About box). Null when the dialog has no such button to press.
 export function keyAction(dialog, key) {
-  const order = key === "Enter" ? [OK_ITEM] : key === "Escape" ? [CANCEL_ITEM, OK_ITEM] : [];
+  const order = key === 'Enter' ? [OK_ITEM] : key === 'Escape' ? [CANCEL_ITEM, OK_ITEM] : [];
   const id = order.find((candidate) => pressable(dialog, candidate));
   return id === undefined ? null : { press: id };
 }
@@ -93,7 +93,7 @@ export function keyAction(dialog, key) {
 // limits as its spin control would; null when the text is not a number.
 export function numberAction(item, text) {
   const trimmed = text.trim();
-  const typed = trimmed === "" ? NaN : Number(trimmed);
+  const typed = trimmed === '' ? NaN : Number(trimmed);
   if (!Number.isFinite(typed)) return null;
   const low = item.min ?? -Infinity;
   const high = item.max ?? Infinity;
@@ -114,5 +114,5 @@ export function labelFor(dialog, field) {
     const gap = box.left - (label.left + label.width);
     if (onRow && gap >= -4 && (!best || gap < best.gap)) best = { gap, item };
   }
-  return best ? stripMnemonics(best.item.text ?? "") : null;
+  return best ? stripMnemonics(best.item.text ?? '') : null;
 }

@@ -13,9 +13,9 @@ import {
   numberAction,
   stripMnemonics,
   visibleItems,
-} from "./dialog_layout.js";
+} from './dialog_layout.js';
 
-const FIELD_SELECTOR = "input, select, button";
+const FIELD_SELECTOR = 'input, select, button';
 
 function element(tag, className, properties = {}) {
   const node = Object.assign(document.createElement(tag), properties);
@@ -59,12 +59,14 @@ export class DialogView {
       this.windows.set(dialog.name, shown);
       this.onOpen();
     }
-    const focused = shown.box.contains(document.activeElement) ? document.activeElement.dataset.item : null;
+    const focused = shown.box.contains(document.activeElement)
+      ? document.activeElement.dataset.item
+      : null;
     shown.answered = false;
     shown.respond = respond;
     shown.dialog = dialog;
-    shown.box.removeAttribute("aria-busy");
-    shown.box.setAttribute("aria-label", dialog.title);
+    shown.box.removeAttribute('aria-busy');
+    shown.box.setAttribute('aria-label', dialog.title);
     shown.caption.textContent = dialog.title;
     this.drawItems(shown);
     this.restoreFocus(shown, focused);
@@ -92,14 +94,14 @@ export class DialogView {
   }
 
   createWindow(dialog) {
-    const box = element("div", "window host-dialog");
-    box.setAttribute("role", "dialog");
-    box.setAttribute("aria-modal", "true");
-    const caption = element("div", "caption");
-    const content = element("div", "content");
+    const box = element('div', 'window host-dialog');
+    box.setAttribute('role', 'dialog');
+    box.setAttribute('aria-modal', 'true');
+    const caption = element('div', 'caption');
+    const content = element('div', 'content');
     box.append(caption, content);
     const shown = { box, caption, content, dialog, queue: [] };
-    box.addEventListener("keydown", (event) => this.dialogKey(shown, event));
+    box.addEventListener('keydown', (event) => this.dialogKey(shown, event));
     shown.close = this.modal.show(box);
     return shown;
   }
@@ -113,13 +115,13 @@ export class DialogView {
       return;
     }
     shown.answered = true;
-    shown.box.setAttribute("aria-busy", "true");
+    shown.box.setAttribute('aria-busy', 'true');
     shown.respond(action);
   }
 
   dialogKey(shown, event) {
-    if (event.defaultPrevented || (event.key !== "Enter" && event.key !== "Escape")) return;
-    if (event.key === "Enter" && event.target.matches("button, select")) return;
+    if (event.defaultPrevented || (event.key !== 'Enter' && event.key !== 'Escape')) return;
+    if (event.key === 'Enter' && event.target.matches('button, select')) return;
     const action = keyAction(shown.dialog, event.key);
     if (!action) return;
     event.preventDefault();
@@ -143,56 +145,77 @@ export class DialogView {
       case ItemType.popup:
         return this.popup(shown, item);
       case ItemType.frame:
-        return tag(place(element("div", "item frame"), item), item);
+        return tag(place(element('div', 'item frame'), item), item);
       default:
         return isPushButton(item) ? this.button(shown, item) : this.staticText(item);
     }
   }
 
   staticText(item) {
-    const node = element("div", "item text", { textContent: stripMnemonics(item.text ?? "") });
-    node.classList.toggle("greyed", !item.enabled);
+    const node = element('div', 'item text', { textContent: stripMnemonics(item.text ?? '') });
+    node.classList.toggle('greyed', !item.enabled);
     return tag(place(node, item), item);
   }
 
   button(shown, item) {
-    const node = element("button", "item", { type: "button", textContent: buttonLabel(item), disabled: !item.enabled });
-    if (item.id === 1) node.classList.add("default");
-    node.addEventListener("click", () => this.act(shown, { press: item.id }));
+    const node = element('button', 'item', {
+      type: 'button',
+      textContent: buttonLabel(item),
+      disabled: !item.enabled,
+    });
+    if (item.id === 1) node.classList.add('default');
+    node.addEventListener('click', () => this.act(shown, { press: item.id }));
     return tag(place(node, item), item);
   }
 
   checkBox(shown, item) {
-    const input = tag(element("input", "", { type: "checkbox", checked: item.value === true, disabled: !item.enabled }), item);
-    input.addEventListener("change", () => this.act(shown, { check: item.id, value: input.checked }));
-    const label = element("label", "item check");
-    label.append(input, stripMnemonics(item.text ?? ""));
-    label.classList.toggle("greyed", !item.enabled);
+    const input = tag(
+      element('input', '', {
+        type: 'checkbox',
+        checked: item.value === true,
+        disabled: !item.enabled,
+      }),
+      item,
+    );
+    input.addEventListener('change', () =>
+      this.act(shown, { check: item.id, value: input.checked }),
+    );
+    const label = element('label', 'item check');
+    label.append(input, stripMnemonics(item.text ?? ''));
+    label.classList.toggle('greyed', !item.enabled);
     return place(label, item);
   }
 
   popup(shown, item) {
-    const select = element("select", "item", { disabled: !item.enabled });
+    const select = element('select', 'item', { disabled: !item.enabled });
     for (const [index, entry] of (item.entries ?? []).entries()) {
-      select.append(element("option", "", { value: `${index}`, textContent: stripMnemonics(entry) }));
+      select.append(
+        element('option', '', { value: `${index}`, textContent: stripMnemonics(entry) }),
+      );
     }
     select.value = `${item.value ?? 0}`;
     this.labelField(shown, select, item);
-    select.addEventListener("change", () => this.act(shown, { popup: item.id, entry: select.selectedIndex }));
+    select.addEventListener('change', () =>
+      this.act(shown, { popup: item.id, entry: select.selectedIndex }),
+    );
     return tag(place(select, item), item);
   }
 
   numberField(shown, item) {
-    const input = element("input", "item", { type: "number", step: "any", disabled: !item.enabled });
+    const input = element('input', 'item', {
+      type: 'number',
+      step: 'any',
+      disabled: !item.enabled,
+    });
     if (item.min !== null && item.min !== undefined) input.min = `${item.min}`;
     if (item.max !== null && item.max !== undefined) input.max = `${item.max}`;
     input.value = `${item.value ?? item.text}`;
     this.labelField(shown, input, item);
-    input.addEventListener("change", () => this.commitNumber(shown, item, input));
-    input.addEventListener("keydown", (event) => {
+    input.addEventListener('change', () => this.commitNumber(shown, item, input));
+    input.addEventListener('keydown', (event) => {
       // Enter sets a number that was typed; with nothing typed it is the
       // dialog's Enter (OK).
-      if (event.key !== "Enter" || Number(input.value) === item.value) return;
+      if (event.key !== 'Enter' || Number(input.value) === item.value) return;
       event.preventDefault();
       this.commitNumber(shown, item, input);
     });
@@ -207,7 +230,7 @@ export class DialogView {
 
   labelField(shown, field, item) {
     const label = labelFor(shown.dialog, item);
-    if (label) field.setAttribute("aria-label", label);
+    if (label) field.setAttribute('aria-label', label);
   }
 
   // Focus stays on the item that had it when it can still take it; else
@@ -215,10 +238,18 @@ export class DialogView {
   restoreFocus(shown, focusedItem) {
     const fields = [...shown.content.querySelectorAll(FIELD_SELECTOR)].filter((f) => !f.disabled);
     const byItem = (id) => fields.find((f) => f.dataset.item === `${id}`);
-    const activeItem = shown.dialog.items.find((item) => item.active && item.visible && item.enabled);
-    const target = byItem(focusedItem) ?? (activeItem && byItem(activeItem.id)) ?? fields[0] ?? shown.box;
+    const activeItem = shown.dialog.items.find(
+      (item) => item.active && item.visible && item.enabled,
+    );
+    const target =
+      byItem(focusedItem) ?? (activeItem && byItem(activeItem.id)) ?? fields[0] ?? shown.box;
     if (target === shown.box) shown.box.tabIndex = -1;
     target.focus({ preventScroll: true });
-    if (target.type === "number" && activeItem?.text_selected && target.dataset.item === `${activeItem.id}`) target.select();
+    if (
+      target.type === 'number' &&
+      activeItem?.text_selected &&
+      target.dataset.item === `${activeItem.id}`
+    )
+      target.select();
   }
 }

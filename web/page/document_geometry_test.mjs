@@ -1,9 +1,9 @@
-import { test } from "node:test";
-import assert from "node:assert/strict";
-import { artCount, drawnBounds, hasArt, symbolBox } from "./document_geometry.js";
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { artCount, drawnBounds, hasArt, symbolBox } from './document_geometry.js';
 
-const square = { name: "sq", shapes: [], bounds: [-5, 5, 5, -5] };
-const bar = { name: "bar", shapes: [], bounds: [0, 0, 10, 2] };
+const square = { name: 'sq', shapes: [], bounds: [-5, 5, 5, -5] };
+const bar = { name: 'bar', shapes: [], bounds: [0, 0, 10, 2] };
 const object = (symbol, a, b, c, d, tx, ty) => [symbol, 0, a, b, c, d, tx, ty];
 const layer = (title, ...objects) => ({ title, art: Float64Array.from(objects.flat()) });
 
@@ -12,28 +12,37 @@ test("a symbol's box is the same whichever way its vertical edges come", () => {
   assert.deepEqual(symbolBox(bar), { left: 0, right: 10, bottom: 0, top: 2 });
 });
 
-test("drawn bounds hold every object of the shown layers, turned as drawn", () => {
+test('drawn bounds hold every object of the shown layers, turned as drawn', () => {
   const state = {
     symbols: [square, bar],
     layers: [
-      layer("Layer 1", object(0, 1, 0, 0, 1, 100, 100), object(1, 0, 1, -1, 0, 0, 0)),
-      layer("Far", object(0, 1, 0, 0, 1, 1000, 1000)),
+      layer('Layer 1', object(0, 1, 0, 0, 1, 100, 100), object(1, 0, 1, -1, 0, 0, 0)),
+      layer('Far', object(0, 1, 0, 0, 1, 1000, 1000)),
     ],
   };
-  assert.deepEqual(drawnBounds(state, (index) => index === 0), { left: -2, right: 105, bottom: 0, top: 105 });
+  assert.deepEqual(
+    drawnBounds(state, (index) => index === 0),
+    { left: -2, right: 105, bottom: 0, top: 105 },
+  );
   assert.equal(drawnBounds(state, () => true).right, 1005);
-  assert.equal(drawnBounds(state, () => false), null);
+  assert.equal(
+    drawnBounds(state, () => false),
+    null,
+  );
 });
 
-test("objects whose symbol is unknown take no room", () => {
-  const state = { symbols: [square], layers: [layer("L", object(7, 1, 0, 0, 1, 50, 50))] };
-  assert.equal(drawnBounds(state, () => true), null);
+test('objects whose symbol is unknown take no room', () => {
+  const state = { symbols: [square], layers: [layer('L', object(7, 1, 0, 0, 1, 50, 50))] };
+  assert.equal(
+    drawnBounds(state, () => true),
+    null,
+  );
 });
 
-test("art is counted per layer", () => {
-  const empty = { layers: [layer("a"), layer("b")] };
+test('art is counted per layer', () => {
+  const empty = { layers: [layer('a'), layer('b')] };
   assert.equal(hasArt(empty), false);
-  const full = layer("c", object(0, 1, 0, 0, 1, 0, 0), object(0, 1, 0, 0, 1, 1, 1));
+  const full = layer('c', object(0, 1, 0, 0, 1, 0, 0), object(0, 1, 0, 0, 1, 1, 1));
   assert.equal(artCount(full), 2);
-  assert.equal(hasArt({ layers: [layer("a"), full] }), true);
+  assert.equal(hasArt({ layers: [layer('a'), full] }), true);
 });

@@ -27,16 +27,16 @@ export async function withFileText(file, use) {
 // or null when they picked none.
 export function pickFile(input) {
   return new Promise((resolve) => {
-    input.value = "";
-    input.addEventListener("change", () => resolve(input.files[0] ?? null), { once: true });
-    input.addEventListener("cancel", () => resolve(null), { once: true });
+    input.value = '';
+    input.addEventListener('change', () => resolve(input.files[0] ?? null), { once: true });
+    input.addEventListener('cancel', () => resolve(null), { once: true });
     input.click();
   });
 }
 
 export function downloadText(text, fileName, type) {
   const url = URL.createObjectURL(new Blob([text], { type }));
-  const link = document.createElement("a");
+  const link = document.createElement('a');
   link.href = url;
   link.download = fileName;
   document.body.append(link);
@@ -49,7 +49,7 @@ export function downloadText(text, fileName, type) {
 // A symbol name from a file name: the name without its extension, made
 // different from the names already taken ("leaf", "leaf 2", ...).
 export function symbolNameFor(fileName, takenNames) {
-  const base = fileName.replace(/\.[^.]*$/, "").trim() || "symbol";
+  const base = fileName.replace(/\.[^.]*$/, '').trim() || 'symbol';
   const taken = new Set(takenNames);
   if (!taken.has(base)) return base;
   let n = 2;

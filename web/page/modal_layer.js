@@ -18,8 +18,8 @@ export class ModalLayer {
   // takes it away again.
   show(window) {
     if (!this.isOpen) this.focusBefore = document.activeElement;
-    const backdrop = document.createElement("div");
-    backdrop.className = "backdrop";
+    const backdrop = document.createElement('div');
+    backdrop.className = 'backdrop';
     backdrop.append(window);
     this.root.append(backdrop);
     this.open.add(backdrop);

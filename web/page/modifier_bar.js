@@ -1,10 +1,10 @@
 // The modifier bits as toggle buttons and as held keys (A, S, D, F).
 
-import { MODIFIERS, bitLabel } from "./modifier_keys.js";
+import { MODIFIERS, bitLabel } from './modifier_keys.js';
 
 // Keys typed into a field are the field's, not modifiers.
 function isTyping(target) {
-  return target.matches?.("input:not([type=checkbox]):not([type=radio]), select, textarea");
+  return target.matches?.('input:not([type=checkbox]):not([type=radio]), select, textarea');
 }
 
 export class ModifierBar {
@@ -13,22 +13,22 @@ export class ModifierBar {
   constructor(container, state, isBlocked) {
     this.state = state;
     this.buttons = MODIFIERS.map(({ bit, key }) => {
-      const button = Object.assign(document.createElement("button"), {
-        type: "button",
-        className: "modifier",
+      const button = Object.assign(document.createElement('button'), {
+        type: 'button',
+        className: 'modifier',
         textContent: bitLabel(bit),
         title: `Hold ${key}, or press here to keep it on`,
       });
-      button.setAttribute("aria-keyshortcuts", key);
-      button.setAttribute("aria-pressed", "false");
+      button.setAttribute('aria-keyshortcuts', key);
+      button.setAttribute('aria-pressed', 'false');
       button.dataset.bit = `${bit}`;
-      button.addEventListener("click", () => state.toggle(bit));
+      button.addEventListener('click', () => state.toggle(bit));
       return button;
     });
     container.append(...this.buttons);
-    window.addEventListener("keydown", (event) => this.keyDown(event, isBlocked()));
-    window.addEventListener("keyup", (event) => state.release(event.code));
-    window.addEventListener("blur", () => state.releaseAll());
+    window.addEventListener('keydown', (event) => this.keyDown(event, isBlocked()));
+    window.addEventListener('keyup', (event) => state.release(event.code));
+    window.addEventListener('blur', () => state.releaseAll());
   }
 
   keyDown(event, blocked) {
@@ -41,8 +41,8 @@ export class ModifierBar {
   sync() {
     for (const button of this.buttons) {
       const bit = Number(button.dataset.bit);
-      button.setAttribute("aria-pressed", `${this.state.isToggled(bit)}`);
-      button.classList.toggle("held", (this.state.held & bit) !== 0);
+      button.setAttribute('aria-pressed', `${this.state.isToggled(bit)}`);
+      button.classList.toggle('held', (this.state.held & bit) !== 0);
     }
   }
 }

@@ -9,11 +9,11 @@ export class StatusLine {
   }
 
   info(text) {
-    this.messageLine.textContent = text ?? "";
+    this.messageLine.textContent = text ?? '';
   }
 
   error(text) {
-    this.errorLine.textContent = text ?? "";
+    this.errorLine.textContent = text ?? '';
   }
 
   pointerAt([x, y]) {

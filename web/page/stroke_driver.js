@@ -33,7 +33,7 @@ export class StrokeDriver {
       work: null, // the message in flight
     };
     stroke.work = this.finished.then(() =>
-      this.sendFor(stroke, "mouse_down", at, modifiers).then((ok) => {
+      this.sendFor(stroke, 'mouse_down', at, modifiers).then((ok) => {
         stroke.started = ok;
       }),
     );
@@ -73,7 +73,7 @@ export class StrokeDriver {
     if (!stroke.started) return;
     const followed = stroke.interrupted || stroke.dragFailed || samePoint(stroke.lastSent, at);
     if (!followed) await this.sendDrag(stroke, at, modifiers);
-    await this.sendFor(stroke, "mouse_up", at, modifiers);
+    await this.sendFor(stroke, 'mouse_up', at, modifiers);
   }
 
   async pumpDrags(stroke) {
@@ -89,7 +89,7 @@ export class StrokeDriver {
   }
 
   async sendDrag(stroke, at, modifiers) {
-    const ok = await this.sendFor(stroke, "drag", at, modifiers);
+    const ok = await this.sendFor(stroke, 'drag', at, modifiers);
     if (ok) stroke.lastSent = at;
     else stroke.dragFailed = true;
   }

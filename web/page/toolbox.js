@@ -2,7 +2,7 @@
 // showing the module's own icon. A click picks the tool; a double-click
 // opens its options.
 
-import { rgbaToDataUrl } from "./rgba_image.js";
+import { rgbaToDataUrl } from './rgba_image.js';
 
 export class Toolbox {
   constructor(container, note, { onPick, onOptions }) {
@@ -14,28 +14,28 @@ export class Toolbox {
   }
 
   render(tools, current, moduleLoaded) {
-    const titles = tools.map((tool) => tool.title).join("\n");
+    const titles = tools.map((tool) => tool.title).join('\n');
     if (titles !== this.titles) {
       this.titles = titles;
       this.container.replaceChildren(...tools.map((tool) => this.button(tool)));
     }
     for (const button of this.container.children) {
-      button.setAttribute("aria-pressed", `${button.dataset.tool === current}`);
+      button.setAttribute('aria-pressed', `${button.dataset.tool === current}`);
     }
     this.note.hidden = moduleLoaded;
-    this.note.textContent = moduleLoaded ? "" : "The module is unloaded. Reload it to draw again.";
+    this.note.textContent = moduleLoaded ? '' : 'The module is unloaded. Reload it to draw again.';
   }
 
   button(tool) {
-    const button = document.createElement("button");
-    button.type = "button";
-    button.className = "tool";
+    const button = document.createElement('button');
+    button.type = 'button';
+    button.className = 'tool';
     button.dataset.tool = tool.title;
     button.title = tool.tooltip.trim() || tool.title;
-    button.setAttribute("aria-label", tool.title);
+    button.setAttribute('aria-label', tool.title);
     button.append(this.icon(tool));
-    button.addEventListener("click", () => this.onPick(tool.title));
-    button.addEventListener("dblclick", () => this.onOptions(tool.title));
+    button.addEventListener('click', () => this.onPick(tool.title));
+    button.addEventListener('dblclick', () => this.onOptions(tool.title));
     return button;
   }
 
@@ -44,13 +44,16 @@ export class Toolbox {
     const url = rgbaToDataUrl(tool.icon);
     if (!url) {
       const words = tool.title.split(/\s+/).filter(Boolean);
-      return Object.assign(document.createElement("span"), {
-        className: "initials",
-        textContent: words.map((w) => w[0]).join("").slice(-2),
-        ariaHidden: "true",
+      return Object.assign(document.createElement('span'), {
+        className: 'initials',
+        textContent: words
+          .map((w) => w[0])
+          .join('')
+          .slice(-2),
+        ariaHidden: 'true',
       });
     }
-    const image = Object.assign(document.createElement("img"), { src: url, alt: "" });
+    const image = Object.assign(document.createElement('img'), { src: url, alt: '' });
     image.width = tool.icon.width;
     image.height = tool.icon.height;
     return image;
