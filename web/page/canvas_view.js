@@ -1,7 +1,7 @@
 // The canvas: draws the document live and owns the view (pan and zoom).
 
 import { ViewTransform } from './view_transform.js';
-import { drawnBounds, forEachObject } from './document_geometry.js';
+import { drawnBounds, forEachObject, sameSymbols } from './document_geometry.js';
 import { rgbaToDataUrl } from './rgba_image.js';
 
 const FIT_MARGIN = 24; // CSS pixels kept free around fitted art
@@ -24,6 +24,13 @@ function* gridLines(low, high, step) {
   for (let i = Math.ceil(low / step); i <= last; i += 1) yield i * step;
 }
 
+// Each symbol's shapes with their paths parsed once, for every frame.
+function parseShapes(symbols) {
+  return symbols.map((symbol) =>
+    symbol.shapes.map((shape) => ({ path: new Path2D(shape.path), fill: shape.fill || '#000' })),
+  );
+}
+
 export class CanvasView {
   constructor(canvas) {
     this.canvas = canvas;
@@ -31,11 +38,25 @@ export class CanvasView {
     this.transform = new ViewTransform();
     this.state = null;
     this.shapes = []; // per symbol: [{path: Path2D, fill}]
-    this.paths = new Map(); // path data to its parsed Path2D
     this.isShown = () => true;
     this.size = { width: 0, height: 0 };
     this.drawQueued = false;
     new ResizeObserver(() => this.resize()).observe(canvas);
+    this.watchPixelRatio();
+  }
+
+  // Draws again, sharp, when the window moves to a screen of another
+  // pixel density or the browser's zoom changes.
+  watchPixelRatio() {
+    const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
+    query.addEventListener(
+      'change',
+      () => {
+        this.watchPixelRatio();
+        this.requestDraw();
+      },
+      { once: true },
+    );
   }
 
   show(state) {
@@ -52,15 +73,6 @@ export class CanvasView {
   setLayerFilter(isShown) {
     this.isShown = isShown;
     this.requestDraw();
-  }
-
-  pathFor(data) {
-    let path = this.paths.get(data);
-    if (!path) {
-      path = new Path2D(data);
-      this.paths.set(data, path);
-    }
-    return path;
   }
 
   // The module's cursor, with its hot spot, over the canvas; a crosshair

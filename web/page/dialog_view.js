@@ -37,6 +37,13 @@ function tag(node, item) {
   return node;
 }
 
+// A number field shows the host's own text of its value, which the host
+// formatted; its value when that text is not a plain number.
+function fieldText(item) {
+  const text = (item.text ?? '').trim();
+  return text !== '' && Number.isFinite(Number(text)) ? text : `${item.value ?? ''}`;
+}
+
 // Whether `action` can still be taken in `dialog`: its item is there,
 // shown and not greyed.
 function stillApplies(dialog, action) {
@@ -209,7 +216,7 @@ export class DialogView {
     });
     if (item.min !== null && item.min !== undefined) input.min = `${item.min}`;
     if (item.max !== null && item.max !== undefined) input.max = `${item.max}`;
-    input.value = `${item.value ?? item.text}`;
+    input.value = fieldText(item);
     this.labelField(shown, input, item);
     input.addEventListener('change', () => this.commitNumber(shown, item, input));
     input.addEventListener('keydown', (event) => {
@@ -225,7 +232,7 @@ export class DialogView {
   commitNumber(shown, item, input) {
     const action = numberAction(item, input.value);
     if (action) this.act(shown, action);
-    else input.value = `${item.value ?? item.text}`;
+    else input.value = fieldText(item);
   }
 
   labelField(shown, field, item) {

@@ -60,3 +60,19 @@ export function drawnBounds(state, isShown) {
 export function hasArt(state) {
   return state.layers.some((layer) => artCount(layer) > 0);
 }
+
+// Whether two palettes hold the same symbols with the same shapes, so that
+// what was made from one (parsed paths, pictures) still serves the other.
+export function sameSymbols(a, b) {
+  if (!a || !b || a.length !== b.length) return false;
+  return a.every((symbol, i) => {
+    const other = b[i];
+    return (
+      symbol.name === other.name &&
+      symbol.shapes.length === other.shapes.length &&
+      symbol.shapes.every(
+        (s, j) => s.path === other.shapes[j].path && s.fill === other.shapes[j].fill,
+      )
+    );
+  });
+}

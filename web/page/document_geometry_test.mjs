@@ -1,6 +1,6 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { artCount, drawnBounds, hasArt, symbolBox } from './document_geometry.js';
+import { artCount, drawnBounds, hasArt, sameSymbols, symbolBox } from './document_geometry.js';
 
 const square = { name: 'sq', shapes: [], bounds: [-5, 5, 5, -5] };
 const bar = { name: 'bar', shapes: [], bounds: [0, 0, 10, 2] };
@@ -45,4 +45,23 @@ test('art is counted per layer', () => {
   const full = layer('c', object(0, 1, 0, 0, 1, 0, 0), object(0, 1, 0, 0, 1, 1, 1));
   assert.equal(artCount(full), 2);
   assert.equal(hasArt({ layers: [layer('a'), full] }), true);
+});
+
+test('symbols are the same only with the same names, paths and fills in order', () => {
+  const leaf = {
+    name: 'leaf',
+    shapes: [{ path: 'M 0 0 L 1 1 Z', fill: '#3a3' }],
+    bounds: [0, 1, 1, 0],
+  };
+  const copy = structuredClone([square, leaf]);
+  assert.equal(sameSymbols([square, leaf], copy), true);
+  assert.equal(sameSymbols(null, copy), false);
+  assert.equal(sameSymbols([square], copy), false);
+  assert.equal(sameSymbols([leaf, square], copy), false);
+  const refilled = structuredClone(copy);
+  refilled[1].shapes[0].fill = '#000';
+  assert.equal(sameSymbols(refilled, copy), false);
+  const reshaped = structuredClone(copy);
+  reshaped[1].shapes[0].path = 'M 0 0 L 2 2 Z';
+  assert.equal(sameSymbols(reshaped, copy), false);
 });

@@ -2,7 +2,7 @@
 // its shapes. A click selects the symbol; a click on the selected one
 // leaves the palette with none selected.
 
-import { symbolBox } from './document_geometry.js';
+import { sameSymbols, symbolBox } from './document_geometry.js';
 
 const THUMB = 28; // CSS pixels on a side
 const THUMB_MARGIN = 2;
@@ -36,13 +36,12 @@ export class SymbolsPalette {
   constructor(container, { onChoose }) {
     this.container = container;
     this.onChoose = onChoose;
-    this.key = null; // the symbols the buttons were made for
+    this.symbols = null; // the symbols the buttons were made for
   }
 
   render(symbols, selected) {
-    const key = JSON.stringify(symbols.map((s) => [s.name, s.shapes]));
-    if (key !== this.key) {
-      this.key = key;
+    if (!sameSymbols(this.symbols, symbols)) {
+      this.symbols = symbols;
       this.container.replaceChildren(...symbols.map((symbol) => this.button(symbol)));
     }
     for (const button of this.container.children) {
