@@ -60,13 +60,8 @@ export class CanvasView {
   }
 
   show(state) {
+    if (!sameSymbols(this.state?.symbols, state.symbols)) this.shapes = parseShapes(state.symbols);
     this.state = state;
-    this.shapes = state.symbols.map((symbol) =>
-      symbol.shapes.map((shape) => ({
-        path: this.pathFor(shape.path),
-        fill: shape.fill || '#000',
-      })),
-    );
     this.requestDraw();
   }
 
