@@ -32,6 +32,12 @@ function cursorKey(cursor) {
   return `${cursor.width}x${cursor.height}@${cursor.hotX},${cursor.hotY}#${hash >>> 0}`;
 }
 
+// The command a key pressed with Ctrl (or Cmd) stands for, if any.
+function shortcutCommand(key, shift) {
+  if (key === 'z') return shift ? 'redo' : 'undo';
+  return { y: 'redo', 0: 'fit' }[key] ?? null;
+}
+
 class Page {
   constructor() {
     this.host = null;
@@ -171,7 +177,7 @@ class Page {
   showLayer(index, shown) {
     if (shown) this.hiddenLayers.delete(index);
     else this.hiddenLayers.add(index);
-    this.view.setLayerFilter((i) => !this.hiddenLayers.has(i));
+    this.view.requestDraw();
   }
 
   modifiersChanged() {
@@ -215,17 +221,7 @@ class Page {
   shortcut(event) {
     if (!(event.ctrlKey || event.metaKey) || event.altKey || this.modal.isOpen) return;
     if (event.target.matches?.('input[type=text], input[type=number], textarea')) return;
-    const key = event.key.toLowerCase();
-    const command =
-      key === 'z'
-        ? event.shiftKey
-          ? 'redo'
-          : 'undo'
-        : key === 'y'
-          ? 'redo'
-          : key === '0'
-            ? 'fit'
-            : null;
+    const command = shortcutCommand(event.key.toLowerCase(), event.shiftKey);
     if (!command) return;
     event.preventDefault();
     if (command === 'fit') this.view.fit();
