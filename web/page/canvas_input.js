@@ -3,9 +3,9 @@
 // held, pans; the wheel scrolls and Ctrl with the wheel zooms about the
 // pointer.
 
-const WHEEL_LINE = 16; // CSS pixels a wheel "line" scrolls
-const WHEEL_ZOOM = 0.0015; // zoom per scrolled CSS pixel (1.5x per 270 px)
-const KEY_PAN = 40; // CSS pixels an arrow key pans
+const WHEEL_LINE = 16;      // CSS pixels a wheel "line" scrolls
+const WHEEL_ZOOM = 0.0015;  // zoom per scrolled CSS pixel (1.5x per 270 px)
+const KEY_PAN = 40;         // CSS pixels an arrow key pans
 const KEY_ZOOM = 1.25;
 
 const LEFT_BUTTON = 0;
@@ -26,29 +26,29 @@ export class CanvasInput {
   // `currentTool()` names the tool that draws (null: none can); `modifiers`
   // is the page's ModifierState; `onPointer(point)` hears where the pointer
   // is in the document.
-  constructor({ canvas, view, driver, currentTool, modifiers, onPointer }) {
-    Object.assign(this, { canvas, view, driver, currentTool, modifiers, onPointer });
+  constructor({canvas, view, driver, currentTool, modifiers, onPointer}) {
+    Object.assign(this, {canvas, view, driver, currentTool, modifiers, onPointer});
     this.spaceHeld = false;
-    this.pan = null; // {pointerId, x, y} while panning
+    this.pan = null;  // {pointerId, x, y} while panning
     this.strokePointer = null;
-    this.lastPoint = null; // document point of the last pointer event
+    this.lastPoint = null;  // document point of the last pointer event
     this.listen();
   }
 
   listen() {
     const on = (type, handler, options) =>
-      this.canvas.addEventListener(type, handler.bind(this), options);
+        this.canvas.addEventListener(type, handler.bind(this), options);
     on('pointerdown', this.pointerDown);
     on('pointermove', this.pointerMove);
     on('pointerup', this.pointerUp);
     on('pointercancel', this.pointerUp);
     on('lostpointercapture', this.pointerUp);
-    on('wheel', this.wheel, { passive: false });
+    on('wheel', this.wheel, {passive: false});
     on('keydown', this.arrowKeys);
     on('auxclick', (event) => event.preventDefault());
     window.addEventListener('keydown', this.spaceKey.bind(this, true));
     window.addEventListener('keyup', this.spaceKey.bind(this, false));
-    window.addEventListener('blur', () => this.spaceKey(false, { code: 'Space' }));
+    window.addEventListener('blur', () => this.spaceKey(false, {code: 'Space'}));
   }
 
   pointAt(event) {
@@ -60,14 +60,14 @@ export class CanvasInput {
   pointerDown(event) {
     if (this.pan || this.strokePointer !== null) return;
     const panning =
-      event.button === MIDDLE_BUTTON || (event.button === LEFT_BUTTON && this.spaceHeld);
+        event.button === MIDDLE_BUTTON || (event.button === LEFT_BUTTON && this.spaceHeld);
     const tool = this.currentTool();
     if (!panning && (event.button !== LEFT_BUTTON || !tool)) return;
     event.preventDefault();
-    this.canvas.focus({ preventScroll: true });
+    this.canvas.focus({preventScroll: true});
     this.canvas.setPointerCapture(event.pointerId);
     if (panning) {
-      this.pan = { pointerId: event.pointerId, x: event.clientX, y: event.clientY };
+      this.pan = {pointerId: event.pointerId, x: event.clientX, y: event.clientY};
       return;
     }
     this.strokePointer = event.pointerId;
@@ -123,10 +123,13 @@ export class CanvasInput {
       ArrowUp: [0, KEY_PAN],
       ArrowDown: [0, -KEY_PAN],
     };
-    const zooms = { '+': KEY_ZOOM, '=': KEY_ZOOM, '-': 1 / KEY_ZOOM };
-    if (pans[event.key]) this.view.panBy(...pans[event.key]);
-    else if (zooms[event.key]) this.view.zoomAboutCentre(zooms[event.key]);
-    else return;
+    const zooms = {'+': KEY_ZOOM, '=': KEY_ZOOM, '-': 1 / KEY_ZOOM};
+    if (pans[event.key])
+      this.view.panBy(...pans[event.key]);
+    else if (zooms[event.key])
+      this.view.zoomAboutCentre(zooms[event.key]);
+    else
+      return;
     event.preventDefault();
   }
 

@@ -1,10 +1,10 @@
 // The canvas: draws the document live and owns the view (pan and zoom).
 
-import { ViewTransform } from './view_transform.js';
-import { drawnBounds, forEachObject, sameSymbols } from './document_geometry.js';
-import { rgbaToDataUrl } from './rgba_image.js';
+import {drawnBounds, forEachObject, sameSymbols} from './document_geometry.js';
+import {rgbaToDataUrl} from './rgba_image.js';
+import {ViewTransform} from './view_transform.js';
 
-const FIT_MARGIN = 24; // CSS pixels kept free around fitted art
+const FIT_MARGIN = 24;  // CSS pixels kept free around fitted art
 const PAPER = '#ffffff';
 const GRID = '#eef0f3';
 const AXES = '#d5dae1';
@@ -26,8 +26,9 @@ function* gridLines(low, high, step) {
 
 // Each symbol's shapes with their paths parsed once, for every frame.
 function parseShapes(symbols) {
-  return symbols.map((symbol) =>
-    symbol.shapes.map((shape) => ({ path: new Path2D(shape.path), fill: shape.fill || '#000' })),
+  return symbols.map(
+      (symbol) => symbol.shapes.map(
+          (shape) => ({path: new Path2D(shape.path), fill: shape.fill || '#000'})),
   );
 }
 
@@ -37,9 +38,9 @@ export class CanvasView {
     this.context = canvas.getContext('2d');
     this.transform = new ViewTransform();
     this.state = null;
-    this.shapes = []; // per symbol: [{path: Path2D, fill}]
+    this.shapes = [];  // per symbol: [{path: Path2D, fill}]
     this.isShown = () => true;
-    this.size = { width: 0, height: 0 };
+    this.size = {width: 0, height: 0};
     this.drawQueued = false;
     new ResizeObserver(() => this.resize()).observe(canvas);
     this.watchPixelRatio();
@@ -50,12 +51,12 @@ export class CanvasView {
   watchPixelRatio() {
     const query = matchMedia(`(resolution: ${window.devicePixelRatio}dppx)`);
     query.addEventListener(
-      'change',
-      () => {
-        this.watchPixelRatio();
-        this.requestDraw();
-      },
-      { once: true },
+        'change',
+        () => {
+          this.watchPixelRatio();
+          this.requestDraw();
+        },
+        {once: true},
     );
   }
 
@@ -114,7 +115,7 @@ export class CanvasView {
   // origin in the middle at actual size.
   fit() {
     const bounds = this.state && drawnBounds(this.state, this.isShown);
-    const { width, height } = this.size;
+    const {width, height} = this.size;
     if (bounds) {
       this.transform.fit(bounds, width, height, FIT_MARGIN);
     } else {
@@ -133,7 +134,7 @@ export class CanvasView {
     } else {
       this.transform.panBy((width - this.size.width) / 2, (height - this.size.height) / 2);
     }
-    this.size = { width, height };
+    this.size = {width, height};
     this.requestDraw();
   }
 

@@ -3,7 +3,7 @@
 
 // Resolves to true when the user presses `confirmLabel`, false on Cancel
 // or Escape.
-export function askToConfirm(modal, { title, text, confirmLabel }) {
+export function askToConfirm(modal, {title, text, confirmLabel}) {
   return new Promise((resolve) => {
     const box = document.createElement('div');
     box.className = 'window confirm';

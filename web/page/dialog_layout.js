@@ -45,17 +45,16 @@ export function contentSize(dialog) {
     width = Math.max(width, box.left + box.width + OVERFLOW_MARGIN);
     height = Math.max(height, box.top + box.height + OVERFLOW_MARGIN);
   }
-  return { width: Math.ceil(width), height: Math.ceil(height) };
+  return {width: Math.ceil(width), height: Math.ceil(height)};
 }
 
 // The visible items in reading order (top to bottom, then left to right),
 // which is also the order Tab walks them in.
 export function visibleItems(dialog) {
   const shown = dialog.items.filter((item) => item.visible);
-  return shown
-    .map((item, order) => ({ item, order, box: itemBox(item) }))
-    .sort((a, b) => a.box.top - b.box.top || a.box.left - b.box.left || a.order - b.order)
-    .map(({ item }) => item);
+  return shown.map((item, order) => ({item, order, box: itemBox(item)}))
+      .sort((a, b) => a.box.top - b.box.top || a.box.left - b.box.left || a.order - b.order)
+      .map(({item}) => item);
 }
 
 // "&Options" shows "Options" and "A && B" shows "A & B".
@@ -76,7 +75,7 @@ export function buttonLabel(item) {
 
 function pressable(dialog, id) {
   return dialog.items.some(
-    (item) => item.id === id && isPushButton(item) && item.visible && item.enabled,
+      (item) => item.id === id && isPushButton(item) && item.visible && item.enabled,
   );
 }
 
@@ -86,7 +85,7 @@ function pressable(dialog, id) {
 export function keyAction(dialog, key) {
   const order = key === 'Enter' ? [OK_ITEM] : key === 'Escape' ? [CANCEL_ITEM, OK_ITEM] : [];
   const id = order.find((candidate) => pressable(dialog, candidate));
-  return id === undefined ? null : { press: id };
+  return id === undefined ? null : {press: id};
 }
 
 // The action for text typed into a number field, held within the item's
@@ -97,7 +96,7 @@ export function numberAction(item, text) {
   if (!Number.isFinite(typed)) return null;
   const low = item.min ?? -Infinity;
   const high = item.max ?? Infinity;
-  return { set: item.id, value: Math.min(high, Math.max(low, typed)) };
+  return {set: item.id, value: Math.min(high, Math.max(low, typed))};
 }
 
 // The static text that labels a field: the nearest one on the field's row
@@ -112,7 +111,7 @@ export function labelFor(dialog, field) {
     const middle = label.top + label.height / 2;
     const onRow = middle >= box.top && middle <= box.top + box.height;
     const gap = box.left - (label.left + label.width);
-    if (onRow && gap >= -4 && (!best || gap < best.gap)) best = { gap, item };
+    if (onRow && gap >= -4 && (!best || gap < best.gap)) best = {gap, item};
   }
   return best ? stripMnemonics(best.item.text ?? '') : null;
 }

@@ -2,18 +2,7 @@
 // user action handed back to the host exactly once, and the dialog drawn
 // again as the host describes it after the item's notify procedure ran.
 
-import {
-  ItemType,
-  buttonLabel,
-  contentSize,
-  isPushButton,
-  itemBox,
-  keyAction,
-  labelFor,
-  numberAction,
-  stripMnemonics,
-  visibleItems,
-} from './dialog_layout.js';
+import {buttonLabel, contentSize, isPushButton, itemBox, ItemType, keyAction, labelFor, numberAction, stripMnemonics, visibleItems,} from './dialog_layout.js';
 
 const FIELD_SELECTOR = 'input, select, button';
 
@@ -53,10 +42,10 @@ function stillApplies(dialog, action) {
 
 export class DialogView {
   // `onOpen()` hears that a dialog came up (it takes the mouse and keys).
-  constructor(modal, { onOpen }) {
+  constructor(modal, {onOpen}) {
     this.modal = modal;
     this.onOpen = onOpen;
-    this.windows = new Map(); // dialog name to its shown window
+    this.windows = new Map();  // dialog name to its shown window
   }
 
   show(dialog, respond) {
@@ -66,9 +55,8 @@ export class DialogView {
       this.windows.set(dialog.name, shown);
       this.onOpen();
     }
-    const focused = shown.box.contains(document.activeElement)
-      ? document.activeElement.dataset.item
-      : null;
+    const focused =
+        shown.box.contains(document.activeElement) ? document.activeElement.dataset.item : null;
     shown.answered = false;
     shown.respond = respond;
     shown.dialog = dialog;
@@ -107,7 +95,7 @@ export class DialogView {
     const caption = element('div', 'caption');
     const content = element('div', 'content');
     box.append(caption, content);
-    const shown = { box, caption, content, dialog, queue: [] };
+    const shown = {box, caption, content, dialog, queue: []};
     box.addEventListener('keydown', (event) => this.dialogKey(shown, event));
     shown.close = this.modal.show(box);
     return shown;
@@ -136,7 +124,7 @@ export class DialogView {
   }
 
   drawItems(shown) {
-    const { width, height } = contentSize(shown.dialog);
+    const {width, height} = contentSize(shown.dialog);
     shown.content.style.width = `${width}px`;
     shown.content.style.height = `${height}px`;
     const nodes = visibleItems(shown.dialog).map((item) => this.itemNode(shown, item));
@@ -159,7 +147,7 @@ export class DialogView {
   }
 
   staticText(item) {
-    const node = element('div', 'item text', { textContent: stripMnemonics(item.text ?? '') });
+    const node = element('div', 'item text', {textContent: stripMnemonics(item.text ?? '')});
     node.classList.toggle('greyed', !item.enabled);
     return tag(place(node, item), item);
   }
@@ -171,21 +159,22 @@ export class DialogView {
       disabled: !item.enabled,
     });
     if (item.id === 1) node.classList.add('default');
-    node.addEventListener('click', () => this.act(shown, { press: item.id }));
+    node.addEventListener('click', () => this.act(shown, {press: item.id}));
     return tag(place(node, item), item);
   }
 
   checkBox(shown, item) {
     const input = tag(
-      element('input', '', {
-        type: 'checkbox',
-        checked: item.value === true,
-        disabled: !item.enabled,
-      }),
-      item,
+        element('input', '', {
+          type: 'checkbox',
+          checked: item.value === true,
+          disabled: !item.enabled,
+        }),
+        item,
     );
-    input.addEventListener('change', () =>
-      this.act(shown, { check: item.id, value: input.checked }),
+    input.addEventListener(
+        'change',
+        () => this.act(shown, {check: item.id, value: input.checked}),
     );
     const label = element('label', 'item check');
     label.append(input, stripMnemonics(item.text ?? ''));
@@ -194,16 +183,17 @@ export class DialogView {
   }
 
   popup(shown, item) {
-    const select = element('select', 'item', { disabled: !item.enabled });
+    const select = element('select', 'item', {disabled: !item.enabled});
     for (const [index, entry] of (item.entries ?? []).entries()) {
       select.append(
-        element('option', '', { value: `${index}`, textContent: stripMnemonics(entry) }),
+          element('option', '', {value: `${index}`, textContent: stripMnemonics(entry)}),
       );
     }
     select.value = `${item.value ?? 0}`;
     this.labelField(shown, select, item);
-    select.addEventListener('change', () =>
-      this.act(shown, { popup: item.id, entry: select.selectedIndex }),
+    select.addEventListener(
+        'change',
+        () => this.act(shown, {popup: item.id, entry: select.selectedIndex}),
     );
     return tag(place(select, item), item);
   }
@@ -231,8 +221,10 @@ export class DialogView {
 
   commitNumber(shown, item, input) {
     const action = numberAction(item, input.value);
-    if (action) this.act(shown, action);
-    else input.value = fieldText(item);
+    if (action)
+      this.act(shown, action);
+    else
+      input.value = fieldText(item);
   }
 
   labelField(shown, field, item) {
@@ -246,17 +238,14 @@ export class DialogView {
     const fields = [...shown.content.querySelectorAll(FIELD_SELECTOR)].filter((f) => !f.disabled);
     const byItem = (id) => fields.find((f) => f.dataset.item === `${id}`);
     const activeItem = shown.dialog.items.find(
-      (item) => item.active && item.visible && item.enabled,
+        (item) => item.active && item.visible && item.enabled,
     );
     const target =
-      byItem(focusedItem) ?? (activeItem && byItem(activeItem.id)) ?? fields[0] ?? shown.box;
+        byItem(focusedItem) ?? (activeItem && byItem(activeItem.id)) ?? fields[0] ?? shown.box;
     if (target === shown.box) shown.box.tabIndex = -1;
-    target.focus({ preventScroll: true });
-    if (
-      target.type === 'number' &&
-      activeItem?.text_selected &&
-      target.dataset.item === `${activeItem.id}`
-    )
+    target.focus({preventScroll: true});
+    if (target.type === 'number' && activeItem?.text_selected &&
+        target.dataset.item === `${activeItem.id}`)
       target.select();
   }
 }

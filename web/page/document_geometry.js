@@ -45,7 +45,7 @@ function growByTransformedBox(total, box, m) {
 // The bounds of every object on the layers `isShown` accepts, or null when
 // there is none to see.
 export function drawnBounds(state, isShown) {
-  const total = { left: Infinity, bottom: Infinity, right: -Infinity, top: -Infinity };
+  const total = {left: Infinity, bottom: Infinity, right: -Infinity, top: -Infinity};
   const boxes = state.symbols.map(symbolBox);
   state.layers.forEach((layer, index) => {
     if (!isShown(index)) return;
@@ -68,11 +68,9 @@ export function sameSymbols(a, b) {
   return a.every((symbol, i) => {
     const other = b[i];
     return (
-      symbol.name === other.name &&
-      symbol.shapes.length === other.shapes.length &&
-      symbol.shapes.every(
-        (s, j) => s.path === other.shapes[j].path && s.fill === other.shapes[j].fill,
-      )
-    );
+        symbol.name === other.name && symbol.shapes.length === other.shapes.length &&
+        symbol.shapes.every(
+            (s, j) => s.path === other.shapes[j].path && s.fill === other.shapes[j].fill,
+            ));
   });
 }

@@ -28,14 +28,14 @@ export async function withFileText(file, use) {
 export function pickFile(input) {
   return new Promise((resolve) => {
     input.value = '';
-    input.addEventListener('change', () => resolve(input.files[0] ?? null), { once: true });
-    input.addEventListener('cancel', () => resolve(null), { once: true });
+    input.addEventListener('change', () => resolve(input.files[0] ?? null), {once: true});
+    input.addEventListener('cancel', () => resolve(null), {once: true});
     input.click();
   });
 }
 
 export function downloadText(text, fileName, type) {
-  const url = URL.createObjectURL(new Blob([text], { type }));
+  const url = URL.createObjectURL(new Blob([text], {type}));
   const link = document.createElement('a');
   link.href = url;
   link.download = fileName;

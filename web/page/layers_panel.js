@@ -2,10 +2,10 @@
 // programs list them, with the current one marked and a check box that
 // shows or hides each in the page's view (the document keeps them all).
 
-import { artCount } from './document_geometry.js';
+import {artCount} from './document_geometry.js';
 
 export class LayersPanel {
-  constructor(list, { onToggle }) {
+  constructor(list, {onToggle}) {
     this.list = list;
     this.onToggle = onToggle;
     this.key = null;
@@ -30,7 +30,7 @@ export class LayersPanel {
     row.dataset.index = `${index}`;
     row.classList.toggle('current', current);
     if (current) row.setAttribute('aria-current', 'true');
-    const box = Object.assign(document.createElement('input'), { type: 'checkbox' });
+    const box = Object.assign(document.createElement('input'), {type: 'checkbox'});
     box.setAttribute('aria-label', `Show ${layer.title}`);
     box.addEventListener('change', () => this.onToggle(index, box.checked));
     const title = Object.assign(document.createElement('span'), {
@@ -44,10 +44,10 @@ export class LayersPanel {
     row.append(box, title, count);
     if (current)
       row.append(
-        Object.assign(document.createElement('span'), {
-          className: 'badge',
-          textContent: 'current',
-        }),
+          Object.assign(document.createElement('span'), {
+            className: 'badge',
+            textContent: 'current',
+          }),
       );
     return row;
   }

@@ -2,23 +2,23 @@
 // user does into the host's messages. Every call into the host goes
 // through the HostClient; nothing here knows the module.
 
-import { HostClient } from './host/host_client.js';
-import { CanvasView } from './canvas_view.js';
-import { CanvasInput } from './canvas_input.js';
-import { StrokeDriver } from './stroke_driver.js';
-import { ModifierState } from './modifier_keys.js';
-import { ModifierBar } from './modifier_bar.js';
-import { ModalLayer } from './modal_layer.js';
-import { DialogView } from './dialog_view.js';
-import { askToConfirm } from './confirm_box.js';
-import { Toolbox } from './toolbox.js';
-import { SymbolsPalette } from './symbols_palette.js';
-import { LayersPanel } from './layers_panel.js';
-import { StatusLine } from './status_line.js';
-import { describeResult } from './result_text.js';
-import { parseSeed } from './seed.js';
-import { hasArt } from './document_geometry.js';
-import { downloadText, pickFile, symbolNameFor, withFileText } from './file_io.js';
+import {CanvasInput} from './canvas_input.js';
+import {CanvasView} from './canvas_view.js';
+import {askToConfirm} from './confirm_box.js';
+import {DialogView} from './dialog_view.js';
+import {hasArt} from './document_geometry.js';
+import {downloadText, pickFile, symbolNameFor, withFileText} from './file_io.js';
+import {HostClient} from './host/host_client.js';
+import {LayersPanel} from './layers_panel.js';
+import {ModalLayer} from './modal_layer.js';
+import {ModifierBar} from './modifier_bar.js';
+import {ModifierState} from './modifier_keys.js';
+import {describeResult} from './result_text.js';
+import {parseSeed} from './seed.js';
+import {StatusLine} from './status_line.js';
+import {StrokeDriver} from './stroke_driver.js';
+import {SymbolsPalette} from './symbols_palette.js';
+import {Toolbox} from './toolbox.js';
 
 const byId = (id) => document.getElementById(id);
 const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
@@ -35,14 +35,14 @@ function cursorKey(cursor) {
 // The command a key pressed with Ctrl (or Cmd) stands for, if any.
 function shortcutCommand(key, shift) {
   if (key === 'z') return shift ? 'redo' : 'undo';
-  return { y: 'redo', 0: 'fit' }[key] ?? null;
+  return {y: 'redo', 0: 'fit'}[key] ?? null;
 }
 
 class Page {
   constructor() {
     this.host = null;
     this.state = null;
-    this.tool = null; // the title of the current tool
+    this.tool = null;  // the title of the current tool
     this.hiddenLayers = new Set();
     this.shownSeed = null;
     this.shownCursor = null;
@@ -58,12 +58,12 @@ class Page {
       send: (message) => this.call(() => this.host.send(message)),
       nextFrame,
     });
-    this.dialogs = new DialogView(this.modal, { onOpen: () => this.driver.interrupt() });
+    this.dialogs = new DialogView(this.modal, {onOpen: () => this.driver.interrupt()});
     this.modifiers = new ModifierState(() => this.modifiersChanged());
     this.modifierBar = new ModifierBar(
-      byId('modifier-bar'),
-      this.modifiers,
-      () => this.modal.isOpen,
+        byId('modifier-bar'),
+        this.modifiers,
+        () => this.modal.isOpen,
     );
     this.canvasInput = new CanvasInput({
       canvas: byId('canvas'),
@@ -78,7 +78,7 @@ class Page {
       onOptions: (title) => this.openOptions(title),
     });
     this.palette = new SymbolsPalette(byId('palette'), {
-      onChoose: (symbol) => this.act(() => this.host.send({ message: 'select_symbol', symbol })),
+      onChoose: (symbol) => this.act(() => this.host.send({message: 'select_symbol', symbol})),
     });
     this.layers = new LayersPanel(byId('layers'), {
       onToggle: (index, shown) => this.showLayer(index, shown),
@@ -171,12 +171,14 @@ class Page {
 
   openOptions(title) {
     this.pickTool(title);
-    return this.act(() => this.host.send({ message: 'edit_options', tool: title }));
+    return this.act(() => this.host.send({message: 'edit_options', tool: title}));
   }
 
   showLayer(index, shown) {
-    if (shown) this.hiddenLayers.delete(index);
-    else this.hiddenLayers.add(index);
+    if (shown)
+      this.hiddenLayers.delete(index);
+    else
+      this.hiddenLayers.add(index);
     this.view.requestDraw();
   }
 
@@ -191,21 +193,24 @@ class Page {
     on('redo', () => this.history('redo'));
     on('fit', () => this.view.fit());
     on('tool-options', () => this.tool && this.openOptions(this.tool));
-    on('unload', () => this.act(() => this.host.send({ message: 'unload' })));
-    on('reload', () => this.act(() => this.host.send({ message: 'reload' })));
-    on('about', () => this.act(() => this.host.send({ message: 'about' })));
+    on('unload', () => this.act(() => this.host.send({message: 'unload'})));
+    on('reload', () => this.act(() => this.host.send({message: 'reload'})));
+    on('about', () => this.act(() => this.host.send({message: 'about'})));
     on('new-document', () => this.newDocument());
     on('open-script', () => this.openScript());
     on('import-svg', () => this.importSvg());
-    on('export-svg', () =>
-      this.exportText(() => this.host.exportSvg(), 'kavro.svg', 'image/svg+xml'),
+    on(
+        'export-svg',
+        () => this.exportText(() => this.host.exportSvg(), 'kavro.svg', 'image/svg+xml'),
     );
-    on('export-script', () =>
-      this.exportText(() => this.host.exportScript(), 'kavro-script.json', 'application/json'),
+    on(
+        'export-script',
+        () => this.exportText(
+            () => this.host.exportScript(), 'kavro-script.json', 'application/json'),
     );
     byId('seed').addEventListener(
-      'keydown',
-      (event) => event.key === 'Enter' && this.newDocument(),
+        'keydown',
+        (event) => event.key === 'Enter' && this.newDocument(),
     );
     window.addEventListener('keydown', (event) => this.shortcut(event));
   }
@@ -213,7 +218,7 @@ class Page {
   history(message) {
     if (this.driver.active || !this.state) return;
     const steps = message === 'undo' ? this.state.history.undo : this.state.history.redo;
-    if (steps > 0) this.act(() => this.host.send({ message }));
+    if (steps > 0) this.act(() => this.host.send({message}));
   }
 
   // Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+0, wherever the focus is but in
@@ -224,8 +229,10 @@ class Page {
     const command = shortcutCommand(event.key.toLowerCase(), event.shiftKey);
     if (!command) return;
     event.preventDefault();
-    if (command === 'fit') this.view.fit();
-    else this.history(command);
+    if (command === 'fit')
+      this.view.fit();
+    else
+      this.history(command);
   }
 
   async newDocument() {
@@ -239,7 +246,7 @@ class Page {
     if ((hasArt(this.state) || this.state.history.undo > 0) && !(await this.confirmDiscard()))
       return;
     const started = await this.act(async () => {
-      const state = await this.host.newDocument({ seed });
+      const state = await this.host.newDocument({seed});
       this.hiddenLayers.clear();
       return state;
     });
@@ -269,8 +276,8 @@ class Page {
     const file = await pickFile(byId('svg-file'));
     if (!file) return;
     const name = symbolNameFor(
-      file.name,
-      this.state.symbols.map((symbol) => symbol.name),
+        file.name,
+        this.state.symbols.map((symbol) => symbol.name),
     );
     await this.act(() => withFileText(file, (text) => this.host.importSvg(name, text)));
   }

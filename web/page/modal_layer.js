@@ -32,7 +32,7 @@ export class ModalLayer {
     backdrop.remove();
     if (this.isOpen) return;
     this.app.inert = false;
-    if (this.focusBefore?.isConnected) this.focusBefore.focus({ preventScroll: true });
+    if (this.focusBefore?.isConnected) this.focusBefore.focus({preventScroll: true});
     this.focusBefore = null;
   }
 }

@@ -1,6 +1,6 @@
 // The modifier bits as toggle buttons and as held keys (A, S, D, F).
 
-import { MODIFIERS, bitLabel } from './modifier_keys.js';
+import {bitLabel, MODIFIERS} from './modifier_keys.js';
 
 // Keys typed into a field are the field's, not modifiers.
 function isTyping(target) {
@@ -12,7 +12,7 @@ export class ModifierBar {
   // belong elsewhere (a modal dialog is open).
   constructor(container, state, isBlocked) {
     this.state = state;
-    this.buttons = MODIFIERS.map(({ bit, key }) => {
+    this.buttons = MODIFIERS.map(({bit, key}) => {
       const button = Object.assign(document.createElement('button'), {
         type: 'button',
         className: 'modifier',

@@ -3,10 +3,10 @@
 // physical position so that every keyboard layout uses the same four.
 
 export const MODIFIERS = [
-  { bit: 0x20, code: 'KeyA', key: 'A' },
-  { bit: 0x40, code: 'KeyS', key: 'S' },
-  { bit: 0x200, code: 'KeyD', key: 'D' },
-  { bit: 0x400, code: 'KeyF', key: 'F' },
+  {bit: 0x20, code: 'KeyA', key: 'A'},
+  {bit: 0x40, code: 'KeyS', key: 'S'},
+  {bit: 0x200, code: 'KeyD', key: 'D'},
+  {bit: 0x400, code: 'KeyF', key: 'F'},
 ];
 
 export const bitLabel = (bit) => `0x${bit.toString(16)}`;

@@ -4,8 +4,8 @@
 const formatCoordinate = (value) => (Math.round(value * 100) / 100).toFixed(2);
 
 export class StatusLine {
-  constructor({ message, error, position }) {
-    Object.assign(this, { messageLine: message, errorLine: error, positionLine: position });
+  constructor({message, error, position}) {
+    Object.assign(this, {messageLine: message, errorLine: error, positionLine: position});
   }
 
   info(text) {

@@ -10,7 +10,7 @@ const samePoint = (a, b) => a[0] === b[0] && a[1] === b[1];
 export class StrokeDriver {
   // `send(message)` plays one message and rejects when the host refused it
   // (the caller reports why); `nextFrame()` resolves at the next frame.
-  constructor({ send, nextFrame }) {
+  constructor({send, nextFrame}) {
     this.send = send;
     this.nextFrame = nextFrame;
     this.stroke = null;
@@ -24,18 +24,18 @@ export class StrokeDriver {
   begin(tool, at, modifiers) {
     const stroke = {
       tool,
-      latest: null, // the newest pointer position not sent yet
-      lastSent: at, // where the figure last followed the pointer
-      started: false, // the host took the mouse-down
+      latest: null,    // the newest pointer position not sent yet
+      lastSent: at,    // where the figure last followed the pointer
+      started: false,  // the host took the mouse-down
       dragFailed: false,
       interrupted: false,
-      pump: null, // the loop sending drags, while it runs
-      work: null, // the message in flight
+      pump: null,  // the loop sending drags, while it runs
+      work: null,  // the message in flight
     };
-    stroke.work = this.finished.then(() =>
-      this.sendFor(stroke, 'mouse_down', at, modifiers).then((ok) => {
-        stroke.started = ok;
-      }),
+    stroke.work = this.finished.then(
+        () => this.sendFor(stroke, 'mouse_down', at, modifiers).then((ok) => {
+          stroke.started = ok;
+        }),
     );
     this.stroke = stroke;
   }
@@ -43,7 +43,7 @@ export class StrokeDriver {
   move(at, modifiers) {
     const stroke = this.stroke;
     if (!stroke || stroke.interrupted) return;
-    stroke.latest = { at, modifiers };
+    stroke.latest = {at, modifiers};
     if (!stroke.pump) stroke.pump = this.pumpDrags(stroke);
   }
 
@@ -90,15 +90,18 @@ export class StrokeDriver {
 
   async sendDrag(stroke, at, modifiers) {
     const ok = await this.sendFor(stroke, 'drag', at, modifiers);
-    if (ok) stroke.lastSent = at;
-    else stroke.dragFailed = true;
+    if (ok)
+      stroke.lastSent = at;
+    else
+      stroke.dragFailed = true;
   }
 
   // Resolves to whether the host took the message.
   sendFor(stroke, message, at, modifiers) {
-    return this.send({ message, tool: stroke.tool, at, modifiers }).then(
-      () => true,
-      () => false,
-    );
+    return this.send({message, tool: stroke.tool, at, modifiers})
+        .then(
+            () => true,
+            () => false,
+        );
   }
 }

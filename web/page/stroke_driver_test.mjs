@@ -1,18 +1,20 @@
-import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { StrokeDriver } from './stroke_driver.js';
+import {test} from 'node:test';
+
+import {StrokeDriver} from './stroke_driver.js';
 
 // A host whose messages finish when the test says so, and frames that
 // pass when the test says so, so that the order of events is the test's.
-function rig({ refuse = () => false } = {}) {
+function rig({refuse = () => false} = {}) {
   const sent = [];
   const pending = [];
   const frames = [];
   const driver = new StrokeDriver({
     send: (message) => {
       sent.push(`${message.message} ${message.at.join(',')} ${message.modifiers}`);
-      return new Promise((resolve, reject) =>
-        pending.push(() => (refuse(message) ? reject(new Error('no')) : resolve())),
+      return new Promise(
+          (resolve, reject) =>
+              pending.push(() => (refuse(message) ? reject(new Error('no')) : resolve())),
       );
     },
     nextFrame: () => new Promise((resolve) => frames.push(resolve)),
@@ -36,7 +38,7 @@ function rig({ refuse = () => false } = {}) {
 }
 
 test('moves made while a message runs go out as one drag, the latest, after a frame', async () => {
-  const { driver, sent, finishMessage, passFrame } = rig();
+  const {driver, sent, finishMessage, passFrame} = rig();
   driver.begin('Vrol Duplicate', [0, 0], 0);
   driver.move([1, 1], 0);
   driver.move([2, 2], 0x20);
@@ -56,22 +58,22 @@ test('moves made while a message runs go out as one drag, the latest, after a fr
 });
 
 test('the end follows the pointer to where it was released, then lets go', async () => {
-  const { driver, sent, finishMessage, passFrame } = rig();
+  const {driver, sent, finishMessage, passFrame} = rig();
   driver.begin('t', [0, 0], 0);
   await finishMessage();
   driver.move([5, 5], 0);
   await passFrame();
   const ended = driver.end([9, 9], 0x400);
-  driver.move([50, 50], 0); // after the end: not part of the stroke
-  await finishMessage(); // the drag to 5,5
-  await finishMessage(); // the drag to 9,9
-  await finishMessage(); // the mouse-up
+  driver.move([50, 50], 0);  // after the end: not part of the stroke
+  await finishMessage();     // the drag to 5,5
+  await finishMessage();     // the drag to 9,9
+  await finishMessage();     // the mouse-up
   await ended;
   assert.deepEqual(sent, ['mouse_down 0,0 0', 'drag 5,5 0', 'drag 9,9 1024', 'mouse_up 9,9 1024']);
 });
 
 test('a release where the figure already is sends the mouse-up alone', async () => {
-  const { driver, sent, finishMessage, passFrame } = rig();
+  const {driver, sent, finishMessage, passFrame} = rig();
   driver.begin('t', [0, 0], 0);
   await finishMessage();
   driver.move([5, 5], 0);
@@ -84,7 +86,7 @@ test('a release where the figure already is sends the mouse-up alone', async () 
 });
 
 test('a refused mouse-down ends the stroke without drags or mouse-up', async () => {
-  const { driver, sent, finishMessage, passFrame } = rig({
+  const {driver, sent, finishMessage, passFrame} = rig({
     refuse: (m) => m.message === 'mouse_down',
   });
   driver.begin('t', [0, 0], 0);
@@ -96,7 +98,7 @@ test('a refused mouse-down ends the stroke without drags or mouse-up', async () 
 });
 
 test('a refused drag stops the drags but still lets go of the stroke', async () => {
-  const { driver, sent, finishMessage, passFrame } = rig({ refuse: (m) => m.message === 'drag' });
+  const {driver, sent, finishMessage, passFrame} = rig({refuse: (m) => m.message === 'drag'});
   driver.begin('t', [0, 0], 0);
   await finishMessage();
   driver.move([1, 1], 0);
@@ -111,12 +113,12 @@ test('a refused drag stops the drags but still lets go of the stroke', async () 
 });
 
 test('after a dialog took the mouse, later moves are not sent', async () => {
-  const { driver, sent, finishMessage, passFrame } = rig();
+  const {driver, sent, finishMessage, passFrame} = rig();
   driver.begin('t', [0, 0], 0);
   await finishMessage();
   driver.move([1, 1], 0);
   await passFrame();
-  driver.interrupt(); // the drag in flight opened a dialog
+  driver.interrupt();  // the drag in flight opened a dialog
   driver.move([2, 2], 0);
   await passFrame();
   await finishMessage();
@@ -127,7 +129,7 @@ test('after a dialog took the mouse, later moves are not sent', async () => {
 });
 
 test('a stroke begun while the last one finishes waits for its mouse-up', async () => {
-  const { driver, sent, finishMessage } = rig();
+  const {driver, sent, finishMessage} = rig();
   driver.begin('t', [0, 0], 0);
   await finishMessage();
   driver.end([0, 0], 0);

@@ -2,9 +2,9 @@
 // its shapes. A click selects the symbol; a click on the selected one
 // leaves the palette with none selected.
 
-import { sameSymbols, symbolBox } from './document_geometry.js';
+import {sameSymbols, symbolBox} from './document_geometry.js';
 
-const THUMB = 28; // CSS pixels on a side
+const THUMB = 28;  // CSS pixels on a side
 const THUMB_MARGIN = 2;
 
 function drawThumbnail(canvas, symbol) {
@@ -19,12 +19,12 @@ function drawThumbnail(canvas, symbol) {
   const middleX = (box.left + box.right) / 2;
   const middleY = (box.bottom + box.top) / 2;
   context.setTransform(
-    scale,
-    0,
-    0,
-    -scale,
-    canvas.width / 2 - middleX * scale,
-    canvas.height / 2 + middleY * scale,
+      scale,
+      0,
+      0,
+      -scale,
+      canvas.width / 2 - middleX * scale,
+      canvas.height / 2 + middleY * scale,
   );
   for (const shape of symbol.shapes) {
     context.fillStyle = shape.fill || '#000';
@@ -33,10 +33,10 @@ function drawThumbnail(canvas, symbol) {
 }
 
 export class SymbolsPalette {
-  constructor(container, { onChoose }) {
+  constructor(container, {onChoose}) {
     this.container = container;
     this.onChoose = onChoose;
-    this.symbols = null; // the symbols the buttons were made for
+    this.symbols = null;  // the symbols the buttons were made for
   }
 
   render(symbols, selected) {
@@ -57,7 +57,7 @@ export class SymbolsPalette {
     const picture = document.createElement('canvas');
     picture.setAttribute('aria-hidden', 'true');
     drawThumbnail(picture, symbol);
-    const name = Object.assign(document.createElement('span'), { textContent: symbol.name });
+    const name = Object.assign(document.createElement('span'), {textContent: symbol.name});
     button.append(picture, name);
     button.addEventListener('click', () => {
       const pressed = button.getAttribute('aria-pressed') === 'true';

@@ -2,15 +2,15 @@
 // showing the module's own icon. A click picks the tool; a double-click
 // opens its options.
 
-import { rgbaToDataUrl } from './rgba_image.js';
+import {rgbaToDataUrl} from './rgba_image.js';
 
 export class Toolbox {
-  constructor(container, note, { onPick, onOptions }) {
+  constructor(container, note, {onPick, onOptions}) {
     this.container = container;
     this.note = note;
     this.onPick = onPick;
     this.onOptions = onOptions;
-    this.titles = null; // the titles the buttons were made for
+    this.titles = null;  // the titles the buttons were made for
   }
 
   render(tools, current, moduleLoaded) {
@@ -46,14 +46,11 @@ export class Toolbox {
       const words = tool.title.split(/\s+/).filter(Boolean);
       return Object.assign(document.createElement('span'), {
         className: 'initials',
-        textContent: words
-          .map((w) => w[0])
-          .join('')
-          .slice(-2),
+        textContent: words.map((w) => w[0]).join('').slice(-2),
         ariaHidden: 'true',
       });
     }
-    const image = Object.assign(document.createElement('img'), { src: url, alt: '' });
+    const image = Object.assign(document.createElement('img'), {src: url, alt: ''});
     image.width = tool.icon.width;
     image.height = tool.icon.height;
     return image;
