@@ -1,6 +1,7 @@
 // The toolbox: a button per tool the module registered, in its order,
 // showing the module's own icon. A click picks the tool; a double-click
-// opens its options.
+// opens its options. A line under the buttons names the current tool, or
+// says why there are none.
 
 import {rgbaToDataUrl} from './rgba_image.js';
 
@@ -22,8 +23,8 @@ export class Toolbox {
     for (const button of this.container.children) {
       button.setAttribute('aria-pressed', `${button.dataset.tool === current}`);
     }
-    this.note.hidden = moduleLoaded;
-    this.note.textContent = moduleLoaded ? '' : 'The module is unloaded. Reload it to draw again.';
+    this.note.textContent =
+        moduleLoaded ? (current ?? '') : 'The module is unloaded. Reload it to draw again.';
   }
 
   button(tool) {
