@@ -17,20 +17,26 @@
 //            for the move (the page's "kavro-frame-drawn" mark);
 //   painted  the next animation frame after that drawing, by which time
 //            the browser has presented it.
-import { openSite } from '../tests/harness.mjs';
-import { chooseTool, documentToClient, hostState } from '../tests/page_actions.mjs';
+import {openSite} from '../tests/harness.mjs';
+import {chooseTool, documentToClient, hostState, nextFrame} from '../tests/page_actions.mjs';
 
 const WARM_UP_MOVES = 10;
 const MOVE_TIMEOUT_MS = 10_000;
 
 const FIGURES = [
-  { name: 'Duplicate 40 x 40', tool: 'Vrol Duplicate', settings: { copies: 40, count: 40 }, radius: 150 },
-  { name: 'Starburst, defaults', tool: 'Vrol Starburst', settings: null, radius: 120 },
+  {
+    name: 'Duplicate 40 x 40',
+    tool: 'Vrol Duplicate',
+    settings: {copies: 40, count: 40},
+    radius: 150
+  },
+  {name: 'Starburst, defaults', tool: 'Vrol Starburst', settings: null, radius: 120}
 ];
 
 function parseMoves(args) {
   if (args.length === 0) return 200;
-  if (args.length === 2 && args[0] === '--moves' && /^[1-9][0-9]{0,4}$/.test(args[1])) return Number(args[1]);
+  if (args.length === 2 && args[0] === '--moves' && /^[1-9][0-9]{0,4}$/.test(args[1]))
+    return Number(args[1]);
   throw new Error('usage: drag_latency.mjs [--moves N], N from 1 to 99999');
 }
 
@@ -38,12 +44,13 @@ function parseMoves(args) {
 // move's time stamp and, at each finished drawing, the host state it drew,
 // so that the drawing of a move is told from drawings of older states.
 function installProbe() {
-  const probe = { moves: [], drawings: [] };
-  window.addEventListener('pointermove', (event) => probe.moves.push(event.timeStamp), { capture: true });
+  const probe = {moves: [], drawings: []};
+  window.addEventListener(
+      'pointermove', (event) => probe.moves.push(event.timeStamp), {capture: true});
   const mark = performance.mark.bind(performance);
   performance.mark = (name, ...rest) => {
     if (name === 'kavro-frame-drawn') {
-      const drawing = { at: performance.now(), state: window.kavroPage.host.state, paintedAt: null };
+      const drawing = {at: performance.now(), state: window.kavroPage.host.state, paintedAt: null};
       probe.drawings.push(drawing);
       requestAnimationFrame(() => {
         drawing.paintedAt = performance.now();
@@ -62,20 +69,17 @@ async function measureMove(page, clientPoint) {
     window.kavroProbe.moveIndex = window.kavroProbe.moves.length;
   });
   await page.mouse.move(...clientPoint);
-  const handle = await page.waitForFunction(
-    () => {
-      const probe = window.kavroProbe;
-      const moved = probe.moves[probe.moveIndex];
-      if (moved === undefined) return false;
-      const drawing = probe.drawings.find((d) => d.at >= moved && d.state !== probe.before && d.paintedAt !== null);
-      return drawing ? { drawn: drawing.at - moved, painted: drawing.paintedAt - moved } : false;
-    },
-    null,
-    { timeout: MOVE_TIMEOUT_MS, polling: 'raf' },
-  );
+  const handle = await page.waitForFunction(() => {
+    const probe = window.kavroProbe;
+    const moved = probe.moves[probe.moveIndex];
+    if (moved === undefined) return false;
+    const drawing = probe.drawings.find(
+        (d) => d.at >= moved && d.state !== probe.before && d.paintedAt !== null);
+    return drawing ? {drawn: drawing.at - moved, painted: drawing.paintedAt - moved} : false;
+  }, null, {timeout: MOVE_TIMEOUT_MS, polling: 'raf'});
   const result = await handle.jsonValue();
   // Lets the page finish the stroke driver's round before the next move.
-  await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+  await nextFrame(page);
   return result;
 }
 
@@ -89,9 +93,8 @@ function pathPoint(radius, i, count) {
 async function measureFigure(page, figure, moves) {
   if (figure.settings) {
     await page.evaluate(
-      ([tool, values]) => window.kavroPage.host.send({ message: 'settings', tool, values }),
-      [figure.tool, figure.settings],
-    );
+        ([tool, values]) => window.kavroPage.host.send({message: 'settings', tool, values}),
+        [figure.tool, figure.settings]);
   }
   await chooseTool(page, figure.tool);
   await page.evaluate(installProbe);
@@ -103,9 +106,10 @@ async function measureFigure(page, figure, moves) {
     const sample = await measureMove(page, point);
     if (i >= WARM_UP_MOVES) samples.push(sample);
   }
-  const instances = await hostState(page, (state) => state.layers.reduce((sum, layer) => sum + layer.art.length / 8, 0));
+  const instances = await hostState(
+      page, (state) => state.layers.reduce((sum, layer) => sum + layer.art.length / 8, 0));
   await page.mouse.up();
-  return { instances, samples };
+  return {instances, samples};
 }
 
 function percentile(values, fraction) {
@@ -114,15 +118,21 @@ function percentile(values, fraction) {
 }
 
 function formatRow(cells, widths) {
-  return cells.map((cell, i) => (i === 0 ? String(cell).padEnd(widths[i]) : String(cell).padStart(widths[i]))).join('  ');
+  return cells
+      .map(
+          (cell, i) =>
+              (i === 0 ? String(cell).padEnd(widths[i]) : String(cell).padStart(widths[i])))
+      .join('  ');
 }
 
 function printTable(moves, rows) {
   const widths = [20, 9, 12, 9, 14, 11];
   const ms = (value) => `${value.toFixed(1)} ms`;
   console.log(`Mouse move to painted frame, headless Chromium, ${moves} moves per figure`);
-  console.log(formatRow(['figure', 'instances', 'drawn median', 'drawn p90', 'painted median', 'painted p90'], widths));
-  for (const { name, instances, samples } of rows) {
+  console.log(formatRow(
+      ['figure', 'instances', 'drawn median', 'drawn p90', 'painted median', 'painted p90'],
+      widths));
+  for (const {name, instances, samples} of rows) {
     const drawn = samples.map((s) => s.drawn);
     const painted = samples.map((s) => s.painted);
     const cells = [name, instances, ms(percentile(drawn, 0.5)), ms(percentile(drawn, 0.9))];
@@ -138,7 +148,7 @@ async function main() {
   try {
     for (const figure of FIGURES) {
       await site.run(async (page) => {
-        rows.push({ name: figure.name, ...(await measureFigure(page, figure, moves)) });
+        rows.push({name: figure.name, ...(await measureFigure(page, figure, moves))});
       });
     }
   } finally {

@@ -10,25 +10,21 @@
 // asks the system for a free port. Once listening, the server prints one
 // line with its address and serves until it is interrupted.
 
-import { createReadStream } from 'node:fs';
-import { realpath, stat } from 'node:fs/promises';
-import { createServer } from 'node:http';
+import {createReadStream} from 'node:fs';
+import {realpath, stat} from 'node:fs/promises';
+import {createServer} from 'node:http';
 import path from 'node:path';
-import { fileURLToPath, pathToFileURL } from 'node:url';
+import {fileURLToPath, pathToFileURL} from 'node:url';
 
 const HOST = '127.0.0.1';
 const DEFAULT_PORT = 8080;
 const DEFAULT_ROOT = fileURLToPath(new URL('../../build-wasm/playground/', import.meta.url));
 
 const CONTENT_TYPES = new Map([
-  ['.html', 'text/html; charset=utf-8'],
-  ['.js', 'text/javascript; charset=utf-8'],
-  ['.mjs', 'text/javascript; charset=utf-8'],
-  ['.css', 'text/css; charset=utf-8'],
-  ['.json', 'application/json'],
-  ['.svg', 'image/svg+xml'],
-  ['.png', 'image/png'],
-  ['.wasm', 'application/wasm'],
+  ['.html', 'text/html; charset=utf-8'], ['.js', 'text/javascript; charset=utf-8'],
+  ['.mjs', 'text/javascript; charset=utf-8'], ['.css', 'text/css; charset=utf-8'],
+  ['.json', 'application/json'], ['.svg', 'image/svg+xml'], ['.png', 'image/png'],
+  ['.wasm', 'application/wasm']
 ]);
 
 // Sent with every answer, errors included: a page is cross-origin isolated
@@ -37,7 +33,7 @@ const COMMON_HEADERS = {
   'Cross-Origin-Opener-Policy': 'same-origin',
   'Cross-Origin-Embedder-Policy': 'require-corp',
   'Cache-Control': 'no-cache',
-  'X-Content-Type-Options': 'nosniff',
+  'X-Content-Type-Options': 'nosniff'
 };
 
 const STATUS_TEXT = {
@@ -45,7 +41,7 @@ const STATUS_TEXT = {
   403: 'Forbidden',
   404: 'Not Found',
   405: 'Method Not Allowed',
-  500: 'Internal Server Error',
+  500: 'Internal Server Error'
 };
 
 // A request the server refuses, with the status it answers.
@@ -66,20 +62,19 @@ export function contentTypeOf(filePath) {
 export function decodedSegments(requestUrl) {
   const rawPath = requestUrl.split(/[?#]/, 1)[0];
   if (!rawPath.startsWith('/')) throw new Refusal(400);
-  return rawPath
-    .split('/')
-    .filter((segment) => segment !== '' && segment !== '.')
-    .map((segment) => {
-      let name;
-      try {
-        name = decodeURIComponent(segment);
-      } catch {
-        throw new Refusal(400);
-      }
-      if (name.includes('\0')) throw new Refusal(400);
-      if (name === '..' || name.includes('/') || name.includes('\\')) throw new Refusal(403);
-      return name;
-    });
+  return rawPath.split('/')
+      .filter((segment) => segment !== '' && segment !== '.')
+      .map((segment) => {
+        let name;
+        try {
+          name = decodeURIComponent(segment);
+        } catch {
+          throw new Refusal(400);
+        }
+        if (name.includes('\0')) throw new Refusal(400);
+        if (name === '..' || name.includes('/') || name.includes('\\')) throw new Refusal(403);
+        return name;
+      });
 }
 
 function isInside(folder, candidate) {
@@ -96,12 +91,12 @@ export async function resolveRequest(root, requestUrl) {
   let info = await statInside(root, target);
   if (info.isDirectory()) {
     const urlPath = requestUrl.split(/[?#]/, 1)[0];
-    if (!urlPath.endsWith('/')) return { redirect: `${urlPath}/` };
+    if (!urlPath.endsWith('/')) return {redirect: `${urlPath}/`};
     target = path.join(target, 'index.html');
     info = await statInside(root, target);
   }
   if (!info.isFile()) throw new Refusal(404);
-  return { file: target, size: info.size };
+  return {file: target, size: info.size};
 }
 
 async function statInside(root, target) {
@@ -121,17 +116,14 @@ function sendStatus(response, status, extraHeaders = {}) {
     ...COMMON_HEADERS,
     ...extraHeaders,
     'Content-Type': 'text/plain; charset=utf-8',
-    'Content-Length': Buffer.byteLength(body),
+    'Content-Length': Buffer.byteLength(body)
   });
   response.end(body);
 }
 
-function sendFile(request, response, { file, size }) {
-  response.writeHead(200, {
-    ...COMMON_HEADERS,
-    'Content-Type': contentTypeOf(file),
-    'Content-Length': size,
-  });
+function sendFile(request, response, {file, size}) {
+  response.writeHead(
+      200, {...COMMON_HEADERS, 'Content-Type': contentTypeOf(file), 'Content-Length': size});
   if (request.method === 'HEAD') {
     response.end();
     return;
@@ -145,13 +137,13 @@ function sendFile(request, response, { file, size }) {
 
 async function answer(root, request, response) {
   if (request.method !== 'GET' && request.method !== 'HEAD') {
-    sendStatus(response, 405, { Allow: 'GET, HEAD' });
+    sendStatus(response, 405, {Allow: 'GET, HEAD'});
     return;
   }
   try {
     const found = await resolveRequest(root, request.url);
     if (found.redirect) {
-      response.writeHead(301, { ...COMMON_HEADERS, Location: found.redirect, 'Content-Length': 0 });
+      response.writeHead(301, {...COMMON_HEADERS, Location: found.redirect, 'Content-Length': 0});
       response.end();
       return;
     }
@@ -169,7 +161,7 @@ async function answer(root, request, response) {
 // Starts serving `root` on 127.0.0.1:`port` (0: a free port). Resolves to
 // {url, close} once listening; rejects with a one-line message when the
 // folder is missing or the port cannot be had.
-export async function startServer({ root = DEFAULT_ROOT, port = DEFAULT_PORT } = {}) {
+export async function startServer({root = DEFAULT_ROOT, port = DEFAULT_PORT} = {}) {
   const realRoot = await realFolder(root);
   const server = createServer((request, response) => {
     answer(realRoot, request, response);
@@ -179,12 +171,11 @@ export async function startServer({ root = DEFAULT_ROOT, port = DEFAULT_PORT } =
     server.listen(port, HOST, resolve);
   });
   const url = `http://${HOST}:${server.address().port}/`;
-  const close = () =>
-    new Promise((resolve) => {
-      server.close(() => resolve());
-      server.closeAllConnections();
-    });
-  return { url, close };
+  const close = () => new Promise((resolve) => {
+    server.close(() => resolve());
+    server.closeAllConnections();
+  });
+  return {url, close};
 }
 
 async function realFolder(root) {
@@ -209,13 +200,16 @@ const USAGE = 'usage: serve.mjs [--root DIR] [--port N]';
 // Reads the command line into {root, port}; throws a one-line message for
 // anything else.
 export function parseArguments(args) {
-  const options = { root: DEFAULT_ROOT, port: DEFAULT_PORT };
+  const options = {root: DEFAULT_ROOT, port: DEFAULT_PORT};
   for (let i = 0; i < args.length; i += 2) {
     const [name, value] = [args[i], args[i + 1]];
-    if (name !== '--root' && name !== '--port') throw new Error(`unknown argument "${name}"; ${USAGE}`);
+    if (name !== '--root' && name !== '--port')
+      throw new Error(`unknown argument "${name}"; ${USAGE}`);
     if (value === undefined) throw new Error(`${name} needs a value; ${USAGE}`);
-    if (name === '--root') options.root = value;
-    else options.port = parsePort(value);
+    if (name === '--root')
+      options.root = value;
+    else
+      options.port = parsePort(value);
   }
   return options;
 }

@@ -2,15 +2,14 @@
 // port, one headless Chromium for the file, a fresh page for each test, and
 // the command-line build of kavro to replay what the page exported.
 import assert from 'node:assert/strict';
-import { execFile } from 'node:child_process';
-import { access, mkdtemp, readFile, rm, writeFile } from 'node:fs/promises';
-import { tmpdir } from 'node:os';
+import {execFile} from 'node:child_process';
+import {access, mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
-import { fileURLToPath } from 'node:url';
+import {fileURLToPath} from 'node:url';
+import {chromium} from 'playwright-core';
 
-import { chromium } from 'playwright-core';
-
-import { startServer } from '../server/serve.mjs';
+import {startServer} from '../server/serve.mjs';
 
 const REPO_ROOT = fileURLToPath(new URL('../../', import.meta.url));
 const SITE_ROOT = process.env.KAVRO_SITE ?? path.join(REPO_ROOT, 'build-wasm', 'playground');
@@ -29,11 +28,8 @@ export const TEST_TIMEOUT_MS = 90_000;
 // This machine has no network: without these switches Chromium keeps
 // trying to reach its services. As root the sandbox cannot start.
 const CHROMIUM_ARGS = [
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--disable-quic',
-  '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+  '--disable-quic', '--no-first-run'
 ];
 
 async function mustExist(file, hint) {
@@ -49,7 +45,7 @@ export function launchChromium() {
     executablePath: CHROMIUM,
     headless: true,
     chromiumSandbox: process.getuid?.() !== 0,
-    args: CHROMIUM_ARGS,
+    args: CHROMIUM_ARGS
   });
 }
 
@@ -59,8 +55,8 @@ export function launchChromium() {
 // the body fails; `close()` stops the browser and the server.
 export async function openSite() {
   await mustExist(path.join(SITE_ROOT, 'index.html'), 'build the page with scripts/build-wasm.sh');
-  await mustExist(CHROMIUM, "install Debian's chromium with scripts/setup.sh");
-  const server = await startServer({ root: SITE_ROOT, port: 0 });
+  await mustExist(CHROMIUM, 'install Debian\'s chromium with scripts/setup.sh');
+  const server = await startServer({root: SITE_ROOT, port: 0});
   let browser;
   try {
     browser = await launchChromium();
@@ -74,12 +70,13 @@ export async function openSite() {
     close: async () => {
       await browser.close();
       await server.close();
-    },
+    }
   };
 }
 
 async function runInFreshPage(browser, url, body) {
-  const context = await browser.newContext({ acceptDownloads: true, viewport: { width: 1280, height: 800 } });
+  const context =
+      await browser.newContext({acceptDownloads: true, viewport: {width: 1280, height: 800}});
   context.setDefaultTimeout(STEP_TIMEOUT_MS);
   const page = await context.newPage();
   const uncaught = [];
@@ -92,7 +89,8 @@ async function runInFreshPage(browser, url, body) {
     assert.deepEqual(uncaught, [], 'errors thrown in the page and never caught');
   } catch (error) {
     // What the page logged is often the only trace of why it failed.
-    if (consoleLines.length > 0) error.message += `\nthe page's console:\n  ${consoleLines.slice(-20).join('\n  ')}`;
+    if (consoleLines.length > 0)
+      error.message += `\nthe page's console:\n  ${consoleLines.slice(-20).join('\n  ')}`;
     throw error;
   } finally {
     await context.close();
@@ -103,7 +101,8 @@ async function runInFreshPage(browser, url, body) {
 // drawn.
 export async function openPage(page, url) {
   await page.goto(url);
-  await page.waitForFunction(() => document.body.dataset.ready === 'true', null, { timeout: STEP_TIMEOUT_MS * 2 });
+  await page.waitForFunction(
+      () => document.body.dataset.ready === 'true', null, {timeout: STEP_TIMEOUT_MS * 2});
 }
 
 // Plays a script with the command-line build of kavro and returns the SVG
@@ -116,12 +115,15 @@ export async function svgOfKavroRun(scriptText) {
     const svg = path.join(folder, 'out.svg');
     await writeFile(script, scriptText);
     await new Promise((resolve, reject) => {
-      execFile(KAVRO, ['run', script, '--svg', svg], { timeout: 60_000 }, (error, _stdout, stderr) =>
-        error ? reject(new Error(`kavro run failed (${error.code ?? error.signal}): ${stderr.trim()}`)) : resolve(),
-      );
+      execFile(
+          KAVRO, ['run', script, '--svg', svg], {timeout: 60_000},
+          (error, _stdout, stderr) => error ?
+              reject(
+                  new Error(`kavro run failed (${error.code ?? error.signal}): ${stderr.trim()}`)) :
+              resolve());
     });
     return await readFile(svg);
   } finally {
-    await rm(folder, { recursive: true, force: true });
+    await rm(folder, {recursive: true, force: true});
   }
 }

@@ -1,15 +1,15 @@
 // What a person does on the page, as the tests need it: drags aimed at
 // document points, the dialogs, the buttons, the downloads and the file
 // choosers; and what the tests read back of the host's state.
-import { readFile } from 'node:fs/promises';
+import {readFile} from 'node:fs/promises';
 import path from 'node:path';
 
-import { FIXTURES } from './harness.mjs';
+import {FIXTURES} from './harness.mjs';
 
 export const DUPLICATE = 'Vrol Duplicate';
 
 export function button(page, name) {
-  return page.getByRole('button', { name, exact: true });
+  return page.getByRole('button', {name, exact: true});
 }
 
 export function dialog(page) {
@@ -28,25 +28,25 @@ export function hostState(page, pick) {
 
 // The number of art objects over every layer of the document.
 export function artCount(page) {
-  return hostState(page, (state) => state.layers.reduce((sum, layer) => sum + layer.art.length / 8, 0));
+  return hostState(
+      page, (state) => state.layers.reduce((sum, layer) => sum + layer.art.length / 8, 0));
 }
 
 // Every layer's art, as plain arrays, to compare documents.
 export function allArt(page) {
-  return hostState(page, (state) => state.layers.map((layer) => ({ title: layer.title, art: Array.from(layer.art) })));
+  return hostState(
+      page,
+      (state) => state.layers.map((layer) => ({title: layer.title, art: Array.from(layer.art)})));
 }
 
 export function documentToClient(page, point) {
   return page.evaluate((p) => window.kavroPage.view.documentToClient(p), point);
 }
 
-export function clientToDocument(page, point) {
-  return page.evaluate((p) => window.kavroPage.view.clientToDocument(p), point);
-}
-
 // Resolves after the page has painted at least one more frame.
-function nextFrame(page) {
-  return page.evaluate(() => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
+export function nextFrame(page) {
+  return page.evaluate(
+      () => new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve))));
 }
 
 // Waits until the stroke the page is sending has ended: the mouse-up has
@@ -54,7 +54,8 @@ function nextFrame(page) {
 export function waitForStrokeEnd(page, undoSteps) {
   return page.waitForFunction((steps) => {
     const state = window.kavroPage.host.state;
-    return !state.strokeActive && state.lastResult?.message === 'mouse_up' && state.history.undo === steps;
+    return !state.strokeActive && state.lastResult?.message === 'mouse_up' &&
+        state.history.undo === steps;
   }, undoSteps);
 }
 
@@ -62,14 +63,15 @@ export function waitForStrokeEnd(page, undoSteps) {
 // `steps` even moves, a frame apart, with `keys` held from just after the
 // press until just after the release, and releases it. Resolves to the
 // client points the mouse went through.
-export async function dragOnCanvas(page, from, to, { steps = 5, keys = [] } = {}) {
+export async function dragOnCanvas(page, from, to, {steps = 5, keys = []} = {}) {
   const visited = [await documentToClient(page, from)];
   await page.mouse.move(...visited[0]);
   await page.mouse.down();
   for (const key of keys) await page.keyboard.down(key);
   for (let i = 1; i <= steps; i++) {
     const t = i / steps;
-    const point = await documentToClient(page, [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]);
+    const point = await documentToClient(
+        page, [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]);
     visited.push(point);
     await page.mouse.move(...point);
     await nextFrame(page);
@@ -89,7 +91,7 @@ export async function drawStroke(page, from, to, options) {
 
 export async function chooseTool(page, title) {
   await button(page, title).click();
-  await page.getByRole('button', { name: title, exact: true, pressed: true }).waitFor();
+  await page.getByRole('button', {name: title, exact: true, pressed: true}).waitFor();
 }
 
 // Opens a tool's options dialog as a person does: a double-click on its
@@ -102,7 +104,8 @@ export async function openOptions(page, title) {
 // The form control of a dialog item: the element that carries the item's
 // number, or the control inside it (a check box inside its label).
 export function dialogControl(page, id, kind) {
-  return dialog(page).locator(`input[type="${kind}"][data-item="${id}"], [data-item="${id}"] input[type="${kind}"]`);
+  return dialog(page).locator(
+      `input[type="${kind}"][data-item="${id}"], [data-item="${id}"] input[type="${kind}"]`);
 }
 
 // Types a number into a numeric item of the open dialog and leaves the
@@ -111,13 +114,11 @@ export async function typeNumber(page, id, value) {
   const field = dialogControl(page, id, 'number');
   await field.fill(String(value));
   await field.press('Tab');
-  await page.waitForFunction(
-    ([item, wanted]) => {
-      const selector = `input[data-item="${item}"], [data-item="${item}"] input`;
-      return Number(document.querySelector('[role="dialog"]')?.querySelector(selector)?.value) === wanted;
-    },
-    [id, value],
-  );
+  await page.waitForFunction(([item, wanted]) => {
+    const selector = `input[data-item="${item}"], [data-item="${item}"] input`;
+    return Number(document.querySelector('[role="dialog"]')?.querySelector(selector)?.value) ===
+        wanted;
+  }, [id, value]);
 }
 
 export async function numberShown(page, id) {
@@ -130,38 +131,37 @@ export async function clickCheckBox(page, id) {
   const box = dialogControl(page, id, 'checkbox');
   const wanted = !(await box.isChecked());
   await box.click();
-  await page.waitForFunction(
-    ([item, state]) => {
-      const selector = `input[data-item="${item}"], [data-item="${item}"] input`;
-      return document.querySelector('[role="dialog"]')?.querySelector(selector)?.checked === state;
-    },
-    [id, wanted],
-  );
+  await page.waitForFunction(([item, state]) => {
+    const selector = `input[data-item="${item}"], [data-item="${item}"] input`;
+    return document.querySelector('[role="dialog"]')?.querySelector(selector)?.checked === state;
+  }, [id, wanted]);
 }
 
 // Presses a push button of the open dialog (1 OK, 2 Cancel) and, for
 // those that close it, waits until it is gone and its message has ended.
-export async function pressDialogButton(page, item, { closes = true } = {}) {
+export async function pressDialogButton(page, item, {closes = true} = {}) {
   await dialogItem(page, item).click();
-  if (closes) await dialog(page).waitFor({ state: 'detached' });
+  if (closes) await dialog(page).waitFor({state: 'detached'});
 }
 
 // Clicks a button that makes the browser download a file; resolves to the
 // file's suggested name and its bytes.
 export async function download(page, buttonName) {
-  const [file] = await Promise.all([page.waitForEvent('download'), button(page, buttonName).click()]);
-  return { name: file.suggestedFilename(), bytes: await readFile(await file.path()) };
+  const [file] =
+      await Promise.all([page.waitForEvent('download'), button(page, buttonName).click()]);
+  return {name: file.suggestedFilename(), bytes: await readFile(await file.path())};
 }
 
 // Clicks a button that opens a file chooser and picks a fixture file.
 export async function chooseFixture(page, buttonName, fixture) {
-  const [chooser] = await Promise.all([page.waitForEvent('filechooser'), page.getByRole('button', { name: buttonName }).click()]);
+  const [chooser] = await Promise.all(
+      [page.waitForEvent('filechooser'), page.getByRole('button', {name: buttonName}).click()]);
   await chooser.setFiles(path.join(FIXTURES, fixture));
 }
 
 // The page's error line: the text of its alert, once it shows one.
 export async function alertText(page) {
-  const alert = page.getByRole('alert').filter({ hasText: /\S/ });
+  const alert = page.getByRole('alert').filter({hasText: /\S/});
   await alert.first().waitFor();
   return (await alert.first().textContent()).trim();
 }
