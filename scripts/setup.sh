@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs what building, testing and running Kavro needs on a Debian 12
-# machine. Run as root. Packages already installed are left alone, so on a
-# ready machine this does nothing.
+# machine, and the Node packages of web/. Run as root. Packages already
+# installed are left alone, so on a ready machine this does nothing.
 set -euo pipefail
 
 packages=(
@@ -19,7 +19,17 @@ packages=(
   librsvg2-bin                               # rsvg-convert: pictures of the demo output
   inkscape                                   # opens the SVG output in a test, as an editor would
   emscripten nodejs                          # the WebAssembly build, and Node to run it
+  chromium                                   # the browser the page's tests drive
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 install_missing_packages setup.sh "${packages[@]}"
+
+# The browser tests' Node packages, exactly as web/package-lock.json pins
+# them. npm keeps a copy of the lock it installed in node_modules; a lock
+# changed since then installs them afresh.
+web="$KAVRO_ROOT/web"
+if [[ ! -f $web/node_modules/.package-lock.json || $web/package-lock.json -nt $web/node_modules/.package-lock.json ]]; then
+  echo "setup.sh: installing the Node packages of web/"
+  npm ci --prefix "$web" --no-audit --no-fund
+fi

@@ -1,0 +1,149 @@
+// Files in and out of the page: SVG symbols imported, the session exported
+// as a script and as SVG (checked against the command line), and scripts
+// opened; bad files leave the document as it was.
+import assert from 'node:assert/strict';
+import {readFile} from 'node:fs/promises';
+import path from 'node:path';
+import {after, before, test} from 'node:test';
+
+import {FIXTURES, openSite, svgOfKavroRun, TEST_TIMEOUT_MS} from './harness.mjs';
+import {alertText, allArt, artCount, button, chooseFixture, chooseTool, download, drawStroke, DUPLICATE, hostState, openOptions, paletteNames, pressDialogButton, typeNumber} from './page_actions.mjs';
+
+let site;
+before(async () => {
+  site = await openSite();
+});
+after(async () => {
+  await site?.close();
+});
+
+const options = {
+  timeout: TEST_TIMEOUT_MS
+};
+
+// Exports the session both ways and checks that kavro run, given the
+// exported script, writes the very SVG the page exported. Resolves to the
+// parsed script.
+async function assertScriptReplaysToSvg(page) {
+  const script = await download(page, 'Export script');
+  assert.equal(script.name, 'kavro-script.json');
+  const svg = await download(page, 'Export SVG');
+  const replayed = await svgOfKavroRun(script.bytes.toString());
+  assert.equal(
+      replayed.toString('latin1'), svg.bytes.toString('latin1'),
+      'kavro run of the exported script');
+  return JSON.parse(script.bytes.toString());
+}
+
+test(
+    'Import SVG... adds the file as a symbol that draws and exports', options,
+    () => site.run(async (page) => {
+      const before = await paletteNames(page);
+      await chooseFixture(page, 'Import SVG...', 'badge.svg');
+      await page.waitForFunction(
+          (count) => window.kavroPage.host.state.symbols.length === count, before.length + 1);
+      const names = await paletteNames(page);
+      assert.deepEqual(names.slice(0, -1), before, 'the symbol comes after the others');
+      const imported = names.at(-1);
+      assert.match(imported, /^badge/);
+      assert.equal(await hostState(page, (state) => state.selected), imported);
+      assert.equal(await button(page, imported).getAttribute('aria-pressed'), 'true');
+      // The rect, the circle, the ellipse of the turned group and the polygon.
+      assert.equal(await hostState(page, (state) => state.symbols.at(-1).shapes.length), 4);
+
+      await chooseTool(page, DUPLICATE);
+      await drawStroke(page, [0, 0], [200, 150]);
+      const usesImported = await hostState(page, (state) => {
+        const index = state.symbols.length - 1;
+        const art = state.layers.flatMap((layer) => Array.from(layer.art));
+        return art.filter((_, i) => i % 8 === 0).every((symbol) => symbol === index);
+      });
+      assert.ok(usesImported, 'every instance is of the imported symbol');
+      const script = await assertScriptReplaysToSvg(page);
+      const exported = script.symbols.find((symbol) => symbol.name === imported);
+      assert.equal(exported?.shapes?.length, 4, 'the script carries the imported shapes');
+    }));
+
+const badSvgs = [
+  ['broken.svg', 'a file that is not well-formed', /\S/],
+  ['unsupported.svg', 'an element the importer does not take', /\btext\b/]
+];
+for (const [fixture, what, names] of badSvgs) {
+  test(
+      `Import SVG... of ${what} shows a message and leaves the palette alone`, options,
+      () => site.run(async (page) => {
+        const before = await paletteNames(page);
+        const selected = await hostState(page, (state) => state.selected);
+        await chooseFixture(page, 'Import SVG...', fixture);
+        const message = await alertText(page);
+        assert.match(message, names);
+        assert.doesNotMatch(message, /\n/, 'one line');
+        assert.deepEqual(await paletteNames(page), before);
+        assert.equal(await hostState(page, (state) => state.selected), selected);
+      }));
+}
+
+test(
+    'Export script replays with kavro run to the SVG the page exports', options,
+    () => site.run(async (page) => {
+      await page.getByLabel('Seed').fill('12345');
+      await button(page, 'New document').click();
+      await page.waitForFunction(() => window.kavroPage.host.state.seed === '12345');
+
+      await chooseTool(page, 'Vrol Random');
+      await drawStroke(page, [0, 0], [100, 60]);
+      await openOptions(page, DUPLICATE);
+      await typeNumber(page, 3, 8);
+      await pressDialogButton(page, 1);
+      await button(page, 'leaf').click();
+      await page.waitForFunction(() => window.kavroPage.host.state.selected === 'leaf');
+      await chooseTool(page, DUPLICATE);
+      await drawStroke(page, [0, -150], [160, -60], {keys: ['a']});
+      await page.keyboard.press('Control+KeyZ');
+      await page.waitForFunction(() => window.kavroPage.host.state.history.redo === 1);
+      await drawStroke(page, [0, -150], [120, -100]);
+
+      const script = await assertScriptReplaysToSvg(page);
+      assert.equal(String(script.random?.seed), '12345');
+      const sent = new Set(script.messages.map((message) => message.message));
+      for (const name
+               of ['edit_options', 'select_symbol', 'undo', 'mouse_down', 'drag', 'mouse_up']) {
+        assert.ok(sent.has(name), `the script has no ${name} message`);
+      }
+      assert.ok(
+          script.messages.some((m) => m.message === 'drag' && (m.modifiers ?? 0) & 0x20),
+          'the A key is in the script');
+    }));
+
+test('Open script plays a script as a new document', options, () => site.run(async (page) => {
+  const text = await readFile(path.join(FIXTURES, 'two-strokes.json'), 'utf8');
+  await chooseFixture(page, /^Open script/, 'two-strokes.json');
+  await page.waitForFunction(
+      () => window.kavroPage.host.state.symbols.some((symbol) => symbol.name === 'dot'));
+  assert.equal(await hostState(page, (state) => state.seed), '42');
+  assert.equal(await hostState(page, (state) => state.selected), 'dot');
+  const svg = await download(page, 'Export SVG');
+  assert.equal(svg.bytes.toString('latin1'), (await svgOfKavroRun(text)).toString('latin1'));
+}));
+
+const badScripts = [
+  ['truncated-script.json', 'JSON cut short', /JSON/],
+  ['misspelt-script.json', 'a misspelt field', /modifers/]
+];
+for (const [fixture, what, names] of badScripts) {
+  test(
+      `Open script of ${what} shows a message and leaves the document alone`, options,
+      () => site.run(async (page) => {
+        await chooseTool(page, DUPLICATE);
+        await drawStroke(page, [0, 0], [180, 120]);
+        const art = await allArt(page);
+        const history = await hostState(page, (state) => state.history);
+        await chooseFixture(page, /^Open script/, fixture);
+        const message = await alertText(page);
+        assert.match(message, names);
+        assert.doesNotMatch(message, /\n/, 'one line');
+        assert.deepEqual(await allArt(page), art);
+        assert.deepEqual(await hostState(page, (state) => state.history), history);
+        assert.equal(await artCount(page), 36);
+      }));
+}
