@@ -237,6 +237,9 @@ TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
                               "messages": []})");
             }),
             "symbols[0]: give \"svg\" alone, without \"path\", \"fill\" or \"shapes\"");
+  EXPECT_EQ(ScriptErrorOf([] { ParseScript(R"({"symbols": [5], "messages": []})"); }),
+            "symbols[0]: a symbol is a built-in name, {\"name\", \"path\", \"fill\"} or "
+            "{\"name\", \"svg\"}");
 }
 
 }  // namespace
