@@ -101,6 +101,14 @@ INSTANTIATE_TEST_SUITE_P(
             "NestedSvgCentresAMeetFit",
             "<svg width='40' height='20' viewBox='0 0 10 10'><path d='M 0 0 H 10 V 10 Z'/></svg>",
             "M 10 0 L 30 0 L 30 -20 Z"},
+        PathCase{"NestedSvgStretchesWithoutAspect",
+                 "<svg width='40' height='20' viewBox='0 0 10 10' preserveAspectRatio='none'>"
+                 "<path d='M 0 0 H 10 V 10 Z'/></svg>",
+                 "M 0 0 L 40 0 L 40 -20 Z"},
+        PathCase{"NestedSvgSlicesFromItsCorner",
+                 "<svg width='40' height='20' viewBox='0 0 10 10' preserveAspectRatio='xMinYMax "
+                 "slice'><path d='M 0 0 H 10 V 10 Z'/></svg>",
+                 "M 0 20 L 40 20 L 40 -20 Z"},
         PathCase{"LinkIsAGroup",
                  "<a href='#x' transform='translate(0 1)'><path d='M 0 0 H 1 V 1 Z'/></a>",
                  "M 0 -1 L 1 -1 L 1 -2 Z"}),
