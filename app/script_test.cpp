@@ -210,6 +210,42 @@ TEST(Script, SvgSymbolsAreReadFromTheirFilesAfterParsing) {
   EXPECT_TRUE(script.symbols[0].builtin);
 }
 
+TEST(Script, AddSymbolGrowsThePaletteForTheMessagesAfterIt) {
+  Script script = ParseScript(R"({"symbols": ["arrow"], "messages": [
+    {"message": "add_symbol", "symbol": {"name": "kite", "svg": "kite.svg"}},
+    {"message": "select_symbol", "symbol": "kite"},
+    {"message": "add_symbol", "symbol": "leaf"}]})");
+  ASSERT_EQ(script.messages.size(), 3u);
+  ASSERT_TRUE(script.messages[0].addedSymbol.has_value());
+  EXPECT_EQ(script.messages[0].addedSymbol->svgFile, "kite.svg");
+  EXPECT_EQ(script.messages[1].symbol, "kite");
+  EXPECT_TRUE(script.messages[2].addedSymbol->builtin);
+  EXPECT_EQ(script.symbols.size(), 1u);  // the palette the document starts with
+
+  std::vector<std::string> asked;
+  ImportSvgSymbols(script, [&](const std::string &file) {
+    asked.push_back(file);
+    return std::string("<svg xmlns='http://www.w3.org/2000/svg'><circle r='1'/></svg>");
+  });
+  EXPECT_EQ(asked, std::vector<std::string>{"kite.svg"});
+  EXPECT_FALSE(script.messages[0].addedSymbol->art.empty());
+
+  EXPECT_EQ(ScriptErrorOf([] {
+              ParseScript(R"({"messages": [{"message": "select_symbol", "symbol": "kite"},
+                {"message": "add_symbol", "symbol": {"name": "kite", "path": "M 0 0 L 1 1 Z"}}]})");
+            }),
+            "messages[0] (select_symbol): \"symbol\" names no symbol of \"symbols\": \"kite\"");
+  EXPECT_EQ(ScriptErrorOf([] {
+              ParseScript(R"({"symbols": ["arrow"],
+                "messages": [{"message": "add_symbol", "symbol": "arrow"}]})");
+            }),
+            "messages[0] (add_symbol): the palette already has a symbol named \"arrow\"");
+  EXPECT_EQ(ScriptErrorOf(
+                [] { ParseScript(R"({"messages": [{"message": "add_symbol", "symbol": 7}]})"); }),
+            "messages[0] (add_symbol).symbol: a symbol is a built-in name or {\"name\", "
+            "\"path\", \"fill\"}");
+}
+
 TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
   const auto importing = [](const char *svg, const ScriptFileReader &read) {
     return ScriptErrorOf([&] {
