@@ -242,8 +242,8 @@ TEST(Script, AddSymbolGrowsThePaletteForTheMessagesAfterIt) {
             "messages[0] (add_symbol): the palette already has a symbol named \"arrow\"");
   EXPECT_EQ(ScriptErrorOf(
                 [] { ParseScript(R"({"messages": [{"message": "add_symbol", "symbol": 7}]})"); }),
-            "messages[0] (add_symbol).symbol: a symbol is a built-in name or {\"name\", "
-            "\"path\", \"fill\"}");
+            "messages[0] (add_symbol).symbol: a symbol is a built-in name, {\"name\", "
+            "\"path\", \"fill\"} or {\"name\", \"svg\"}");
 }
 
 TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
