@@ -490,7 +490,9 @@ ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
     return ScriptSymbol{name, true, {}, {}};
   }
   if (!entry.is_object()) {
-    throw ScriptError(where, "a symbol is a built-in name or {\"name\", \"path\", \"fill\"}");
+    throw ScriptError(
+        where,
+        "a symbol is a built-in name, {\"name\", \"path\", \"fill\"} or {\"name\", \"svg\"}");
   }
   RejectUnknownFields(entry, {"name", "path", "fill", "shapes", "svg"}, where);
   const Json *name = Field(entry, "name");

@@ -242,8 +242,8 @@ TEST(Script, AddSymbolGrowsThePaletteForTheMessagesAfterIt) {
             "messages[0] (add_symbol): the palette already has a symbol named \"arrow\"");
   EXPECT_EQ(ScriptErrorOf(
                 [] { ParseScript(R"({"messages": [{"message": "add_symbol", "symbol": 7}]})"); }),
-            "messages[0] (add_symbol).symbol: a symbol is a built-in name or {\"name\", "
-            "\"path\", \"fill\"}");
+            "messages[0] (add_symbol).symbol: a symbol is a built-in name, {\"name\", "
+            "\"path\", \"fill\"} or {\"name\", \"svg\"}");
 }
 
 TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
@@ -273,6 +273,9 @@ TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
                               "messages": []})");
             }),
             "symbols[0]: give \"svg\" alone, without \"path\", \"fill\" or \"shapes\"");
+  EXPECT_EQ(ScriptErrorOf([] { ParseScript(R"({"symbols": [5], "messages": []})"); }),
+            "symbols[0]: a symbol is a built-in name, {\"name\", \"path\", \"fill\"} or "
+            "{\"name\", \"svg\"}");
 }
 
 }  // namespace

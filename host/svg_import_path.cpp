@@ -31,12 +31,14 @@ struct Ellipse {
   double sinPhi;
 
   PathPoint At(double t) const {
-    const double x = rx * std::cos(t), y = ry * std::sin(t);
+    const Direction at = DirectionOf(t);
+    const double x = rx * at.cosine, y = ry * at.sine;
     return {centre.x + x * cosPhi - y * sinPhi, centre.y + x * sinPhi + y * cosPhi};
   }
   // The derivative at t, the direction of the curve there.
   PathPoint Tangent(double t) const {
-    const double x = -rx * std::sin(t), y = ry * std::cos(t);
+    const Direction at = DirectionOf(t);
+    const double x = -rx * at.sine, y = ry * at.cosine;
     return {x * cosPhi - y * sinPhi, x * sinPhi + y * cosPhi};
   }
 };
@@ -53,8 +55,8 @@ struct ArcSweep {
 // prescribes for rendering arcs).
 ArcSweep CentreForm(PathPoint from, PathPoint to, double rx, double ry, double rotation,
                     bool largeArc, bool sweep) {
-  const double phi = rotation * kPi / 180.0;
-  const double cosPhi = std::cos(phi), sinPhi = std::sin(phi);
+  const Direction turn = DirectionOf(rotation * kPi / 180.0);
+  const double cosPhi = turn.cosine, sinPhi = turn.sine;
   const double dx = (from.x - to.x) / 2, dy = (from.y - to.y) / 2;
   const double x1 = cosPhi * dx + sinPhi * dy;
   const double y1 = -sinPhi * dx + cosPhi * dy;
@@ -280,7 +282,8 @@ void OutlineWriter::ArcTo(double rx, double ry, double rotation, bool largeArc, 
   const double k = 4.0 / 3.0 * std::tan(step / 4);
   for (int i = 0; i < pieces; ++i) {
     const double t1 = arc.start + step * i, t2 = t1 + step;
-    const PathPoint from = arc.ellipse.At(t1);
+    // The ends of the whole arc are the given points, not computed ones.
+    const PathPoint from = i == 0 ? current_ : arc.ellipse.At(t1);
     const PathPoint end = i + 1 == pieces ? to : arc.ellipse.At(t2);
     const PathPoint d1 = arc.ellipse.Tangent(t1), d2 = arc.ellipse.Tangent(t2);
     CubicTo({from.x + k * d1.x, from.y + k * d1.y}, {end.x - k * d2.x, end.y - k * d2.y}, end);

@@ -284,19 +284,10 @@ std::vector<double> TransformArguments(NumberScanner &scanner) {
 
 double Radians(double degrees) { return degrees * kPi / 180.0; }
 
-// A turn by `degrees`: quarter turns exactly, so that rotate(90) leaves no
-// 6e-17 behind in the coordinates.
+// A turn by `degrees`.
 Affine Turn(double degrees) {
-  const double quarters = degrees / 90.0;
-  if (quarters == std::floor(quarters) && std::abs(quarters) < 1e15) {
-    static constexpr std::array<std::array<double, 2>, 4> kQuarterTurns{
-        {{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
-    const auto &[cosine, sine] =
-        kQuarterTurns[static_cast<std::size_t>(std::fmod(quarters, 4.0) + 4) % 4];
-    return {cosine, sine, -sine, cosine, 0, 0};
-  }
-  const double cosine = std::cos(Radians(degrees)), sine = std::sin(Radians(degrees));
-  return {cosine, sine, -sine, cosine, 0, 0};
+  const Direction direction = DirectionOf(Radians(degrees));
+  return {direction.cosine, direction.sine, -direction.sine, direction.cosine, 0, 0};
 }
 
 // The map of one transform function.
@@ -326,6 +317,16 @@ Affine TransformFunction(std::string_view name, const std::vector<double> &v, st
 }
 
 }  // namespace
+
+Direction DirectionOf(double radians) {
+  const double quarters = radians / (kPi / 2);
+  const double nearest = std::round(quarters);
+  if (std::abs(quarters - nearest) < 1e-12 && std::abs(nearest) < 1e15) {
+    static constexpr std::array<Direction, 4> kQuarterTurns{{{1, 0}, {0, 1}, {-1, 0}, {0, -1}}};
+    return kQuarterTurns[static_cast<std::size_t>(std::fmod(nearest, 4.0) + 4) % 4];
+  }
+  return {std::cos(radians), std::sin(radians)};
+}
 
 Affine Affine::After(const Affine &first) const {
   return {a * first.a + c * first.b, b * first.a + d * first.b,     a * first.c + c * first.d,

@@ -31,6 +31,16 @@ struct Affine {
   Affine After(const Affine &first) const;
 };
 
+// The cosine and sine of an angle. At the quarter turns they are exact:
+// the library's values there leave residues such as 6e-17 that would show
+// in the coordinates of a turned shape, a circle or a rounded corner, and
+// might differ in their last bit from one platform's library to another's.
+struct Direction {
+  double cosine;
+  double sine;
+};
+Direction DirectionOf(double radians);
+
 // Reads the numbers of SVG's grammar from a text: "1.5.5" is 1.5 and .5,
 // "10-5" is 10 and -5, separated by white space and at most one comma.
 class NumberScanner {

@@ -72,6 +72,15 @@ INSTANTIATE_TEST_SUITE_P(
                  "M 0 0 L 10 0 L 10 -5"},
         PathCase{"RectScaled", "<rect x='1' y='2' width='3' height='4' transform='scale(2)'/>",
                  "M 2 -4 L 8 -4 L 8 -12 L 2 -12 Z"},
+        // Quarter turns are exact: no 1e-16 where a corner or a circle meets
+        // an axis.
+        PathCase{"RectRoundedCorners", "<rect width='10' height='10' rx='3'/>",
+                 "M 3 0 L 7 0 C 8.656855 0 10 -1.3431457 10 -3 L 10 -7 C 10 -8.656855 8.656855 "
+                 "-10 7 -10 L 3 -10 C 1.3431457 -10 0 -8.656855 0 -7 L 0 -3 C 0 -1.3431457 "
+                 "1.3431457 0 3 0 Z"},
+        PathCase{"ArcOfThreeQuarters", "<path d='M 0 10 A 10 10 0 1 1 10 0'/>",
+                 "M 0 -10 C -5.5228477 -10 -10 -5.5228477 -10 0 C -10 5.5228477 -5.5228477 10 "
+                 "0 10 C 5.5228477 10 10 5.5228477 10 0"},
         PathCase{"RectInMillimetres", "<rect width='25.4mm' height='1in'/>",
                  "M 0 0 L 96 0 L 96 -96 L 0 -96 Z"},
         PathCase{"PolygonRotated", "<polygon points='0,0 10,0 10,10' transform='rotate(90)'/>",
@@ -101,6 +110,14 @@ INSTANTIATE_TEST_SUITE_P(
             "NestedSvgCentresAMeetFit",
             "<svg width='40' height='20' viewBox='0 0 10 10'><path d='M 0 0 H 10 V 10 Z'/></svg>",
             "M 10 0 L 30 0 L 30 -20 Z"},
+        PathCase{"NestedSvgStretchesWithoutAspect",
+                 "<svg width='40' height='20' viewBox='0 0 10 10' preserveAspectRatio='none'>"
+                 "<path d='M 0 0 H 10 V 10 Z'/></svg>",
+                 "M 0 0 L 40 0 L 40 -20 Z"},
+        PathCase{"NestedSvgSlicesFromItsCorner",
+                 "<svg width='40' height='20' viewBox='0 0 10 10' preserveAspectRatio='xMinYMax "
+                 "slice'><path d='M 0 0 H 10 V 10 Z'/></svg>",
+                 "M 0 20 L 40 20 L 40 -20 Z"},
         PathCase{"LinkIsAGroup",
                  "<a href='#x' transform='translate(0 1)'><path d='M 0 0 H 1 V 1 Z'/></a>",
                  "M 0 -1 L 1 -1 L 1 -2 Z"}),
