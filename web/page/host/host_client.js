@@ -66,7 +66,9 @@ export class HostClient {
   }
 
   send(message) {
-    return this.#request({ op: "send", message });
+    // A script clears the selection with null; "" is the page's word for none too.
+    const none = message.message === "select_symbol" && message.symbol === "";
+    return this.#request({ op: "send", message: none ? { ...message, symbol: null } : message });
   }
 
   newDocument({ seed }) {
@@ -125,7 +127,8 @@ export class HostClient {
       this.#cursor = imageOf(toolbox.cursor);
     }
     this.state = {
-      tools: this.#tools,
+      // An unloaded module offers no tools until it is reloaded.
+      tools: state.moduleLoaded ? this.#tools : [],
       cursor: this.#cursor,
       symbols: this.#symbols,
       selected: state.selected,

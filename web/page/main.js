@@ -1,0 +1,296 @@
+// The drawing page: puts the host's state on screen and turns what the
+// user does into the host's messages. Every call into the host goes
+// through the HostClient; nothing here knows the module.
+
+import {CanvasInput} from './canvas_input.js';
+import {CanvasView} from './canvas_view.js';
+import {askToConfirm} from './confirm_box.js';
+import {DialogView} from './dialog_view.js';
+import {hasArt} from './document_geometry.js';
+import {downloadText, pickFile, symbolNameFor, withFileText} from './file_io.js';
+import {HostClient} from './host/host_client.js';
+import {LayersPanel} from './layers_panel.js';
+import {ModalLayer} from './modal_layer.js';
+import {ModifierBar} from './modifier_bar.js';
+import {ModifierState} from './modifier_keys.js';
+import {describeResult} from './result_text.js';
+import {parseSeed} from './seed.js';
+import {StatusLine} from './status_line.js';
+import {StrokeDriver} from './stroke_driver.js';
+import {SymbolsPalette} from './symbols_palette.js';
+import {Toolbox} from './toolbox.js';
+
+const byId = (id) => document.getElementById(id);
+const nextFrame = () => new Promise((resolve) => requestAnimationFrame(resolve));
+
+// A key that the cursor picture can be told apart by, so that the cursor
+// is only made again when the module changed it.
+function cursorKey(cursor) {
+  if (!cursor) return 'none';
+  let hash = 2166136261;
+  for (const byte of cursor.rgba) hash = Math.imul(hash ^ byte, 16777619);
+  return `${cursor.width}x${cursor.height}@${cursor.hotX},${cursor.hotY}#${hash >>> 0}`;
+}
+
+// The command a key pressed with Ctrl (or Cmd) stands for, if any.
+function shortcutCommand(key, shift) {
+  if (key === 'z') return shift ? 'redo' : 'undo';
+  return {y: 'redo', 0: 'fit'}[key] ?? null;
+}
+
+class Page {
+  constructor() {
+    this.host = null;
+    this.state = null;
+    this.tool = null;  // the title of the current tool
+    this.hiddenLayers = new Set();
+    this.shownSeed = null;
+    this.shownCursor = null;
+    this.status = new StatusLine({
+      message: byId('message'),
+      error: byId('error'),
+      position: byId('position'),
+    });
+    this.modal = new ModalLayer(byId('app'), byId('modal-root'));
+    this.view = new CanvasView(byId('canvas'));
+    this.view.setLayerFilter((index) => !this.hiddenLayers.has(index));
+    this.driver = new StrokeDriver({
+      send: (message) => this.call(() => this.host.send(message)),
+      nextFrame,
+    });
+    this.dialogs = new DialogView(this.modal, {onOpen: () => this.driver.interrupt()});
+    this.modifiers = new ModifierState(() => this.modifiersChanged());
+    this.modifierBar = new ModifierBar(
+        byId('modifier-bar'),
+        this.modifiers,
+        () => this.modal.isOpen,
+    );
+    this.canvasInput = new CanvasInput({
+      canvas: byId('canvas'),
+      view: this.view,
+      driver: this.driver,
+      currentTool: () => (this.state?.moduleLoaded ? this.tool : null),
+      modifiers: this.modifiers,
+      onPointer: (point) => this.status.pointerAt(point),
+    });
+    this.toolbox = new Toolbox(byId('toolbox'), byId('toolbox-note'), {
+      onPick: (title) => this.pickTool(title),
+      onOptions: (title) => this.openOptions(title),
+    });
+    this.palette = new SymbolsPalette(byId('palette'), {
+      onChoose: (symbol) => this.act(() => this.host.send({message: 'select_symbol', symbol})),
+    });
+    this.layers = new LayersPanel(byId('layers'), {
+      onToggle: (index, shown) => this.showLayer(index, shown),
+    });
+    this.wireCommands();
+  }
+
+  async start() {
+    try {
+      this.host = await HostClient.create();
+    } catch (error) {
+      this.status.error(`Kavro could not start: ${error.message}`);
+      document.body.dataset.ready = 'failed';
+      return;
+    }
+    this.host.onDialog = (dialog, respond) => this.dialogs.show(dialog, respond);
+    this.host.onDialogClosed = (dialog) => this.dialogs.close(dialog);
+    window.kavroPage = {
+      host: this.host,
+      view: {
+        documentToClient: (point) => this.view.documentToClient(point),
+        clientToDocument: (point) => this.view.clientToDocument(point),
+      },
+    };
+    this.apply(this.host.state);
+    await nextFrame();
+    document.body.dataset.ready = 'true';
+  }
+
+  // Runs one call into the host and shows the state it resolves to; a
+  // refusal is shown on the message line, and passed on to the caller.
+  async call(task) {
+    try {
+      const state = await task();
+      this.status.error('');
+      this.apply(state);
+      return state;
+    } catch (error) {
+      this.status.error(error.message);
+      throw error;
+    }
+  }
+
+  // The same, for commands whose caller has nothing more to do on failure.
+  act(task) {
+    return this.call(task).catch(() => null);
+  }
+
+  apply(state) {
+    this.state = state;
+    if (!state.tools.some((tool) => tool.title === this.tool))
+      this.tool = state.tools[0]?.title ?? this.tool;
+    for (const index of this.hiddenLayers)
+      if (index >= state.layers.length) this.hiddenLayers.delete(index);
+    this.toolbox.render(state.tools, this.tool, state.moduleLoaded);
+    this.palette.render(state.symbols, state.selected);
+    this.layers.render(state.layers, state.currentLayer, this.hiddenLayers);
+    this.showCommands(state);
+    this.showCursor(state.cursor);
+    this.view.show(state);
+    this.status.info(describeResult(state.lastResult) ?? '');
+    if (state.hostErrors?.length) this.status.error(`Host: ${state.hostErrors.at(-1)}`);
+  }
+
+  showCommands(state) {
+    const drawing = this.driver.active;
+    byId('undo').disabled = state.history.undo === 0 || drawing;
+    byId('redo').disabled = state.history.redo === 0 || drawing;
+    byId('unload').disabled = !state.moduleLoaded;
+    byId('reload').disabled = state.moduleLoaded;
+    byId('about').disabled = !state.moduleLoaded;
+    byId('tool-options').disabled = !state.moduleLoaded || !this.tool;
+    if (state.seed !== this.shownSeed) {
+      this.shownSeed = state.seed;
+      byId('seed').value = state.seed;
+    }
+  }
+
+  showCursor(cursor) {
+    const key = cursorKey(cursor);
+    if (key === this.shownCursor) return;
+    this.shownCursor = key;
+    this.view.setToolCursor(cursor);
+  }
+
+  pickTool(title) {
+    this.tool = title;
+    this.toolbox.render(this.state.tools, title, this.state.moduleLoaded);
+  }
+
+  openOptions(title) {
+    this.pickTool(title);
+    return this.act(() => this.host.send({message: 'edit_options', tool: title}));
+  }
+
+  showLayer(index, shown) {
+    if (shown)
+      this.hiddenLayers.delete(index);
+    else
+      this.hiddenLayers.add(index);
+    this.view.requestDraw();
+  }
+
+  modifiersChanged() {
+    this.modifierBar.sync();
+    this.canvasInput.modifiersChanged();
+  }
+
+  wireCommands() {
+    const on = (id, handler) => byId(id).addEventListener('click', handler);
+    on('undo', () => this.history('undo'));
+    on('redo', () => this.history('redo'));
+    on('fit', () => this.view.fit());
+    on('tool-options', () => this.tool && this.openOptions(this.tool));
+    on('unload', () => this.act(() => this.host.send({message: 'unload'})));
+    on('reload', () => this.act(() => this.host.send({message: 'reload'})));
+    on('about', () => this.act(() => this.host.send({message: 'about'})));
+    on('new-document', () => this.newDocument());
+    on('open-script', () => this.openScript());
+    on('import-svg', () => this.importSvg());
+    on(
+        'export-svg',
+        () => this.exportText(() => this.host.exportSvg(), 'kavro.svg', 'image/svg+xml'),
+    );
+    on(
+        'export-script',
+        () => this.exportText(
+            () => this.host.exportScript(), 'kavro-script.json', 'application/json'),
+    );
+    byId('seed').addEventListener(
+        'keydown',
+        (event) => event.key === 'Enter' && this.newDocument(),
+    );
+    window.addEventListener('keydown', (event) => this.shortcut(event));
+  }
+
+  history(message) {
+    if (this.driver.active || !this.state) return;
+    const steps = message === 'undo' ? this.state.history.undo : this.state.history.redo;
+    if (steps > 0) this.act(() => this.host.send({message}));
+  }
+
+  // Ctrl+Z, Ctrl+Shift+Z, Ctrl+Y and Ctrl+0, wherever the focus is but in
+  // a text field (whose own undo they are there) or under a dialog.
+  shortcut(event) {
+    if (!(event.ctrlKey || event.metaKey) || event.altKey || this.modal.isOpen) return;
+    if (event.target.matches?.('input[type=text], input[type=number], textarea')) return;
+    const command = shortcutCommand(event.key.toLowerCase(), event.shiftKey);
+    if (!command) return;
+    event.preventDefault();
+    if (command === 'fit')
+      this.view.fit();
+    else
+      this.history(command);
+  }
+
+  async newDocument() {
+    let seed;
+    try {
+      seed = parseSeed(byId('seed').value);
+    } catch (error) {
+      this.status.error(error.message);
+      return;
+    }
+    if ((hasArt(this.state) || this.state.history.undo > 0) && !(await this.confirmDiscard()))
+      return;
+    const started = await this.act(async () => {
+      const state = await this.host.newDocument({seed});
+      this.hiddenLayers.clear();
+      return state;
+    });
+    if (started) this.view.fit();
+  }
+
+  confirmDiscard() {
+    return askToConfirm(this.modal, {
+      title: 'New document',
+      text: 'Start a new document? The strokes of this one will be lost unless you exported them.',
+      confirmLabel: 'Start new',
+    });
+  }
+
+  async openScript() {
+    const file = await pickFile(byId('script-file'));
+    if (!file) return;
+    const opened = await this.act(async () => {
+      const state = await withFileText(file, (text) => this.host.openScript(text));
+      this.hiddenLayers.clear();
+      return state;
+    });
+    if (opened) this.view.fit();
+  }
+
+  async importSvg() {
+    const file = await pickFile(byId('svg-file'));
+    if (!file) return;
+    const name = symbolNameFor(
+        file.name,
+        this.state.symbols.map((symbol) => symbol.name),
+    );
+    await this.act(() => withFileText(file, (text) => this.host.importSvg(name, text)));
+  }
+
+  async exportText(produce, fileName, type) {
+    try {
+      downloadText(await produce(), fileName, type);
+      this.status.error('');
+      this.status.info(`Saved ${fileName}.`);
+    } catch (error) {
+      this.status.error(error.message);
+    }
+  }
+}
+
+new Page().start();

@@ -1,0 +1,22 @@
+// The status bar: a polite line for what happened, an alert line for what
+// went wrong, and where the pointer is in the document.
+
+const formatCoordinate = (value) => (Math.round(value * 100) / 100).toFixed(2);
+
+export class StatusLine {
+  constructor({message, error, position}) {
+    Object.assign(this, {messageLine: message, errorLine: error, positionLine: position});
+  }
+
+  info(text) {
+    this.messageLine.textContent = text ?? '';
+  }
+
+  error(text) {
+    this.errorLine.textContent = text ?? '';
+  }
+
+  pointerAt([x, y]) {
+    this.positionLine.textContent = `x ${formatCoordinate(x)}  y ${formatCoordinate(y)} pt`;
+  }
+}
