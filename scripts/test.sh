@@ -6,7 +6,8 @@
 # and runs each for a short fixed time, builds the Windows DLLs and programs
 # in build-windows/ and checks them against the release build (under Wine
 # where they can run), builds the WebAssembly host and module in build-wasm/
-# and checks them against the release build under Node, and checks the
+# and checks them against the release build under Node, drives the page
+# built there in headless Chromium (the browser tests), and checks the
 # formatting of the C and C++ sources.
 # Exits non-zero when any step fails; the last line says which.
 set -uo pipefail
@@ -60,6 +61,13 @@ wasm_build_and_tests() {
   bash scripts/build-wasm.sh && bash scripts/test-wasm.sh
 }
 
+# The page's tests (web/tests/): the page of build-wasm/playground/ in
+# headless Chromium, what it exports replayed by build/app/kavro; and the
+# tests of the page's own modules (web/page/), which need Node alone.
+browser_tests() {
+  node --test web/tests/ web/page/
+}
+
 # Every tracked C and C++ file must be as clang-format leaves it (a tracked
 # file deleted in the working tree is left out).
 check_format() {
@@ -98,6 +106,8 @@ step "windows build and tests" windows_build_and_tests
 
 step "webassembly build and tests" wasm_build_and_tests
 
+step "browser tests" browser_tests
+
 step "format check" check_format
 
 if ((${#failed[@]} > 0)); then
@@ -105,4 +115,4 @@ if ((${#failed[@]} > 0)); then
   echo "test.sh: FAILED: ${summary%, }"
   exit 1
 fi
-echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests, WebAssembly build and tests and format check all passed"
+echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests, WebAssembly build and tests, browser tests and format check all passed"

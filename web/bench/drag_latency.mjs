@@ -16,7 +16,9 @@
 //   drawn    the page finished drawing the document the host returned
 //            for the move (the page's "kavro-frame-drawn" mark);
 //   painted  the next animation frame after that drawing, by which time
-//            the browser has presented it.
+//            the browser has presented it;
+// and, to tell the host's share from the page's, the time from the page's
+// drag request for the move to the host's answer.
 import {openSite} from '../tests/harness.mjs';
 import {chooseTool, documentToClient, hostState, nextFrame} from '../tests/page_actions.mjs';
 
@@ -41,16 +43,27 @@ function parseMoves(args) {
 }
 
 // Installed in the page before a figure's drag: records every pointer
-// move's time stamp and, at each finished drawing, the host state it drew,
-// so that the drawing of a move is told from drawings of older states.
+// move's time stamp, every drag request's round trip and, at each finished
+// drawing, the host state it drew, so that the drawing of a move is told
+// from drawings of older states.
 function installProbe() {
-  const probe = {moves: [], drawings: []};
+  const probe = {moves: [], drags: [], drawings: []};
   window.addEventListener(
       'pointermove', (event) => probe.moves.push(event.timeStamp), {capture: true});
+  const host = window.kavroPage.host;
+  const send = host.send.bind(host);
+  host.send = (message) => {
+    if (message.message !== 'drag') return send(message);
+    const drag = {start: performance.now(), end: null};
+    probe.drags.push(drag);
+    return send(message).finally(() => {
+      drag.end = performance.now();
+    });
+  };
   const mark = performance.mark.bind(performance);
   performance.mark = (name, ...rest) => {
     if (name === 'kavro-frame-drawn') {
-      const drawing = {at: performance.now(), state: window.kavroPage.host.state, paintedAt: null};
+      const drawing = {at: performance.now(), state: host.state, paintedAt: null};
       probe.drawings.push(drawing);
       requestAnimationFrame(() => {
         drawing.paintedAt = performance.now();
@@ -61,8 +74,8 @@ function installProbe() {
   window.kavroProbe = probe;
 }
 
-// Moves the mouse once and resolves to {drawn, painted} in milliseconds,
-// once the page has painted the figure for that move.
+// Moves the mouse once and resolves to {drawn, painted, host} in
+// milliseconds, once the page has painted the figure for that move.
 async function measureMove(page, clientPoint) {
   await page.evaluate(() => {
     window.kavroProbe.before = window.kavroPage.host.state;
@@ -75,7 +88,13 @@ async function measureMove(page, clientPoint) {
     if (moved === undefined) return false;
     const drawing = probe.drawings.find(
         (d) => d.at >= moved && d.state !== probe.before && d.paintedAt !== null);
-    return drawing ? {drawn: drawing.at - moved, painted: drawing.paintedAt - moved} : false;
+    const drag = probe.drags.find((d) => d.start >= moved && d.end !== null);
+    if (!drawing || !drag) return false;
+    return {
+      drawn: drawing.at - moved,
+      painted: drawing.paintedAt - moved,
+      host: drag.end - drag.start
+    };
   }, null, {timeout: MOVE_TIMEOUT_MS, polling: 'raf'});
   const result = await handle.jsonValue();
   // Lets the page finish the stroke driver's round before the next move.
@@ -125,19 +144,20 @@ function formatRow(cells, widths) {
       .join('  ');
 }
 
+// Each measure's median and 90th percentile, one row per figure.
 function printTable(moves, rows) {
-  const widths = [20, 9, 12, 9, 14, 11];
+  const measures = ['drawn', 'painted', 'host'];
+  const widths = [20, 9, ...measures.flatMap((m) => [m.length + 7, m.length + 4])];
   const ms = (value) => `${value.toFixed(1)} ms`;
   console.log(`Mouse move to painted frame, headless Chromium, ${moves} moves per figure`);
-  console.log(formatRow(
-      ['figure', 'instances', 'drawn median', 'drawn p90', 'painted median', 'painted p90'],
-      widths));
+  const heading = measures.flatMap((m) => [`${m} median`, `${m} p90`]);
+  console.log(formatRow(['figure', 'instances', ...heading], widths));
   for (const {name, instances, samples} of rows) {
-    const drawn = samples.map((s) => s.drawn);
-    const painted = samples.map((s) => s.painted);
-    const cells = [name, instances, ms(percentile(drawn, 0.5)), ms(percentile(drawn, 0.9))];
-    cells.push(ms(percentile(painted, 0.5)), ms(percentile(painted, 0.9)));
-    console.log(formatRow(cells, widths));
+    const cells = measures.flatMap((m) => {
+      const values = samples.map((sample) => sample[m]);
+      return [ms(percentile(values, 0.5)), ms(percentile(values, 0.9))];
+    });
+    console.log(formatRow([name, instances, ...cells], widths));
   }
 }
 

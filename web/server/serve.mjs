@@ -170,6 +170,9 @@ export async function startServer({root = DEFAULT_ROOT, port = DEFAULT_PORT} = {
     server.once('error', (error) => reject(new Error(listenFailure(error, port))));
     server.listen(port, HOST, resolve);
   });
+  // A connection that fails later (a client gone, too many open files) is
+  // that connection's end, never the server's.
+  server.on('error', (error) => console.error(`serve.mjs: ${error.message}`));
   const url = `http://${HOST}:${server.address().port}/`;
   const close = () => new Promise((resolve) => {
     server.close(() => resolve());

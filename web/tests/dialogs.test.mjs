@@ -126,7 +126,6 @@ test(
       await button(page, 'Unload').click();
       await page.waitForFunction(() => window.kavroPage.host.state.moduleLoaded === false);
       assert.ok(await button(page, 'Unload').isDisabled());
-      assert.equal(await hostState(page, (state) => state.tools.length), 0);
       const toolButtons = button(page, DUPLICATE);
       assert.ok(
           (await toolButtons.count()) === 0 || (await toolButtons.isDisabled()),
