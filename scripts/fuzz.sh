@@ -17,10 +17,11 @@ set -uo pipefail
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$KAVRO_ROOT" || exit 1
 
-targets=(script_reader path_data resources messages)
+targets=(script_reader path_data resources svg_import messages)
 # Longest input each target takes: a script, path data, a module's whole
 # .res data, a message sequence.
-declare -A max_len=([script_reader]=4096 [path_data]=512 [resources]=20000 [messages]=512)
+declare -A max_len=([script_reader]=4096 [path_data]=512 [resources]=20000 [svg_import]=4096
+  [messages]=512)
 
 work="$KAVRO_ROOT/build-fuzz/fuzz-runs"
 if [[ "${1:-}" == "--work" ]]; then
