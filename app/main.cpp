@@ -9,6 +9,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/demo_script.h"
@@ -40,10 +41,11 @@ constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitHostErrors = 3;
 
-// Scripts are small (the demo gallery is 5 KB); the bound keeps a wrong
-// file, or a FIFO that never ends, from filling the memory.
-constexpr std::size_t kMaxScriptBytes = std::size_t{16} << 20;
-constexpr const char *kMaxScriptSize = "16 MiB";
+// Scripts are small (the demo gallery is 5 KB), and so are the SVG files
+// they name; the bound keeps a wrong file, or a FIFO that never ends, from
+// filling the memory.
+constexpr std::size_t kMaxInputBytes = std::size_t{16} << 20;
+constexpr const char *kMaxInputSize = "16 MiB";
 
 // Every error line of the command: names and texts in it come from the
 // user, so control bytes and stray bytes are escaped to keep it one line.
@@ -119,9 +121,10 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
       ->type_name("FOLDER");
 }
 
-// A script is read from a file or a FIFO (a shell's "<(...)"), never from
-// a device, and never past kMaxScriptBytes.
-void CheckScriptFileType(const fs::path &path) {
+// A script, and an SVG file it names, is read from a file or a FIFO (a
+// shell's "<(...)"), never from a device, and never past kMaxInputBytes.
+// `kind` names what the file should be in errors: "a script".
+void CheckInputFileType(const fs::path &path, const std::string &kind) {
   std::error_code error;
   switch (fs::status(path, error).type()) {
     case fs::file_type::regular:
@@ -130,32 +133,52 @@ void CheckScriptFileType(const fs::path &path) {
     case fs::file_type::not_found:
       throw ScriptError("", "no such file");
     case fs::file_type::directory:
-      throw ScriptError("", "is a folder, not a script");
+      throw ScriptError("", "is a folder, not " + kind);
     case fs::file_type::character:
     case fs::file_type::block:
-      throw ScriptError("", "is a device, not a script");
+      throw ScriptError("", "is a device, not " + kind);
     case fs::file_type::none:
       throw ScriptError("", "cannot be read: " + error.message());
     default:
-      throw ScriptError("", "is a special file, not a script");
+      throw ScriptError("", "is a special file, not " + kind);
   }
 }
 
-std::string ReadScriptFile(const fs::path &path) {
-  CheckScriptFileType(path);
+std::string ReadInputFile(const fs::path &path, const std::string &kind) {
+  CheckInputFileType(path, kind);
   std::ifstream in(path, std::ios::binary);
   if (!in.is_open()) throw ScriptError("", "cannot be read");
   std::string text;
   std::vector<char> buffer(std::size_t{1} << 16);
   while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
     text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxScriptBytes) {
+    if (text.size() > kMaxInputBytes) {
       throw ScriptError(
-          "", std::string("is larger than ") + kMaxScriptSize + ", more than a script may be");
+          "", std::string("is larger than ") + kMaxInputSize + ", more than " + kind + " may be");
     }
   }
   if (in.bad()) throw ScriptError("", "cannot be read");
   return text;
+}
+
+// The folder a script's SVG files are named relative to: the script's own,
+// unless the script comes from a stream (a FIFO, standard input or another
+// descriptor), which has no folder: then the working folder.
+fs::path SvgFolder(const fs::path &script) {
+  std::error_code error;
+  const std::string text = script.generic_string();
+  const bool stream =
+      fs::is_fifo(script, error) || text.rfind("/dev/", 0) == 0 || text.rfind("/proc/", 0) == 0;
+  return stream ? fs::path() : script.parent_path();
+}
+
+// Reads a script's text and the SVG files it names, relative to `svgFolder`.
+Script ReadScript(std::string_view text, const fs::path &svgFolder) {
+  Script script = kavro::app::ParseScript(text);
+  kavro::app::ImportSvgSymbols(script, [&](const std::string &file) {
+    return ReadInputFile(svgFolder / file, "an SVG file");
+  });
+  return script;
 }
 
 // The files a run writes, with what the run made; without it, their names
@@ -253,7 +276,7 @@ int Guarded(const std::string &scriptName, Body &&body) {
 int RunCommand(const std::string &scriptPath, const PlayArguments &arguments) {
   return Guarded(scriptPath, [&] {
     CheckOutputPaths(arguments, scriptPath);
-    Script script = kavro::app::ParseScript(ReadScriptFile(scriptPath));
+    Script script = ReadScript(ReadInputFile(scriptPath, "a script"), SvgFolder(scriptPath));
     return Play(script, arguments);
   });
 }
@@ -266,7 +289,7 @@ int DemoCommand(const PlayArguments &arguments, bool printScript) {
   return Guarded("demo script", [&] {
     CheckOutputPaths(arguments, "");
     const bool quiet = StandardOutputCarriesAFile(arguments);
-    Script script = kavro::app::ParseScript(kavro::app::DemoScript());
+    Script script = ReadScript(kavro::app::DemoScript(), fs::path());
     const int code = Play(script, arguments);
     if (!quiet) std::cout << "drew " << arguments.svg << "\n";
     return code;
@@ -303,7 +326,8 @@ int InfoCommand(const std::string &module) {
 
 constexpr const char *kScriptSummary =
     "A script is a JSON object (docs/script-format.md):\n"
-    "  {\"symbols\": [built-in name or {\"name\", \"path\", \"fill\"}, ...], \"selected\": name,\n"
+    "  {\"symbols\": [built-in name, {\"name\", \"path\", \"fill\"} or {\"name\", \"svg\": FILE},\n"
+    "   ...], \"selected\": name,\n"
     "   \"random\": {\"seed\": N} or {\"sequence\": [r, ...]},\n"
     "   \"messages\": [{\"message\": name, ...}, ...], \"captions\": [{\"at\", \"text\"}, ...]}\n"
     "Messages sent to the module: startup, shutdown, about, unload, reload, mouse_down, drag,\n"

@@ -91,7 +91,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "messages[0]: unknown message \"\\u001b[2J\\u202E\" (messages: startup, "
                   "shutdown, about, unload, reload, mouse_down, drag, mouse_up, stroke, select, "
                   "deselect, track_cursor, edit_options, raw, fault, clear_faults, settings, "
-                  "select_symbol, undo, redo)"},
+                  "select_symbol, add_symbol, undo, redo)"},
         BadScript{"long_unclosed_text",
                   "{\"messages\": [], \"comment\": \"" + std::string(100000, 'x'),
                   "line 1, column 100030: invalid JSON: syntax error while parsing value - "
@@ -105,7 +105,7 @@ INSTANTIATE_TEST_SUITE_P(
                   "messages[0]: unknown message \"drgg\" (messages: startup, shutdown, about, "
                   "unload, reload, mouse_down, drag, mouse_up, stroke, select, deselect, "
                   "track_cursor, edit_options, raw, fault, clear_faults, settings, "
-                  "select_symbol, undo, redo)"},
+                  "select_symbol, add_symbol, undo, redo)"},
         BadScript{"message_not_object", WithMessages(R"("startup")"),
                   "messages[0]: a message must be an object like {\"message\": \"startup\"}"},
         BadScript{"no_message_name", WithMessages(R"({"tool": "Drag"})"),
@@ -432,6 +432,97 @@ TEST(KavroProgram, ReadsAScriptFromAFifo) {
   const KavroRun run = folder.Run("run script --json dump.json");
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(folder.Read("dump.json").rfind("{", 0), 0u);
+}
+
+// A leaf of two shapes, 20 by 10, y down as SVG has it.
+constexpr const char *kLeafSvg =
+    "<svg xmlns='http://www.w3.org/2000/svg'>\n"
+    "<g fill='#2a7'><path d='M 0 0 H 20 V 10 Z'/><circle cx='5' cy='5' r='1' fill='#fff'/></g>\n"
+    "</svg>\n";
+
+// A script that places one instance of the SVG file `svg` as the symbol "leaf".
+std::string DrawsSvgSymbol(const std::string &svg) {
+  return R"({"symbols": [{"name": "leaf", "svg": ")" + svg + R"("}], "selected": "leaf",
+             "messages": [{"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [60, 0]]}]})";
+}
+
+TEST(KavroProgram, DrawsASymbolReadFromAnSvgFileBesideTheScript) {
+  KavroFolder folder;
+  std::filesystem::create_directory(folder.Path("art"));
+  folder.Write("art/leaf.svg", kLeafSvg);
+  folder.Write("art/script.json", DrawsSvgSymbol("leaf.svg"));
+  const KavroRun run = folder.Run("run art/script.json --json dump.json --svg out.svg");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  const std::string dump = folder.Read("dump.json");
+  EXPECT_NE(dump.find(R"("path": "M 0 0 L 20 0 L 20 -10 Z", "fill": "#22aa77")"), std::string::npos)
+      << dump;
+  EXPECT_NE(dump.find(R"("bounds": [0, 0, 20, -10])"), std::string::npos) << dump;
+  EXPECT_NE(folder.Read("out.svg").find("<use"), std::string::npos);
+}
+
+TEST(KavroProgram, ScriptFromStandardInputNamesSvgFilesFromTheWorkingFolder) {
+  KavroFolder folder;
+  std::filesystem::create_directory(folder.Path("art"));
+  folder.Write("leaf.svg", kLeafSvg);
+  folder.Write("art/script.json", DrawsSvgSymbol("leaf.svg"));
+  const KavroRun run = folder.Run("run /dev/stdin --json dump.json < art/script.json");
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_NE(folder.Read("dump.json").find("M 0 0 L 20 0 L 20 -10 Z"), std::string::npos);
+}
+
+struct BadSvg {
+  const char *name;
+  std::string file;   // what the script names
+  std::string svg;    // written as "leaf.svg" when not empty
+  std::string error;  // the line after "kavro: script.json: symbols[0]: "
+};
+
+void PrintTo(const BadSvg &bad, std::ostream *out) { *out << bad.name; }
+
+class BadSvgTest : public ::testing::TestWithParam<BadSvg> {};
+
+TEST_P(BadSvgTest, OneLineNamingTheFileAndTheElementExitTwoAndNoOutput) {
+  KavroFolder folder;
+  folder.Write("script.json", DrawsSvgSymbol(GetParam().file));
+  if (!GetParam().svg.empty()) folder.Write("leaf.svg", GetParam().svg);
+  const std::vector<std::string> before = folder.Files();
+  const KavroRun run = folder.Run("run script.json --svg out.svg --json out.json");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, "kavro: script.json: symbols[0]: " + GetParam().error + "\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(folder.Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Svg, BadSvgTest,
+    ::testing::Values(
+        BadSvg{"unsupported_element", "leaf.svg",
+               "<svg xmlns='http://www.w3.org/2000/svg'>\n<text>leaf</text></svg>",
+               "leaf.svg: <text> at line 2 is not supported (paths, rects, circles, ellipses, "
+               "polygons and polylines with fills are)"},
+        BadSvg{
+            "stroke", "leaf.svg",
+            "<svg xmlns='http://www.w3.org/2000/svg'><path d='M 0 0 H 1 V 1' stroke='red'/></svg>",
+            "leaf.svg: <path> at line 1 has a stroke (red), which is not supported: shapes are "
+            "filled, never stroked"},
+        BadSvg{"not_xml", "leaf.svg", "<svg><g></svg>",
+               "leaf.svg: line 1, column 14: not well-formed XML: invalid closing tag name"},
+        BadSvg{"no_shapes", "leaf.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>",
+               "leaf.svg: has no shapes"},
+        BadSvg{"missing", "nowhere.svg", "", "nowhere.svg: no such file"},
+        BadSvg{"folder", ".", "", ".: is a folder, not an SVG file"},
+        BadSvg{"device", "/dev/zero", "", "/dev/zero: is a device, not an SVG file"}));
+
+TEST(KavroProgram, RefusesAnSvgFilePastTheSizeOfAnyScript) {
+  KavroFolder folder;
+  folder.Write("script.json", DrawsSvgSymbol("big.svg"));
+  folder.Write("big.svg", std::string((16 << 20) + 1, ' '));
+  const KavroRun run = folder.Run("run script.json --svg out.svg");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err,
+            "kavro: script.json: symbols[0]: big.svg: is larger than 16 MiB, more than an SVG "
+            "file may be\n");
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"big.svg", "script.json"}));
 }
 
 // Today's outputs are checked whole before the first one is put in place.

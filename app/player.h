@@ -6,21 +6,15 @@
 #include <cstdint>
 #include <filesystem>
 #include <optional>
-#include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "app/dialog_pictures.h"
 #include "app/script.h"
+#include "app/session.h"
 #include "host/host.h"
 
 namespace kavro::app {
-
-// The module file cannot be loaded.
-class ModuleError : public std::runtime_error {
- public:
-  using std::runtime_error::runtime_error;
-};
 
 // Checks what only a host with the module can check, in a host of its own
 // that is gone before the script runs: the symbols' path data, the tools the
@@ -28,13 +22,6 @@ class ModuleError : public std::runtime_error {
 // against the tools they belong to. Fills in each message's toolPosition and
 // writes. Throws ScriptError, or ModuleError.
 void CheckAgainstModule(Script &script, const std::filesystem::path &module);
-
-struct PlayOptions {
-  std::filesystem::path module;
-  std::optional<uint64_t> seed;                 // replaces the script's "random" when set
-  std::size_t maxArt = host::kDefaultArtLimit;  // the host's art budget
-  bool recordCalls = false;                     // fills PlayOutput::callLog
-};
 
 struct PlayOutput {
   std::string svg;

@@ -89,6 +89,30 @@ TEST_F(PlayerTest, DuplicateStrokeFillsTheGridBetweenTheTwoPoints) {
   }
 }
 
+TEST_F(PlayerTest, AnAddedSymbolCanBeSelectedAndDrawnByTheMessagesAfterIt) {
+  const Json dump = Play(R"({"symbols": ["arrow"], "selected": "arrow", "messages": [
+    {"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [30, 10]]},
+    {"message": "add_symbol", "symbol": {"name": "sq", "path": "M -5 -5 L 5 -5 L 5 5 L -5 5 Z"}},
+    {"message": "select_symbol", "symbol": "sq"},
+    {"message": "stroke", "tool": "Duplicate", "path": [[0, 100], [30, 110]]}]})");
+  ASSERT_EQ(dump["symbols"].size(), 2u);
+  EXPECT_EQ(dump["symbols"][1]["name"], "sq");
+  std::vector<std::string> drawn;
+  for (const Json &art : dump["layers"][0]["art"]) drawn.push_back(art["symbol"]);
+  ASSERT_FALSE(drawn.empty());
+  EXPECT_EQ(drawn.front(), "arrow");
+  EXPECT_EQ(drawn.back(), "sq");
+  EXPECT_EQ(MessagesOf(dump).size(), 2u * 3u + 2u);  // the strokes and the implied start and end
+
+  // A symbol the host refuses stops the script before it runs.
+  folder_.Write("bad.json", R"({"messages": [
+    {"message": "add_symbol", "symbol": {"name": "bad", "path": "M 0 0 X"}}]})");
+  const KavroRun run = folder_.Run("run bad.json --json bad-dump.json");
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_NE(run.err.find("messages[0] (add_symbol).symbol: "), std::string::npos) << run.err;
+  EXPECT_FALSE(folder_.Exists("bad-dump.json"));
+}
+
 TEST_F(PlayerTest, UndoAndRedoTakeWholeStrokesBackAndPutThemAgain) {
   const std::string grid =
       R"({"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [30, 10], [100, 50]]})";

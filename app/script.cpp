@@ -8,7 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include "app/settings_fields.h"
+#include "host/host_error.h"
 #include "host/safe_text.h"
+#include "host/svg_import.h"
 
 namespace kavro::app {
 namespace {
@@ -43,6 +45,7 @@ const std::vector<MessageType> &MessageTypes() {
       {K::ClearFaults, "clear_faults", {}},
       {K::Settings, "settings", {"tool", "values"}},
       {K::SelectSymbol, "select_symbol", {"symbol"}},
+      {K::AddSymbol, "add_symbol", {"symbol"}},
       {K::Undo, "undo", {}},
       {K::Redo, "redo", {}},
   };
@@ -369,6 +372,23 @@ void ReadDialogActions(const Json &entry, ScriptMessage &message, const std::str
   }
 }
 
+ScriptSymbol ReadSymbol(const Json &entry, const std::string &where);
+
+// A symbol added to the palette by a message: a name no symbol has yet.
+ScriptSymbol ReadAddedSymbol(const Json &entry, const std::vector<ScriptSymbol> &symbols,
+                             const std::string &where) {
+  ScriptSymbol symbol = ReadSymbol(Required(entry, "symbol", where, "a symbol, as in \"symbols\""),
+                                   where + ".symbol");
+  const bool taken = std::any_of(symbols.begin(), symbols.end(), [&](const ScriptSymbol &known) {
+    return known.name == symbol.name;
+  });
+  if (taken) {
+    throw ScriptError(where,
+                      "the palette already has a symbol named " + QuotedForError(symbol.name));
+  }
+  return symbol;
+}
+
 ScriptMessage ReadMessage(const Json &entry, std::size_t index,
                           const std::vector<ScriptSymbol> &symbols) {
   const std::string position = "messages[" + std::to_string(index) + "]";
@@ -412,6 +432,9 @@ ScriptMessage ReadMessage(const Json &entry, std::size_t index,
     case MessageKind::SelectSymbol:
       message.symbol = ReadSelection(Required(entry, "symbol", where, "a symbol name or null"),
                                      symbols, where, "symbol");
+      break;
+    case MessageKind::AddSymbol:
+      message.addedSymbol = ReadAddedSymbol(entry, symbols, where);
       break;
     default:
       if (message.IsToolMessage()) ReadToolFields(entry, message, where);
@@ -464,17 +487,28 @@ ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
       throw ScriptError(where, "unknown built-in symbol " + QuotedForError(name) +
                                    " (built-ins: " + Joined(builtins) + ")");
     }
-    return ScriptSymbol{name, true, {}};
+    return ScriptSymbol{name, true, {}, {}};
   }
   if (!entry.is_object()) {
     throw ScriptError(where, "a symbol is a built-in name or {\"name\", \"path\", \"fill\"}");
   }
-  RejectUnknownFields(entry, {"name", "path", "fill", "shapes"}, where);
+  RejectUnknownFields(entry, {"name", "path", "fill", "shapes", "svg"}, where);
   const Json *name = Field(entry, "name");
   if (name == nullptr || !name->is_string() || name->get<std::string>().empty()) {
     throw ScriptError(where, "\"name\" must be a non-empty string");
   }
-  ScriptSymbol symbol{name->get<std::string>(), false, {}};
+  ScriptSymbol symbol{name->get<std::string>(), false, {}, {}};
+  if (const Json *svg = Field(entry, "svg")) {
+    if (Field(entry, "path") != nullptr || Field(entry, "fill") != nullptr ||
+        Field(entry, "shapes") != nullptr) {
+      throw ScriptError(where, "give \"svg\" alone, without \"path\", \"fill\" or \"shapes\"");
+    }
+    if (!svg->is_string() || svg->get<std::string>().empty()) {
+      throw ScriptError(where, "\"svg\" must be the name of an SVG file");
+    }
+    symbol.svgFile = svg->get<std::string>();
+    return symbol;
+  }
   const Json *shapes = Field(entry, "shapes");
   if (shapes == nullptr) {
     symbol.art.push_back(ReadShape(entry, where, ""));
@@ -562,67 +596,15 @@ std::vector<host::Caption> ReadCaptions(const Json &value) {
   return captions;
 }
 
-// The module can be unloaded and reloaded by the script; only a loaded
-// module can be sent a message.
+// The module can be unloaded and reloaded by the script, and a script
+// without a "startup" must end with it loaded, for the implied "shutdown".
 void CheckModuleSequence(const Script &script) {
-  bool loaded = true;
-  for (const ScriptMessage &message : script.messages) {
-    switch (message.kind) {
-      case MessageKind::Fault:
-      case MessageKind::ClearFaults:
-      case MessageKind::Settings:
-      case MessageKind::SelectSymbol:
-      case MessageKind::Undo:
-      case MessageKind::Redo:
-        break;
-      case MessageKind::Unload:
-        if (!loaded) throw ScriptError(message.Label(), "the module is already unloaded");
-        loaded = false;
-        break;
-      case MessageKind::Reload:
-        if (loaded) {
-          throw ScriptError(message.Label(),
-                            "the module is loaded: \"reload\" follows an \"unload\"");
-        }
-        loaded = true;
-        break;
-      default:
-        if (!loaded) {
-          throw ScriptError(message.Label(), "the module is unloaded here: send \"reload\" first");
-        }
-    }
-  }
-  if (!loaded && script.ImpliesStartup()) {
+  MessageSequence sequence;
+  for (const ScriptMessage &message : script.messages) sequence.Advance(message);
+  if (!sequence.ModuleLoaded() && script.ImpliesStartup()) {
     throw ScriptError("",
                       "the script ends with the module unloaded, but the implied \"shutdown\" "
                       "must be sent to it: end with \"reload\"");
-  }
-}
-
-// The history of strokes is the host's: it takes back whole strokes only, so
-// an undo or a redo may not come between a mouse_down and its mouse_up.
-void CheckHistoryBetweenStrokes(const Script &script) {
-  const ScriptMessage *runningFrom = nullptr;  // the mouse_down of the running stroke
-  for (const ScriptMessage &message : script.messages) {
-    switch (message.kind) {
-      case MessageKind::MouseDown:
-        runningFrom = &message;
-        break;
-      case MessageKind::MouseUp:
-      case MessageKind::Stroke:
-        runningFrom = nullptr;
-        break;
-      case MessageKind::Undo:
-      case MessageKind::Redo:
-        if (runningFrom != nullptr) {
-          throw ScriptError(message.Label(), "a stroke is running here (" + runningFrom->Label() +
-                                                 " has no mouse_up before it): undo and redo "
-                                                 "take back whole strokes only");
-        }
-        break;
-      default:
-        break;
-    }
   }
 }
 
@@ -827,6 +809,64 @@ bool Script::NamesTools() const {
                      [](const ScriptMessage &message) { return message.tool.has_value(); });
 }
 
+void MessageSequence::Advance(const ScriptMessage &message) {
+  CheckModule(message);
+  CheckHistory(message);
+}
+
+// Only a loaded module can be sent a message.
+void MessageSequence::CheckModule(const ScriptMessage &message) {
+  switch (message.kind) {
+    case MessageKind::Fault:
+    case MessageKind::ClearFaults:
+    case MessageKind::Settings:
+    case MessageKind::SelectSymbol:
+    case MessageKind::AddSymbol:
+    case MessageKind::Undo:
+    case MessageKind::Redo:
+      return;
+    case MessageKind::Unload:
+      if (!loaded_) throw ScriptError(message.Label(), "the module is already unloaded");
+      loaded_ = false;
+      return;
+    case MessageKind::Reload:
+      if (loaded_) {
+        throw ScriptError(message.Label(),
+                          "the module is loaded: \"reload\" follows an \"unload\"");
+      }
+      loaded_ = true;
+      return;
+    default:
+      if (!loaded_) {
+        throw ScriptError(message.Label(), "the module is unloaded here: send \"reload\" first");
+      }
+  }
+}
+
+// The history of strokes is the host's: it takes back whole strokes only, so
+// an undo or a redo may not come between a mouse_down and its mouse_up.
+void MessageSequence::CheckHistory(const ScriptMessage &message) {
+  switch (message.kind) {
+    case MessageKind::MouseDown:
+      runningFrom_ = message.Label();
+      return;
+    case MessageKind::MouseUp:
+    case MessageKind::Stroke:
+      runningFrom_.reset();
+      return;
+    case MessageKind::Undo:
+    case MessageKind::Redo:
+      if (runningFrom_) {
+        throw ScriptError(message.Label(), "a stroke is running here (" + *runningFrom_ +
+                                               " has no mouse_up before it): undo and redo "
+                                               "take back whole strokes only");
+      }
+      return;
+    default:
+      return;
+  }
+}
+
 Script ParseScript(std::string_view text) {
   const Json root = ParseJson(text);
   if (!root.is_object()) throw ScriptError("", "a script must be a JSON object");
@@ -842,13 +882,53 @@ Script ParseScript(std::string_view text) {
   if (messages == nullptr || !messages->is_array()) {
     throw ScriptError("", "\"messages\" must be a list of messages");
   }
+  // The palette as each message finds it: add_symbol makes it grow.
+  std::vector<ScriptSymbol> palette = script.symbols;
   for (std::size_t i = 0; i < messages->size(); ++i) {
-    script.messages.push_back(ReadMessage((*messages)[i], i, script.symbols));
+    script.messages.push_back(ReadMessage((*messages)[i], i, palette));
+    if (script.messages.back().addedSymbol) palette.push_back(*script.messages.back().addedSymbol);
   }
   if (const Json *captions = Field(root, "captions")) script.captions = ReadCaptions(*captions);
   CheckModuleSequence(script);
-  CheckHistoryBetweenStrokes(script);
   return script;
+}
+
+ScriptMessage ParseMessage(std::string_view text, std::size_t index,
+                           const std::vector<ScriptSymbol> &symbols) {
+  return ReadMessage(ParseJson(text), index, symbols);
+}
+
+host::DialogAction ParseDialogAction(std::string_view text, const std::string &where) {
+  return ReadDialogAction(ParseJson(text), where);
+}
+
+namespace {
+
+void ImportSvgSymbol(ScriptSymbol &symbol, const std::string &where, const ScriptFileReader &read) {
+  if (symbol.svgFile.empty()) return;
+  std::string text;
+  try {
+    text = read(symbol.svgFile);
+  } catch (const ScriptError &error) {
+    throw ScriptError(where, symbol.svgFile + ": " + error.what());
+  }
+  try {
+    symbol.art = host::ImportSvg(text, symbol.svgFile);
+  } catch (const host::HostError &error) {
+    throw ScriptError(where, error.what());
+  }
+}
+
+}  // namespace
+
+void ImportSvgSymbols(Script &script, const ScriptFileReader &read) {
+  for (std::size_t i = 0; i < script.symbols.size(); ++i) {
+    ImportSvgSymbol(script.symbols[i], "symbols[" + std::to_string(i) + "]", read);
+  }
+  for (ScriptMessage &message : script.messages) {
+    if (message.addedSymbol)
+      ImportSvgSymbol(*message.addedSymbol, message.Label() + ".symbol", read);
+  }
 }
 
 }  // namespace kavro::app

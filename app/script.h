@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -52,6 +53,7 @@ enum class MessageKind {
   SelectSymbol,
   Undo,
   Redo,
+  AddSymbol,
 };
 
 // The name a script gives the message ("mouse_down"); also its name in the
@@ -77,6 +79,13 @@ struct SlotWrite {
   uint32_t bits;
 };
 
+struct ScriptSymbol {
+  std::string name;
+  bool builtin = false;
+  std::vector<host::PathShape> art;  // for a symbol the script draws itself
+  std::string svgFile;               // an SVG file to read the art from, as the script names it
+};
+
 struct ScriptMessage {
   MessageKind kind = MessageKind::Startup;
   std::size_t index = 0;  // position in "messages"
@@ -88,7 +97,8 @@ struct ScriptMessage {
   std::string selector;
   host::Fault fault;
   std::vector<SettingValue> settings;
-  std::string symbol;  // select_symbol; empty: none
+  std::string symbol;                       // select_symbol; empty: none
+  std::optional<ScriptSymbol> addedSymbol;  // add_symbol
   // The user's actions in the dialogs the message opens (edit_options, about).
   std::vector<host::DialogAction> dialog;
 
@@ -101,12 +111,6 @@ struct ScriptMessage {
   std::string Label() const;
   // Whether the message goes to the plug-in as an "AI Tool" message.
   bool IsToolMessage() const;
-};
-
-struct ScriptSymbol {
-  std::string name;
-  bool builtin = false;
-  std::vector<host::PathShape> art;  // for a symbol the script draws itself
 };
 
 struct Script {
@@ -122,9 +126,50 @@ struct Script {
   bool NamesTools() const;
 };
 
+// The checks across a script's messages, followed message by message: only
+// a loaded module is sent messages, "unload" and "reload" alternate, and
+// undo and redo come between strokes.
+class MessageSequence {
+ public:
+  // Checks that `message` may come next, and takes it; throws ScriptError
+  // naming it when it may not (and then takes nothing).
+  void Advance(const ScriptMessage &message);
+  bool ModuleLoaded() const { return loaded_; }
+  bool StrokeRunning() const { return runningFrom_.has_value(); }
+
+ private:
+  void CheckModule(const ScriptMessage &message);
+  void CheckHistory(const ScriptMessage &message);
+
+  bool loaded_ = true;
+  std::optional<std::string> runningFrom_;  // the running stroke's mouse_down
+};
+
 // Reads a script from its JSON text and checks everything that needs no
 // host: JSON syntax, fields and their types, ranges, names of messages,
 // built-in symbols and host operations. Throws ScriptError.
 Script ParseScript(std::string_view text);
+
+// One message, read from its JSON text as ParseScript reads messages[index]
+// of a script whose symbols are `symbols` (those a select_symbol may name).
+// The checks across messages (a module unloaded, a running stroke) are the
+// caller's. Throws ScriptError.
+ScriptMessage ParseMessage(std::string_view text, std::size_t index,
+                           const std::vector<ScriptSymbol> &symbols);
+
+// One action of a dialog list, read from its JSON text; `where` names it in
+// errors. Throws ScriptError.
+host::DialogAction ParseDialogAction(std::string_view text, const std::string &where);
+
+// Gives the text of a file a script names, by the name the script gives it.
+// Throws ScriptError without a place for a file that cannot be read.
+using ScriptFileReader = std::function<std::string(const std::string &file)>;
+
+// Reads the art of the script's SVG symbols (their `svgFile`, in "symbols"
+// and in add_symbol messages) with the host's SVG importer, from the files
+// `read` gives. A file that cannot be read or
+// imported is a ScriptError naming the symbol, the file and what is wrong
+// ("symbols[2]: leaf.svg: <text> at line 12 is not supported ...").
+void ImportSvgSymbols(Script &script, const ScriptFileReader &read);
 
 }  // namespace kavro::app

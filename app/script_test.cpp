@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <string>
 #include <variant>
+#include <vector>
 
 namespace kavro::app {
 namespace {
@@ -175,6 +176,103 @@ TEST(Script, RefusesUndoAndRedoInsideAStroke) {
       EXPECT_STREQ(error.what(), c.error);
     }
   }
+}
+
+// The error of `body`, or "(no error)".
+template <class Body>
+std::string ScriptErrorOf(Body &&body) {
+  try {
+    body();
+  } catch (const ScriptError &error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+TEST(Script, SvgSymbolsAreReadFromTheirFilesAfterParsing) {
+  Script script = ParseScript(R"({"symbols": ["arrow", {"name": "leaf", "svg": "art/leaf.svg"}],
+                                  "messages": []})");
+  ASSERT_EQ(script.symbols.size(), 2u);
+  EXPECT_EQ(script.symbols[1].svgFile, "art/leaf.svg");
+  EXPECT_TRUE(script.symbols[1].art.empty());  // parsing reads no file
+
+  std::vector<std::string> asked;
+  ImportSvgSymbols(script, [&](const std::string &file) {
+    asked.push_back(file);
+    return std::string(
+        "<svg xmlns='http://www.w3.org/2000/svg'><rect width='2' height='1' "
+        "fill='teal'/></svg>");
+  });
+  EXPECT_EQ(asked, std::vector<std::string>{"art/leaf.svg"});
+  ASSERT_EQ(script.symbols[1].art.size(), 1u);
+  EXPECT_EQ(script.symbols[1].art[0].pathData, "M 0 0 L 2 0 L 2 -1 L 0 -1 Z");
+  EXPECT_EQ(script.symbols[1].art[0].fill, "#008080");
+  EXPECT_TRUE(script.symbols[0].builtin);
+}
+
+TEST(Script, AddSymbolGrowsThePaletteForTheMessagesAfterIt) {
+  Script script = ParseScript(R"({"symbols": ["arrow"], "messages": [
+    {"message": "add_symbol", "symbol": {"name": "kite", "svg": "kite.svg"}},
+    {"message": "select_symbol", "symbol": "kite"},
+    {"message": "add_symbol", "symbol": "leaf"}]})");
+  ASSERT_EQ(script.messages.size(), 3u);
+  ASSERT_TRUE(script.messages[0].addedSymbol.has_value());
+  EXPECT_EQ(script.messages[0].addedSymbol->svgFile, "kite.svg");
+  EXPECT_EQ(script.messages[1].symbol, "kite");
+  EXPECT_TRUE(script.messages[2].addedSymbol->builtin);
+  EXPECT_EQ(script.symbols.size(), 1u);  // the palette the document starts with
+
+  std::vector<std::string> asked;
+  ImportSvgSymbols(script, [&](const std::string &file) {
+    asked.push_back(file);
+    return std::string("<svg xmlns='http://www.w3.org/2000/svg'><circle r='1'/></svg>");
+  });
+  EXPECT_EQ(asked, std::vector<std::string>{"kite.svg"});
+  EXPECT_FALSE(script.messages[0].addedSymbol->art.empty());
+
+  EXPECT_EQ(ScriptErrorOf([] {
+              ParseScript(R"({"messages": [{"message": "select_symbol", "symbol": "kite"},
+                {"message": "add_symbol", "symbol": {"name": "kite", "path": "M 0 0 L 1 1 Z"}}]})");
+            }),
+            "messages[0] (select_symbol): \"symbol\" names no symbol of \"symbols\": \"kite\"");
+  EXPECT_EQ(ScriptErrorOf([] {
+              ParseScript(R"({"symbols": ["arrow"],
+                "messages": [{"message": "add_symbol", "symbol": "arrow"}]})");
+            }),
+            "messages[0] (add_symbol): the palette already has a symbol named \"arrow\"");
+  EXPECT_EQ(ScriptErrorOf(
+                [] { ParseScript(R"({"messages": [{"message": "add_symbol", "symbol": 7}]})"); }),
+            "messages[0] (add_symbol).symbol: a symbol is a built-in name or {\"name\", "
+            "\"path\", \"fill\"}");
+}
+
+TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
+  const auto importing = [](const char *svg, const ScriptFileReader &read) {
+    return ScriptErrorOf([&] {
+      Script script = ParseScript(std::string(R"({"symbols": ["arrow", {"name": "leaf", "svg": )") +
+                                  svg + R"(}], "messages": []})");
+      ImportSvgSymbols(script, read);
+    });
+  };
+  const auto gives = [](const std::string &text) {
+    return [text](const std::string &) { return text; };
+  };
+  EXPECT_EQ(
+      importing(R"("leaf.svg")",
+                [](const std::string &) -> std::string { throw ScriptError("", "no such file"); }),
+      "symbols[1]: leaf.svg: no such file");
+  EXPECT_EQ(importing(R"("leaf.svg")", gives("<svg><image/></svg>")),
+            "symbols[1]: leaf.svg: <image> at line 1 is not supported (paths, rects, circles, "
+            "ellipses, polygons and polylines with fills are)");
+  EXPECT_EQ(importing(R"("leaf.svg")", gives("<svg")),
+            "symbols[1]: leaf.svg: line 1, column 5: not well-formed XML: expected >");
+  EXPECT_EQ(importing(R"("")", gives("")), "symbols[1]: \"svg\" must be the name of an SVG file");
+  EXPECT_EQ(importing(R"(7)", gives("")), "symbols[1]: \"svg\" must be the name of an SVG file");
+  EXPECT_EQ(ScriptErrorOf([] {
+              ParseScript(R"({"symbols": [{"name": "leaf", "svg": "a.svg", "fill": "red"}],
+                              "messages": []})");
+            }),
+            "symbols[0]: give \"svg\" alone, without \"path\", \"fill\" or \"shapes\"");
 }
 
 }  // namespace

@@ -28,6 +28,19 @@ function(kavro_wasm_main_program target)
     ${PROJECT_SOURCE_DIR}/cmake/emscripten-node-pre.js)
 endfunction()
 
+# kavro_wasm_worker_program(TARGET): links the web page's host program as the
+# main module, run in a Web Worker: a factory (createKavroPage) that the
+# worker calls, the module file written into its in-memory file system, and
+# the page's requests reaching the functions the program exports.
+function(kavro_wasm_worker_program target)
+  target_link_options(${target} PRIVATE -sMAIN_MODULE=1 -sENVIRONMENT=worker
+    -sMODULARIZE=1 -sEXPORT_NAME=createKavroPage -sALLOW_MEMORY_GROWTH=1
+    -sFORCE_FILESYSTEM=1 -sEXIT_RUNTIME=0
+    "-sEXPORTED_RUNTIME_METHODS=['FS','ccall','UTF8ToString','stringToUTF8','lengthBytesUTF8','HEAPF32']"
+    "SHELL:-Wl,--whole-archive $<TARGET_FILE:kavro_platform> -Wl,--no-whole-archive")
+  set_target_properties(${target} PROPERTIES SUFFIX .js)
+endfunction()
+
 # kavro_wasm_side_module(TARGET RES_FILE): links a MODULE library as a side
 # module, its undefined symbols served by the main program when it is loaded;
 # after each link, puts the compiled resources into it as the custom section the host

@@ -139,7 +139,21 @@ DialogActionsOutcome DialogActionQueue::TakeOutcome(uint64_t faultsFired) {
 
 void DialogActionQueue::Play(OpenDialog &dialog) {
   TakeActions(dialog);
+  if (user_ != nullptr) TakeUserActions(dialog);
   if (!dialog.closedBy) CloseByDefaultButton(dialog);
+  if (user_ != nullptr) user_->Closed(RecordOf(dialog));
+}
+
+void DialogActionQueue::TakeUserActions(OpenDialog &dialog) {
+  while (!dialog.closedBy) {
+    const std::optional<DialogAction> action = user_->NextAction(RecordOf(dialog));
+    if (!action) return;
+    try {
+      TakeAction(dialog, *action);
+    } catch (const ActionError &error) {
+      user_->Refused(error.what());
+    }
+  }
 }
 
 void DialogActionQueue::TakeActions(OpenDialog &dialog) {

@@ -7,6 +7,8 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
+#include <variant>
 #include <vector>
 
 #include "host/dialog_manager.h"
@@ -113,6 +115,74 @@ TEST(DialogActionQueueTest, TellsWhetherAFaultFiredSinceQueued) {
   AddItems(dialog);
   queue.Play(dialog);
   EXPECT_EQ(dialog.closedBy, kCancelItem);
+}
+
+// A user at the screen who answers with a fixed list of actions, then
+// gives up, and remembers the states shown and the close.
+class ScriptedUser final : public DialogUser {
+ public:
+  explicit ScriptedUser(std::vector<DialogAction> answers) : answers_(std::move(answers)) {}
+
+  std::optional<DialogAction> NextAction(const DialogRecord &dialog) override {
+    shown.push_back(dialog);
+    if (next_ == answers_.size()) return std::nullopt;
+    return answers_[next_++];
+  }
+  void Refused(const std::string &reason) override { refusals.push_back(reason); }
+  void Closed(const DialogRecord &dialog) override { closedBy.push_back(dialog.closedBy); }
+
+  std::vector<DialogRecord> shown;
+  std::vector<std::string> refusals;
+  std::vector<int32_t> closedBy;
+
+ private:
+  std::vector<DialogAction> answers_;
+  std::size_t next_ = 0;
+};
+
+bool CheckedIn(const DialogRecord &dialog) {
+  for (const DialogItemRecord &item : dialog.items) {
+    if (item.id == kCheckBox) return std::get<bool>(item.value);
+  }
+  ADD_FAILURE() << "no check box in the record";
+  return false;
+}
+
+TEST(DialogActionQueueTest, TheUserAnswersWhenTheQueuedActionsRunOut) {
+  using Kind = DialogAction::Kind;
+  DialogActionQueue queue;
+  ScriptedUser user({Act(Kind::Press, 99), Act(Kind::Check, kCheckBox), Act(Kind::Press, kOkItem),
+                     Act(Kind::Press, kCancelItem)});
+  queue.SetUser(&user);
+  queue.Queue({Act(Kind::Check, kCheckBox)}, 0);
+  OpenDialog dialog;
+  AddItems(dialog);
+  queue.Play(dialog);
+  EXPECT_EQ(dialog.closedBy, kOkItem);
+  EXPECT_FALSE(dialog.Item(kCheckBox)->checked);  // checked by the queue, unchecked by the user
+  // Shown after the queued check, again after the action it could not take
+  // (item 99), and after its own check; never after OK closed it.
+  ASSERT_EQ(user.shown.size(), 3u);
+  EXPECT_TRUE(CheckedIn(user.shown[0]));
+  EXPECT_TRUE(CheckedIn(user.shown[1]));
+  EXPECT_FALSE(CheckedIn(user.shown[2]));
+  EXPECT_EQ(user.shown[0].closedBy, 0);
+  EXPECT_EQ(user.refusals, std::vector<std::string>{"dialog \"Test\" has no item 99"});
+  EXPECT_EQ(user.closedBy, std::vector<int32_t>{kOkItem});
+  // Only the queued action counts in the outcome.
+  EXPECT_EQ(queue.TakeOutcome(0).taken, 1u);
+}
+
+TEST(DialogActionQueueTest, AUserWhoGivesUpLeavesTheDialogToItsDefaultButton) {
+  DialogActionQueue queue;
+  ScriptedUser user({});
+  queue.SetUser(&user);
+  OpenDialog dialog;
+  AddItems(dialog);
+  queue.Play(dialog);
+  EXPECT_EQ(dialog.closedBy, kCancelItem);
+  EXPECT_EQ(user.shown.size(), 1u);
+  EXPECT_EQ(user.closedBy, std::vector<int32_t>{kCancelItem});
 }
 
 }  // namespace

@@ -101,22 +101,6 @@ DialogItemRecord RecordOf(const OpenDialog &dialog, const DialogItem &item) {
   return record;
 }
 
-DialogRecord RecordOf(const OpenDialog &dialog) {
-  DialogRecord record;
-  record.name = dialog.name;
-  record.frame = dialog.frameId;
-  record.title = dialog.title;
-  record.width = dialog.frame.box.width;
-  record.height = dialog.frame.box.height;
-  if (dialog.frame.fontSize != 0) {
-    record.font = std::to_string(dialog.frame.fontSize) + " " + dialog.frame.fontFace;
-  }
-  record.closedBy = dialog.closedBy.value_or(0);
-  record.snapshots = dialog.snapshots;
-  record.items = RecordItems(dialog);
-  return record;
-}
-
 // Keeps the open-dialog stack right however the run ends.
 class OpenDialogScope {
  public:
@@ -164,6 +148,22 @@ std::vector<DialogItemRecord> RecordItems(const OpenDialog &dialog) {
   std::vector<DialogItemRecord> records;
   for (const auto &item : dialog.items) records.push_back(RecordOf(dialog, *item));
   return records;
+}
+
+DialogRecord RecordOf(const OpenDialog &dialog) {
+  DialogRecord record;
+  record.name = dialog.name;
+  record.frame = dialog.frameId;
+  record.title = dialog.title;
+  record.width = dialog.frame.box.width;
+  record.height = dialog.frame.box.height;
+  if (dialog.frame.fontSize != 0) {
+    record.font = std::to_string(dialog.frame.fontSize) + " " + dialog.frame.fontFace;
+  }
+  record.closedBy = dialog.closedBy.value_or(0);
+  record.snapshots = dialog.snapshots;
+  record.items = RecordItems(dialog);
+  return record;
 }
 
 DialogItem *OpenDialog::Item(int32_t id) const {

@@ -141,6 +141,8 @@ DialogItem *CreateDialogItem(OpenDialog &dialog, int32_t id, const std::string &
 void MakeActive(DialogItem &item);
 // Every item's state as it stands now.
 std::vector<DialogItemRecord> RecordItems(const OpenDialog &dialog);
+// The dialog as it stands now, as its record will show it.
+DialogRecord RecordOf(const OpenDialog &dialog);
 // Hands a notification to the item's notify procedure, or to the default
 // handling when the plug-in installed none.
 void Notify(DialogItem &item, const char *notifierType);

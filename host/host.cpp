@@ -317,6 +317,13 @@ void Host::SelectSymbol(const std::string &name) {
   impl_->selectedSymbol = symbol;
 }
 
+std::string Host::SelectedSymbol() const {
+  return impl_->selectedSymbol == nullptr
+             ? std::string()
+             : impl_->document.Symbols()[static_cast<std::size_t>(impl_->selectedSymbol->index)]
+                   .name;
+}
+
 const std::vector<Symbol> &Host::Symbols() const { return impl_->document.Symbols(); }
 
 std::vector<LayerView> Host::Layers() const { return impl_->document.Views(); }
@@ -379,6 +386,8 @@ DialogActionsOutcome Host::TakeDialogActionsOutcome() {
   return impl_->dialogs.Actions().TakeOutcome(impl_->faults.Fired());
 }
 
+void Host::SetDialogUser(DialogUser *user) { impl_->dialogs.Actions().SetUser(user); }
+
 const std::vector<std::string> &Host::HostErrors() const { return impl_->hostErrors; }
 
 void Host::FinishRun() {
@@ -390,6 +399,16 @@ void Host::FinishRun() {
     h.hostErrors.push_back((block.name ? "block \"" + *block.name + "\"" : std::string("memory")) +
                            " of " + std::to_string(block.size) + " bytes never freed");
   }
+}
+
+const ResourceTable &Host::ModuleResources() const { return impl_->resources; }
+
+std::optional<uint16_t> Host::IconResource(KvIconRef icon) const {
+  const std::vector<Icon> &icons = impl_->icons;
+  if (icon < kFirstIconRef || icon - kFirstIconRef >= icons.size()) return std::nullopt;
+  const Icon &entry = icons[icon - kFirstIconRef];
+  if (entry.type != kResourceIconType) return std::nullopt;
+  return entry.resourceId;
 }
 
 CursorState Host::Cursor() const {

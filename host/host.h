@@ -10,9 +10,11 @@
 #include <cstdint>
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "host/dialog_actions.h"
 #include "host/dialog_records.h"
 #include "host/document.h"
 #include "host/host_error.h"
@@ -20,6 +22,8 @@
 #include "hostapi/kv_message.h"
 
 namespace kavro::host {
+
+class ResourceTable;
 
 struct RegisteredTool {
   std::string title;
@@ -113,6 +117,8 @@ class Host {
   static std::vector<std::string> BuiltinSymbolNames();
   // Selects a palette symbol by name, or none with an empty name.
   void SelectSymbol(const std::string &name);
+  // The selected symbol's name; empty for none.
+  std::string SelectedSymbol() const;
   const std::vector<Symbol> &Symbols() const;
   std::vector<LayerView> Layers() const;  // bottom to top
   int CurrentLayerIndex() const;
@@ -145,12 +151,22 @@ class Host {
   // How the queued actions went, and whether a fault fired since they were
   // queued; clears the queue.
   DialogActionsOutcome TakeDialogActionsOutcome();
+  // A person who answers the dialogs once the queued actions are used up
+  // (host/dialog_actions.h); null, the default, for none: each dialog is
+  // then closed as the queue's rules say. The user must outlive its use.
+  void SetDialogUser(DialogUser *user);
   // Host-side faults of the plug-in: suites still held at the end of a
   // message, releases of suites not held, blocks never freed...
   const std::vector<std::string> &HostErrors() const;
   // Checks for suites still held; adds to HostErrors().
   void FinishRun();
   CursorState Cursor() const;
+  // The resources of the module last loaded (its icons and cursors, for a
+  // front end to show); none before a module is loaded.
+  const ResourceTable &ModuleResources() const;
+  // The icon group resource a tool's icon was loaded from; none for an icon
+  // the module's resources did not have.
+  std::optional<uint16_t> IconResource(KvIconRef icon) const;
 
   struct Impl;
 

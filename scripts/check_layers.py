@@ -19,7 +19,7 @@ import re
 import sys
 
 # The folders that hold the project's C and C++ sources.
-SOURCE_ROOTS = ("portable", "hostapi", "plugin", "host", "app", "bench", "fuzz")
+SOURCE_ROOTS = ("portable", "hostapi", "plugin", "host", "app", "web", "bench", "fuzz")
 SOURCE_SUFFIXES = (".h", ".c", ".cpp", ".cpp.in")
 
 # (layer, path patterns), first match wins: the more particular rows come
@@ -58,6 +58,9 @@ LAYERS = [
     # Tests of the command that check its dump against the module's record.
     ("app tests", ["app/*_test.cpp"]),
     ("app", ["app/*"]),
+    # The web page's host program: a front end like the command, beside it.
+    ("web tests", ["web/bridge/*_test.cpp"]),
+    ("web bridge", ["web/bridge/*"]),
     ("bench", ["bench/*"]),
     ("fuzz", ["fuzz/*"]),
 ]
@@ -88,6 +91,8 @@ ALLOWED = {
     "host tests": ["hostapi"] + HOST,
     "app": ["hostapi", "plugin settings schema"] + HOST,
     "app tests": ["hostapi", "app", "plugin settings schema", "plugin settings record"] + HOST,
+    "web bridge": ["hostapi", "app"] + HOST,
+    "web tests": ["hostapi", "app", "web bridge"] + HOST,
     # The benchmarks set the single-shot figures' parameters in the record,
     # as a debugger would.
     "bench": ["hostapi", "plugin settings schema", "plugin settings record"] + HOST,

@@ -9,6 +9,7 @@ packages=(
   googletest libgtest-dev libgmock-dev       # tests
   libbenchmark-dev                           # benchmarks
   nlohmann-json3-dev libcli11-dev            # JSON output, command line
+  librapidxml-dev                            # reads SVG files (header only, so the WebAssembly build has it too)
   libxml2-dev                                # reads the SVG output back in tests
   llvm                                       # llvm-rc: compiles the module's resources
   binutils                                   # objcopy: puts the resources into the module

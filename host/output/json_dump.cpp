@@ -129,22 +129,24 @@ Json ItemsJson(const std::vector<DialogItemRecord> &items) {
   return list;
 }
 
+Json DialogJson(const DialogRecord &dialog) {
+  Json snapshots = Json::array();
+  for (const DialogSnapshot &snapshot : dialog.snapshots) {
+    snapshots.push_back({{"name", snapshot.name}, {"items", ItemsJson(snapshot.items)}});
+  }
+  return {{"name", dialog.name},
+          {"frame", dialog.frame},
+          {"title", dialog.title},
+          {"size", Json::array({dialog.width, dialog.height})},
+          {"font", dialog.font},
+          {"closed_by", dialog.closedBy},
+          {"snapshots", std::move(snapshots)},
+          {"items", ItemsJson(dialog.items)}};
+}
+
 Json DialogsJson(const DumpState &state) {
   Json dialogs = Json::array();
-  for (const DialogRecord &dialog : state.dialogs) {
-    Json snapshots = Json::array();
-    for (const DialogSnapshot &snapshot : dialog.snapshots) {
-      snapshots.push_back({{"name", snapshot.name}, {"items", ItemsJson(snapshot.items)}});
-    }
-    dialogs.push_back({{"name", dialog.name},
-                       {"frame", dialog.frame},
-                       {"title", dialog.title},
-                       {"size", Json::array({dialog.width, dialog.height})},
-                       {"font", dialog.font},
-                       {"closed_by", dialog.closedBy},
-                       {"snapshots", std::move(snapshots)},
-                       {"items", ItemsJson(dialog.items)}});
-  }
+  for (const DialogRecord &dialog : state.dialogs) dialogs.push_back(DialogJson(dialog));
   return dialogs;
 }
 
@@ -268,6 +270,12 @@ std::string WriteJsonDump(const DumpState &state) {
   std::string out;
   AppendText(out, DumpJson(state), 0);
   out += '\n';
+  return out;
+}
+
+std::string WriteDialogJson(const DialogRecord &dialog) {
+  std::string out;
+  AppendText(out, DialogJson(dialog), 0);
   return out;
 }
 

@@ -56,4 +56,8 @@ struct DumpState {
 // finite cannot be written (HostError).
 std::string WriteJsonDump(const DumpState &state);
 
+// One dialog as an entry of the dump's "dialogs" shows it, with the items
+// as the record holds them (for a front end that draws the dialog live).
+std::string WriteDialogJson(const DialogRecord &dialog);
+
 }  // namespace kavro::host

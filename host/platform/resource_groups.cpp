@@ -57,9 +57,10 @@ std::string ReadPng(std::span<const uint8_t> picture, uint32_t *width, uint32_t 
   return {};
 }
 
-// The size of a bitmap with its masks, checking that the data holds every
-// pixel its header announces; or a problem.
-std::string ReadBitmap(std::span<const uint8_t> bitmap, uint32_t *width, uint32_t *height) {
+// The size and layout of a bitmap with its masks, checking that the data
+// holds every pixel its header announces; or a problem.
+std::string ReadBitmap(std::span<const uint8_t> bitmap, uint32_t *width, uint32_t *height,
+                       BitmapLayout *layout) {
   if (bitmap.size() < kBitmapHeaderSize) return "the bitmap header is cut short";
   const uint32_t headerSize = Dword(bitmap, 0);
   const auto signedWidth = static_cast<int32_t>(Dword(bitmap, 4));
@@ -97,6 +98,9 @@ std::string ReadBitmap(std::span<const uint8_t> bitmap, uint32_t *width, uint32_
            std::to_string(bitCount) + " bits, " + std::to_string(needed) + " bytes, but the " +
            "bitmap has " + std::to_string(bitmap.size());
   }
+  // Every figure is at most `needed`, which fits the data's size.
+  *layout = {bitCount, headerSize, static_cast<size_t>(colours), static_cast<size_t>(colourRow),
+             static_cast<size_t>(maskRow)};
   return {};
 }
 
@@ -120,8 +124,13 @@ std::string ReadImage(const ModuleResources &resources, GroupKind kind, const En
   }
   const bool png = picture.size() >= kPngSignature.size() &&
                    std::equal(kPngSignature.begin(), kPngSignature.end(), picture.begin());
-  const std::string problem = png ? ReadPng(picture, &image->width, &image->height)
-                                  : ReadBitmap(picture, &image->width, &image->height);
+  image->picture = picture;
+  std::string problem;
+  if (png) {
+    problem = ReadPng(picture, &image->width, &image->height);
+  } else {
+    problem = ReadBitmap(picture, &image->width, &image->height, &image->bitmap.emplace());
+  }
   if (!problem.empty()) return problem;
   if (image->width != entry.width || image->height != entry.height) {
     return Size(image->width, image->height) + " pixels, the group says " +

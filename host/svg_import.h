@@ -1,0 +1,40 @@
+// Reads the filled shapes of an SVG document as a symbol's art.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "host/document.h"
+
+namespace kavro::host {
+
+// The most an SVG file may hold: its size (as much as a script), how deep
+// its elements nest, how many elements and attributes it has, and how many
+// shapes and path segments it gives. They keep a hostile file from taking
+// the memory or the stack; real drawings stay far below them.
+inline constexpr std::size_t kMaxSvgBytes = std::size_t{16} << 20;
+inline constexpr std::size_t kMaxSvgNesting = 128;
+inline constexpr std::size_t kMaxSvgElements = 200'000;
+inline constexpr std::size_t kMaxSvgAttributes = 1'000'000;
+inline constexpr std::size_t kMaxSvgShapes = 10'000;
+inline constexpr std::size_t kMaxSvgSegments = 250'000;
+
+// The shapes of an SVG document, in paint order, as the host's path data in
+// document coordinates (SVG's y down turned into the document's y up: each
+// point (x, y) of the file's user space becomes (x, -y)), each with its fill
+// colour, its opacities folded into "#rrggbbaa".
+//
+// Paths, rects, circles, ellipses, polygons and polylines are read, in groups
+// and nested svg elements, with their transforms. What draws nothing is left
+// out (titles, descriptions, metadata, definitions, hidden elements, shapes
+// without fill or area, elements of other XML namespaces). Anything else
+// that would draw (text, images, uses, strokes, gradients, clips, masks,
+// filters, style sheets) is refused. Throws HostError with one line that
+// starts with `origin` and names the element and its line, also for text
+// that is not well-formed XML, a document whose root is no <svg>, one that
+// has no shapes, and one past the limits above.
+std::vector<PathShape> ImportSvg(std::string_view text, const std::string &origin);
+
+}  // namespace kavro::host

@@ -1,0 +1,542 @@
+// The SVG importer: shapes and transforms into the host's path data, fills
+// and their inheritance, the y flip, arcs, refusals and hostile files.
+#include "host/svg_import.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <functional>
+#include <numbers>
+#include <string>
+#include <vector>
+
+#include "host/host.h"
+#include "host/host_error.h"
+#include "host/path_data.h"
+
+namespace kavro::host {
+namespace {
+
+constexpr const char *kOpen = "<svg xmlns=\"http://www.w3.org/2000/svg\">";
+
+// A document around `body`, the body starting on line 2.
+std::string Document(const std::string &body) {
+  return std::string(kOpen) + "\n" + body + "</svg>";
+}
+
+// Names each case of a table after its `name`.
+template <class Case>
+std::string CaseName(const ::testing::TestParamInfo<Case> &test) {
+  return test.param.name;
+}
+
+std::string ErrorOf(const std::string &text) {
+  try {
+    ImportSvg(text, "leaf.svg");
+  } catch (const HostError &error) {
+    return error.what();
+  }
+  return "(no error)";
+}
+
+struct PathCase {
+  const char *name;
+  const char *body;
+  const char *path;
+};
+
+class ElementPaths : public ::testing::TestWithParam<PathCase> {};
+
+TEST_P(ElementPaths, BecomeTheExpectedPathDataWithYUp) {
+  const std::vector<PathShape> shapes = ImportSvg(Document(GetParam().body), "leaf.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].pathData, GetParam().path);
+  EXPECT_NO_THROW(ParsePathData(shapes[0].pathData, "imported"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SvgImport, ElementPaths,
+    ::testing::Values(
+        PathCase{"PathTranslated", "<path d='M 0 0 L 10 0 L 10 10 Z' transform='translate(5,5)'/>",
+                 "M 5 -5 L 15 -5 L 15 -15 Z"},
+        PathCase{"RelativePathMadeAbsolute", "<path d='m 1 1 l 2 0 h 1 v 1 z'/>",
+                 "M 1 -1 L 3 -1 L 4 -1 L 4 -2 Z"},
+        PathCase{"LineAfterCloseStartsAtTheSubpathStart", "<path d='M 0 0 l 10 0 l 0 10 z l 5 5'/>",
+                 "M 0 0 L 10 0 L 10 -10 Z M 0 0 L 5 -5"},
+        PathCase{"SmoothCubicReflectsTheControlPoint",
+                 "<path d='M 0 0 C 0 10 10 10 10 0 S 20 -10 20 0'/>",
+                 "M 0 0 C 0 -10 10 -10 10 0 C 10 10 20 10 20 0"},
+        PathCase{"SmoothQuadraticReflectsTheControlPoint", "<path d='M0,0Q5,10,10,0T20,0'/>",
+                 "M 0 0 Q 5 -10 10 0 Q 15 10 20 0"},
+        PathCase{"ZeroRadiusArcIsALine", "<path d='M 0 0 A 0 5 0 0 1 10 0 V 5'/>",
+                 "M 0 0 L 10 0 L 10 -5"},
+        PathCase{"RectScaled", "<rect x='1' y='2' width='3' height='4' transform='scale(2)'/>",
+                 "M 2 -4 L 8 -4 L 8 -12 L 2 -12 Z"},
+        PathCase{"RectInMillimetres", "<rect width='25.4mm' height='1in'/>",
+                 "M 0 0 L 96 0 L 96 -96 L 0 -96 Z"},
+        PathCase{"PolygonRotated", "<polygon points='0,0 10,0 10,10' transform='rotate(90)'/>",
+                 "M 0 0 L 0 -10 L -10 -10 Z"},
+        PathCase{"PolygonRotatedAboutACentre",
+                 "<polygon points='20,10 30,10 30,20' transform='rotate(90 10 10)'/>",
+                 "M 10 -20 L 10 -30 L 0 -30 Z"},
+        PathCase{"PolylineStaysOpen",
+                 "<polyline points='0 0 10 0 10 10' transform='matrix(1 0 0 1 3 4)'/>",
+                 "M 3 -4 L 13 -4 L 13 -14"},
+        PathCase{"SkewX", "<polygon points='0,0 0,10 1,10' transform='skewX(45)'/>",
+                 "M 0 0 L 10 -10 L 11 -10 Z"},
+        PathCase{"SkewY", "<polygon points='0,0 10,0 10,1' transform='skewY(45)'/>",
+                 "M 0 0 L 10 -10 L 10 -11 Z"},
+        PathCase{"TransformListAppliesRightToLeft",
+                 "<polygon points='1,1 2,1 2,2' transform='translate(10) scale(2)'/>",
+                 "M 12 -2 L 14 -2 L 14 -4 Z"},
+        PathCase{"NestedGroupsCompose",
+                 "<g transform='translate(1,0)'><g transform='scale(2)'>"
+                 "<path d='M 1 1 H 2 V 2 Z'/></g></g>",
+                 "M 3 -2 L 5 -2 L 5 -4 Z"},
+        PathCase{"NestedSvgPlacesItsViewBox",
+                 "<svg x='10' width='20' height='20' viewBox='0 0 10 10'>"
+                 "<path d='M 1 1 H 2 V 2 Z'/></svg>",
+                 "M 12 -2 L 14 -2 L 14 -4 Z"},
+        PathCase{
+            "NestedSvgCentresAMeetFit",
+            "<svg width='40' height='20' viewBox='0 0 10 10'><path d='M 0 0 H 10 V 10 Z'/></svg>",
+            "M 10 0 L 30 0 L 30 -20 Z"},
+        PathCase{"LinkIsAGroup",
+                 "<a href='#x' transform='translate(0 1)'><path d='M 0 0 H 1 V 1 Z'/></a>",
+                 "M 0 -1 L 1 -1 L 1 -2 Z"}),
+    CaseName<PathCase>);
+
+// Every point of the path data, the control points included.
+std::vector<PathSegment> Segments(const PathShape &shape) {
+  return ParsePathData(shape.pathData, "imported");
+}
+
+PathPoint CubicAt(const PathSegment &s, double t) {
+  const double u = 1 - t;
+  const double w0 = u * u * u, w1 = 3 * u * u * t, w2 = 3 * u * t * t, w3 = t * t * t;
+  return {w0 * s.from.x + w1 * s.c1.x + w2 * s.c2.x + w3 * s.to.x,
+          w0 * s.from.y + w1 * s.c1.y + w2 * s.c2.y + w3 * s.to.y};
+}
+
+// Checks that every cubic of `shape`, sampled along its length, lies on the
+// ellipse whose implicit equation `level` gives 1 on.
+void ExpectOnEllipse(const PathShape &shape, const std::function<double(PathPoint)> &level) {
+  const std::vector<PathSegment> segments = Segments(shape);
+  ASSERT_FALSE(segments.empty());
+  for (const PathSegment &segment : segments) {
+    ASSERT_EQ(segment.kind, PathSegment::Kind::Cubic) << shape.pathData;
+    for (const double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+      const PathPoint p = CubicAt(segment, t);
+      EXPECT_NEAR(level(p), 1.0, 1e-3) << "at t=" << t << " of " << shape.pathData;
+    }
+  }
+}
+
+TEST(SvgImport, CircleAndEllipseFollowTheirCurves) {
+  const std::vector<PathShape> shapes =
+      ImportSvg(Document("<circle cx='5' cy='-5' r='10'/><ellipse cx='0' cy='0' rx='20' ry='10' "
+                         "transform='translate(100 0)'/>"),
+                "shapes.svg");
+  ASSERT_EQ(shapes.size(), 2u);
+  // The circle's centre (5, -5) is (5, 5) in the document.
+  ExpectOnEllipse(shapes[0], [](PathPoint p) { return std::hypot(p.x - 5, p.y - 5) / 10; });
+  EXPECT_EQ(Segments(shapes[0]).size(), 4u);
+  EXPECT_EQ(Segments(shapes[0]).front().from.x, 15);
+  ExpectOnEllipse(
+      shapes[1], [](PathPoint p) { return std::pow((p.x - 100) / 20, 2) + std::pow(p.y / 10, 2); });
+}
+
+TEST(SvgImport, ArcsBecomeCubicsOnTheTrueEllipse) {
+  // Half an ellipse turned by 30 degrees, from t = 0 to t = pi of
+  // (20 cos t, 10 sin t) turned, and back by the other half.
+  const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
+  const std::string p1 = std::to_string(20 * c) + " " + std::to_string(20 * s);
+  const std::string p2 = std::to_string(-20 * c) + " " + std::to_string(-20 * s);
+  const std::vector<PathShape> shapes = ImportSvg(
+      Document("<path d='M " + p1 + " A 20 10 30 0 1 " + p2 + " A 20 10 30 0 1 " + p1 + " Z'/>"),
+      "arc.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  ExpectOnEllipse(shapes[0], [&](PathPoint p) {
+    const double x = p.x, y = -p.y;  // back into the file's y down
+    const double u = c * x + s * y, v = -s * x + c * y;
+    return std::pow(u / 20, 2) + std::pow(v / 10, 2);
+  });
+  const std::vector<PathSegment> segments = Segments(shapes[0]);
+  EXPECT_NEAR(segments[1].to.x, -20 * c, 1e-5);
+  EXPECT_NEAR(segments[1].to.y, 20 * s, 1e-5);
+}
+
+TEST(SvgImport, ArcTooSmallForItsEndsGrowsAndPackedFlagsRead) {
+  // Radius 1 cannot span 10 units: it grows to 5, a half circle about (5, 0)
+  // in the file; the flags "10" need no separator.
+  const std::vector<PathShape> shapes =
+      ImportSvg(Document("<path d='M0 0a1 1 0 1010 0'/>"), "arc.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  ExpectOnEllipse(shapes[0], [](PathPoint p) { return std::hypot(p.x - 5, p.y) / 5; });
+  const std::vector<PathSegment> segments = Segments(shapes[0]);
+  EXPECT_DOUBLE_EQ(segments.back().to.x, 10);
+  EXPECT_DOUBLE_EQ(segments.back().to.y, 0);
+  // Sweep 0 runs against the file's angles: through y = +5 in the file,
+  // -5 in the document.
+  EXPECT_NEAR(CubicAt(segments.front(), 1).y, -5, 1e-6);
+}
+
+struct FillCase {
+  const char *name;
+  const char *body;
+  const char *fill;
+};
+
+class Fills : public ::testing::TestWithParam<FillCase> {};
+
+TEST_P(Fills, AreResolvedAndFoldedIntoOneColour) {
+  const std::vector<PathShape> shapes = ImportSvg(Document(GetParam().body), "fills.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].fill, GetParam().fill);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SvgImport, Fills,
+    ::testing::Values(
+        FillCase{"BlackByDefault", "<rect width='1' height='1'/>", "#000000"},
+        FillCase{"KeywordsInAnyCase",
+                 "<path d='M 0 0 H 1 V 1 Z' fill='RED' stroke='None' marker='NONE'/>", "#ff0000"},
+        FillCase{"InheritedFromGroups", "<g fill='#c33'><g><rect width='1' height='1'/></g></g>",
+                 "#cc3333"},
+        FillCase{"OwnFillWins", "<g fill='red'><rect fill='blue' width='1' height='1'/></g>",
+                 "#0000ff"},
+        FillCase{
+            "StyleWinsOverAttribute",
+            "<rect fill='blue' style='fill: rgb(0, 128, 255) !important' width='1' height='1'/>",
+            "#0080ff"},
+        FillCase{"StyleInherited",
+                 "<g style='fill:DarkOliveGreen'><rect width='1' height='1'/></g>", "#556b2f"},
+        FillCase{"ExplicitInherit",
+                 "<g fill='#123456'><rect fill='inherit' width='1' height='1'/></g>", "#123456"},
+        FillCase{"CurrentColour",
+                 "<g color='lime'><rect fill='currentColor' width='1' height='1'/></g>", "#00ff00"},
+        FillCase{"FillOpacity", "<rect fill='#f00' fill-opacity='0.5' width='1' height='1'/>",
+                 "#ff000080"},
+        FillCase{
+            "GroupOpacityMultiplies",
+            "<g opacity='50%'><rect fill='#f00' style='fill-opacity:.5' width='1' height='1'/></g>",
+            "#ff000040"},
+        FillCase{"ColourAlphaKept", "<rect fill='#ff000080' opacity='0.5' width='1' height='1'/>",
+                 "#ff000040"},
+        FillCase{"FullyOpaqueWritesNoAlpha", "<rect fill='rgba(1,2,3,1)' width='1' height='1'/>",
+                 "#010203"}),
+    CaseName<FillCase>);
+
+TEST(SvgImport, SkipsWhatDrawsNothingWithoutAWord) {
+  const std::string text =
+      "<?xml version='1.0' encoding='UTF-8'?>\n"
+      "<!DOCTYPE svg PUBLIC '-//W3C//DTD SVG 1.1//EN' "
+      "'http://www.w3.org/Graphics/SVG/1.1/DTD/svg11.dtd'>\n"
+      "<!-- made by hand -->\n"
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:sodipodi='http://sodipodi.sourceforge.net/DTD/"
+      "sodipodi-0.dtd' xmlns:inkscape='http://www.inkscape.org/namespaces/inkscape'>\n"
+      "<title>Leaf</title><desc>A leaf</desc><metadata><rdf/></metadata>\n"
+      "<sodipodi:namedview pagecolor='#ffffff'/><style/>\n"
+      "<defs><linearGradient id='g'><stop offset='0'/></linearGradient><text>unused</text></defs>\n"
+      "<?inkscape something?>\n"
+      "<g inkscape:label='Layer 1' inkscape:groupmode='layer'>\n"
+      "<rect width='5' height='5' display='none'/><rect width='5' height='5' "
+      "style='display:none'/>\n"
+      "<g style='visibility:hidden'><rect width='5' height='5'/><text>hidden</text></g>\n"
+      "<rect width='5' height='5' fill='none'/><rect width='0' height='5'/><circle r='0'/>\n"
+      "<path d=''/><path d='M 3 3'/>\n"
+      "<other xmlns='urn:elsewhere'><text>not ours</text></other>\n"
+      "<path d='M 0 0 H 1 V 1 Z' fill='#abc' inkscape:connector-curvature='0'/>\n"
+      "</g></svg>\n";
+  const std::vector<PathShape> shapes = ImportSvg(text, "leaf.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].pathData, "M 0 0 L 1 0 L 1 -1 Z");
+  EXPECT_EQ(shapes[0].fill, "#aabbcc");
+}
+
+TEST(SvgImport, VisibleChildOfAHiddenGroupDraws) {
+  const std::vector<PathShape> shapes = ImportSvg(
+      Document("<g visibility='hidden'><rect width='1' height='1' visibility='visible'/></g>"),
+      "leaf.svg");
+  EXPECT_EQ(shapes.size(), 1u);
+}
+
+TEST(SvgImport, KeepsPaintOrderAndReadsAPrefixedSvgNamespace) {
+  const std::vector<PathShape> shapes = ImportSvg(
+      "<s:svg xmlns:s='http://www.w3.org/2000/svg'><s:rect width='1' height='1' fill='red'/>"
+      "<s:circle r='1' fill='blue'/></s:svg>",
+      "leaf.svg");
+  ASSERT_EQ(shapes.size(), 2u);
+  EXPECT_EQ(shapes[0].fill, "#ff0000");
+  EXPECT_EQ(shapes[1].fill, "#0000ff");
+}
+
+struct RefusalCase {
+  const char *name;
+  const char *body;  // from line 2 of the document
+  const char *error;
+};
+
+class Refusals : public ::testing::TestWithParam<RefusalCase> {};
+
+TEST_P(Refusals, NameTheFileAndTheElement) {
+  EXPECT_EQ(ErrorOf(Document(GetParam().body)), GetParam().error);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SvgImport, Refusals,
+    ::testing::Values(
+        RefusalCase{"Text", "<g>\n<text>Hi</text></g>",
+                    "leaf.svg: <text> at line 3 is not supported (paths, rects, circles, "
+                    "ellipses, polygons and polylines with fills are)"},
+        RefusalCase{"Use", "<use href='#a'/>",
+                    "leaf.svg: <use> at line 2 is not supported (paths, rects, circles, "
+                    "ellipses, polygons and polylines with fills are)"},
+        RefusalCase{"Image", "<image href='a.png' width='1' height='1'/>",
+                    "leaf.svg: <image> at line 2 is not supported (paths, rects, circles, "
+                    "ellipses, polygons and polylines with fills are)"},
+        RefusalCase{
+            "HiddenTextShownAgain",
+            "<g visibility='hidden'><text><tspan visibility='visible'>Hi</tspan></text></g>",
+            "leaf.svg: <text> at line 2 is not supported (paths, rects, circles, "
+            "ellipses, polygons and polylines with fills are)"},
+        RefusalCase{
+            "NestedViewBoxWithoutSize", "<svg viewBox='0 0 1 1'><rect width='1' height='1'/></svg>",
+            "leaf.svg: <svg> at line 2: a nested svg with a viewBox needs its width and height"},
+        RefusalCase{"Line", "<line x2='5' y2='5' stroke='black'/>",
+                    "leaf.svg: <line> at line 2 is not supported: a line has no fill, and only "
+                    "fills are drawn"},
+        RefusalCase{"Stroke", "<path d='M 0 0 L 1 1 Z' stroke='#000'/>",
+                    "leaf.svg: <path> at line 2 has a stroke (#000), which is not supported: "
+                    "shapes are filled, never stroked"},
+        RefusalCase{"InheritedStrokeWithoutFill",
+                    "<g style='stroke:red'>\n<rect fill='none' width='1' height='1'/></g>",
+                    "leaf.svg: <rect> at line 3 has a stroke (red), which is not supported: "
+                    "shapes are filled, never stroked"},
+        RefusalCase{"Gradient", "<rect fill='url(#g)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: fill: gradients and patterns are not supported "
+                    "(fills are plain colours)"},
+        RefusalCase{"GradientInStyle", "<rect style='fill:url(#p)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: fill: gradients and patterns are not supported "
+                    "(fills are plain colours)"},
+        RefusalCase{"ClipPath", "<g clip-path='url(#c)'><rect width='1' height='1'/></g>",
+                    "leaf.svg: <g> at line 2: clip-path is not supported (it changes what the "
+                    "shapes draw)"},
+        RefusalCase{"Mask", "<rect style='mask:url(#m)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: mask is not supported (it changes what the "
+                    "shapes draw)"},
+        RefusalCase{"Filter", "<circle filter='url(#f)' r='1'/>",
+                    "leaf.svg: <circle> at line 2: filter is not supported (it changes what the "
+                    "shapes draw)"},
+        RefusalCase{"StyleSheet", "<style>rect { fill: red }</style><rect width='1' height='1'/>",
+                    "leaf.svg: <style> at line 2 is not supported (style sheets are not read: "
+                    "give fills as attributes or in style attributes)"},
+        RefusalCase{"EvenOdd", "<path d='M 0 0 H 9 V 9 Z M 2 2 H 5 V 5 Z' fill-rule='evenodd'/>",
+                    "leaf.svg: <path> at line 2: fill-rule evenodd is not supported (shapes are "
+                    "filled by the nonzero rule)"},
+        RefusalCase{"Markers", "<polyline points='0 0 1 1 2 0' marker-mid='url(#m)'/>",
+                    "leaf.svg: <polyline> at line 2: markers are not supported"},
+        RefusalCase{
+            "MarkerKeptWhenAnotherIsNone",
+            "<g style='marker: url(#m)'><path d='M 0 0 L 1 1 L 2 0' marker-end='none'/></g>",
+            "leaf.svg: <path> at line 2: markers are not supported"},
+        RefusalCase{"UnknownColour", "<rect fill='reddish' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: fill: not a colour"},
+        RefusalCase{"BadPathToken", "<path d='M 0 0 X 5'/>",
+                    "leaf.svg: <path> at line 2: d: unexpected 'X' at offset 6"},
+        RefusalCase{"PathWithoutMove", "<path d='L 1 1'/>",
+                    "leaf.svg: <path> at line 2: d: path data must start with M or m, not 'L'"},
+        RefusalCase{"MissingNumbers", "<path d='M 0 0 C 1 1 2'/>",
+                    "leaf.svg: <path> at line 2: d: command 'C' at offset 6 needs 6 numbers, "
+                    "found 3"},
+        RefusalCase{"NumberOutOfRange", "<path d='M 0 0 L 1e400 0'/>",
+                    "leaf.svg: <path> at line 2: d: the number '1e400' at offset 8 is out of "
+                    "range"},
+        RefusalCase{"NaN", "<rect x='NaN' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: x: unexpected 'N' at offset 0"},
+        RefusalCase{"Infinity", "<polygon points='0 0 inf 0 1 1'/>",
+                    "leaf.svg: <polygon> at line 2: points: unexpected 'i' at offset 4"},
+        RefusalCase{"BeyondSinglePrecision", "<path d='M 0 0 L 1e300 0'/>",
+                    "leaf.svg: <path> at line 2: d: a point lies beyond the range of single "
+                    "precision in the document"},
+        RefusalCase{"TransformOverflows",
+                    "<rect width='1' height='1' transform='scale(1e200) scale(1e200)'/>",
+                    "leaf.svg: <rect> at line 2: a point lies beyond the range of single precision "
+                    "in the document"},
+        RefusalCase{"OddPoints", "<polygon points='0 0 1'/>",
+                    "leaf.svg: <polygon> at line 2: points: the last point has an x but no y (the "
+                    "numbers must come in pairs)"},
+        RefusalCase{"BadTransform", "<rect transform='rotate(1 2)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: transform: rotate() at offset 0 takes 1 or 3 "
+                    "numbers, not 2"},
+        RefusalCase{"UnknownTransform", "<rect transform='spin(1)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: transform: unknown transform 'spin' at offset 0"},
+        RefusalCase{"PercentLength", "<rect width='50%' height='1'/>",
+                    "leaf.svg: <rect> at line 2: width: the unit '%' is not supported (lengths "
+                    "are numbers, px, pt, pc, mm, cm or in)"},
+        RefusalCase{"NegativeSize", "<rect width='-1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: width must not be negative"},
+        RefusalCase{"NoShapes", "<g><title>empty</title></g>", "leaf.svg: has no shapes"},
+        RefusalCase{"AttributeTwice", "<rect width='1' width='2' height='1'/>",
+                    "leaf.svg: <rect> at line 2: not well-formed XML: the attribute width is "
+                    "given twice"},
+        RefusalCase{"UnclosedElement", "<g>\n<rect width='1' height='1'/>",
+                    "leaf.svg: line 3, column 34: not well-formed XML: invalid closing tag name"},
+        RefusalCase{"StrayText", "</g>",
+                    "leaf.svg: line 2, column 4: not well-formed XML: invalid closing tag name"}),
+    CaseName<RefusalCase>);
+
+TEST(SvgImport, RefusesWhatIsNoSvgDocument) {
+  EXPECT_EQ(ErrorOf(""), "leaf.svg: is empty: no root element");
+  EXPECT_EQ(ErrorOf("<html><body/></html>"),
+            "leaf.svg: the root element is <html>, not <svg>: not an SVG document");
+  EXPECT_EQ(ErrorOf("<svg xmlns='urn:other'><rect width='1' height='1'/></svg>"),
+            "leaf.svg: the root element <svg> is in the namespace urn:other, not in SVG's: not "
+            "an SVG document");
+  EXPECT_EQ(ErrorOf("just text"), "leaf.svg: line 1, column 1: not well-formed XML: expected <");
+  EXPECT_EQ(ErrorOf(std::string(kOpen) + "</svg>\n<svg/>"),
+            "leaf.svg: <svg> at line 2: not well-formed XML: a second root element");
+  EXPECT_EQ(ErrorOf(std::string(kOpen) + std::string("<rect width='1'\0 height='1'/></svg>", 33)),
+            "leaf.svg: line 1, column 56: not well-formed XML: a NUL byte");
+}
+
+TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
+  const auto nested = [](const std::string &open, std::size_t levels) {
+    std::string text = kOpen;
+    for (std::size_t i = 0; i < levels; ++i) text += open;
+    return text;  // unclosed: the limit must come first
+  };
+  const std::string tooDeep =
+      "leaf.svg: elements nest deeper than 128 levels, far more than a drawing needs";
+  EXPECT_EQ(ErrorOf(nested("<g>", 1'000'000)), tooDeep);
+  // Attribute names may hold quotes: the scan reads them as the parser does.
+  EXPECT_EQ(ErrorOf(nested("<g a\"='x'>", 200'000)), tooDeep);
+  // Depth within the limit but nothing closes: the parser's own error.
+  EXPECT_NE(ErrorOf(nested("<g>", 100)).find("not well-formed XML"), std::string::npos);
+
+  std::string many = kOpen;
+  for (int i = 0; i <= 200'000; ++i) many += "<g/>";
+  EXPECT_EQ(ErrorOf(many + "</svg>"), "leaf.svg: has more than 200000 elements");
+
+  std::string attributes = "<g";
+  for (int i = 0; i <= 1'000'000; ++i) attributes += " a" + std::to_string(i) + "=''";
+  EXPECT_EQ(ErrorOf(Document(attributes + "/>")), "leaf.svg: has more than 1000000 attributes");
+
+  // A prefix bound at the root is found through levels that bind thousands
+  // of others, each level's own bindings read once.
+  std::string bindings =
+      "<svg xmlns='http://www.w3.org/2000/svg' xmlns:s='http://www.w3.org/2000/svg'>";
+  for (int level = 0; level < 100; ++level) {
+    bindings += "<g";
+    for (int i = 0; i < 2000; ++i) bindings += " xmlns:p" + std::to_string(i) + "='urn:x'";
+    bindings += ">";
+  }
+  for (int i = 0; i < 1000; ++i)
+    bindings += "<s:rect width='1' height='1'/><p1:rect width='1' height='1'/>";
+  for (int level = 0; level < 100; ++level) bindings += "</g>";
+  EXPECT_EQ(ImportSvg(bindings + "</svg>", "leaf.svg").size(), 1000u);
+
+  // What comments, CDATA and attribute values hold is no element.
+  std::string hidden;
+  for (int i = 0; i < 1000; ++i) hidden += "<g>";
+  EXPECT_EQ(ImportSvg(Document("<!--" + hidden + "--><![CDATA[" + hidden + "]]><rect title='" +
+                               hidden + "' width='1' height='1'/>"),
+                      "leaf.svg")
+                .size(),
+            1u);
+
+  std::string shapes;
+  for (int i = 0; i <= 10'000; ++i) shapes += "<rect width='1' height='1'/>";
+  EXPECT_EQ(ErrorOf(Document(shapes)),
+            "leaf.svg: <rect> at line 2: the file has more than 10000 shapes");
+
+  // Moves count too: a path of moves alone would otherwise grow unbounded.
+  std::string segments = "<path d='M 0 0 L 1 1";
+  for (int i = 0; i < 250'000; ++i) segments += " M 1 1";
+  EXPECT_EQ(ErrorOf(Document(segments + "'/>")),
+            "leaf.svg: <path> at line 2: d: the file has more path segments than a symbol may "
+            "hold");
+
+  EXPECT_EQ(ErrorOf(std::string(kMaxSvgBytes + 1, ' ')),
+            "leaf.svg: is larger than 16 MiB, more than an SVG file may be");
+}
+
+// A leaf drawn by hand, opened and saved by Inkscape 1.2 with its shapes
+// turned into paths: the editor's namespaces, its view settings, relative
+// commands with repeated arcs, and fills in style attributes.
+constexpr const char *kInkscapeLeaf = R"svg(<?xml version="1.0" encoding="UTF-8" standalone="no"?>
+<svg
+   width="40"
+   height="30"
+   viewBox="0 0 40 30"
+   version="1.1"
+   id="svg10"
+   sodipodi:docname="in.svg"
+   xmlns:inkscape="http://www.inkscape.org/namespaces/inkscape"
+   xmlns:sodipodi="http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd"
+   xmlns="http://www.w3.org/2000/svg"
+   xmlns:svg="http://www.w3.org/2000/svg">
+  <defs
+     id="defs14" />
+  <sodipodi:namedview
+     id="namedview12"
+     pagecolor="#ffffff"
+     bordercolor="#000000"
+     borderopacity="0.25"
+     inkscape:showpageshadow="2"
+     inkscape:pageopacity="0.0"
+     inkscape:pagecheckerboard="0"
+     inkscape:deskcolor="#d1d1d1" />
+  <g
+     transform="translate(5 5)"
+     fill="#2a7"
+     id="g8">
+    <path
+       d="M 0 20 C 0 5 15 0 30 0 C 30 15 20 20 0 20 Z"
+       id="path2" />
+    <path
+       id="circle4"
+       style="fill:#ffffff;fill-opacity:0.8"
+       d="m 25,7 a 3,3 0 0 1 -3,3 3,3 0 0 1 -3,-3 3,3 0 0 1 3,-3 3,3 0 0 1 3,3 z" />
+    <path
+       id="rect6"
+       d="m 1,18 h 2 c 0.554,0 1,0.446 1,1 v 4 c 0,0.554 -0.446,1 -1,1 H 1 C 0.446,24 0,23.554 0,23 v -4 c 0,-0.554 0.446,-1 1,-1 z" />
+  </g>
+</svg>)svg";
+
+TEST(SvgImport, ReadsAFileAsAnEditorSavesIt) {
+  const std::vector<PathShape> shapes = ImportSvg(kInkscapeLeaf, "leaf.svg");
+  ASSERT_EQ(shapes.size(), 3u);
+  EXPECT_EQ(shapes[0].fill, "#22aa77");
+  EXPECT_EQ(shapes[1].fill, "#ffffffcc");
+  EXPECT_EQ(shapes[2].fill, "#22aa77");
+  // The circle about (22, 7), moved by (5, 5), y turned up.
+  ExpectOnEllipse(shapes[1], [](PathPoint p) { return std::hypot(p.x - 27, p.y + 12) / 3; });
+  Host host;
+  host.AddSymbol("leaf", shapes);
+  const KvRect bounds = host.Symbols()[0].bounds;
+  EXPECT_FLOAT_EQ(bounds.left, 5);
+  EXPECT_FLOAT_EQ(bounds.right, 35);
+  EXPECT_FLOAT_EQ(bounds.top, -5);
+  EXPECT_FLOAT_EQ(bounds.bottom, -29);
+}
+
+TEST(SvgImport, ImportedShapesMakeASymbolWithTheirBounds) {
+  // The file's y runs down: the rect from y = 10 to 30 lies from -30 to -10
+  // in the document; the circle about (50, 0) spans -5 to 5.
+  const std::vector<PathShape> shapes = ImportSvg(
+      Document("<g transform='translate(10 10)'><rect x='-10' width='20' height='20'/></g>"
+               "<circle cx='50' r='5' fill='#0f0'/>"),
+      "leaf.svg");
+  Host host;
+  host.AddSymbol("leaf", shapes);
+  ASSERT_EQ(host.Symbols().size(), 1u);
+  const KvRect bounds = host.Symbols()[0].bounds;
+  EXPECT_FLOAT_EQ(bounds.left, 0);
+  EXPECT_FLOAT_EQ(bounds.right, 55);
+  EXPECT_FLOAT_EQ(bounds.top, 5);
+  EXPECT_FLOAT_EQ(bounds.bottom, -30);
+}
+
+}  // namespace
+}  // namespace kavro::host
