@@ -8,6 +8,11 @@ const WHEEL_ZOOM = 0.0015;  // zoom per scrolled CSS pixel (1.5x per 270 px)
 const KEY_PAN = 40;         // CSS pixels an arrow key pans
 const KEY_ZOOM = 1.25;
 
+// Where the browser offers them, raw pointer updates reach a stroke as
+// soon as the pointer moves, instead of waiting for the next frame's
+// events: the figure follows the pointer a frame sooner.
+const STROKE_MOVE = 'onpointerrawupdate' in window ? 'pointerrawupdate' : 'pointermove';
+
 const LEFT_BUTTON = 0;
 const MIDDLE_BUTTON = 1;
 
@@ -40,6 +45,7 @@ export class CanvasInput {
         this.canvas.addEventListener(type, handler.bind(this), options);
     on('pointerdown', this.pointerDown);
     on('pointermove', this.pointerMove);
+    if (STROKE_MOVE !== 'pointermove') on(STROKE_MOVE, this.strokeMove);
     on('pointerup', this.pointerUp);
     on('pointercancel', this.pointerUp);
     on('lostpointercapture', this.pointerUp);
@@ -81,8 +87,14 @@ export class CanvasInput {
       this.pan.y = event.clientY;
       return;
     }
-    const point = this.pointAt(event);
-    if (this.strokePointer === event.pointerId) this.driver.move(point, this.modifiers.word);
+    this.pointAt(event);
+    if (STROKE_MOVE === 'pointermove') this.strokeMove(event);
+  }
+
+  strokeMove(event) {
+    if (this.strokePointer === event.pointerId) {
+      this.driver.move(this.pointAt(event), this.modifiers.word);
+    }
   }
 
   pointerUp(event) {

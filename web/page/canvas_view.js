@@ -42,6 +42,7 @@ export class CanvasView {
     this.isShown = () => true;
     this.size = {width: 0, height: 0};
     this.drawQueued = false;
+    this.stale = false;  // the view changed since it was last drawn
     new ResizeObserver(() => this.resize()).observe(canvas);
     this.watchPixelRatio();
   }
@@ -60,10 +61,12 @@ export class CanvasView {
     );
   }
 
+  // Draws the new state at once rather than at the next frame, so that the
+  // figure is on screen one frame sooner after the host answered a drag.
   show(state) {
     if (!sameSymbols(this.state?.symbols, state.symbols)) this.shapes = parseShapes(state.symbols);
     this.state = state;
-    this.requestDraw();
+    this.draw();
   }
 
   setLayerFilter(isShown) {
@@ -139,15 +142,17 @@ export class CanvasView {
   }
 
   requestDraw() {
+    this.stale = true;
     if (this.drawQueued) return;
     this.drawQueued = true;
     requestAnimationFrame(() => {
       this.drawQueued = false;
-      this.draw();
+      if (this.stale) this.draw();
     });
   }
 
   draw() {
+    this.stale = false;
     const ratio = this.matchBackingStore();
     const context = this.context;
     context.setTransform(ratio, 0, 0, ratio, 0, 0);

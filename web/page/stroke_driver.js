@@ -1,7 +1,8 @@
 // Turns a pointer gesture into the tool's mouse-down, drag and mouse-up
 // messages, sending at most one drag per animation frame: while a message
 // is in flight the pointer's newer positions replace one another, and only
-// the latest goes out once the previous message is done and a frame passed.
+// the latest goes out once the previous message is done and its frame is
+// over.
 // Strokes never overlap: a stroke begun while the previous one is still
 // finishing waits for its mouse-up.
 
@@ -29,8 +30,9 @@ export class StrokeDriver {
       started: false,  // the host took the mouse-down
       dragFailed: false,
       interrupted: false,
-      pump: null,  // the loop sending drags, while it runs
-      work: null,  // the message in flight
+      pump: null,        // the loop sending drags, while it runs
+      frameSpent: null,  // resolves when the frame of the last drag is over
+      work: null,        // the message in flight
     };
     stroke.work = this.finished.then(
         () => this.sendFor(stroke, 'mouse_down', at, modifiers).then((ok) => {
@@ -76,13 +78,16 @@ export class StrokeDriver {
     await this.sendFor(stroke, 'mouse_up', at, modifiers);
   }
 
+  // A drag goes out as soon as the one before it is done, unless one went
+  // out in this frame already: then it waits for the next.
   async pumpDrags(stroke) {
     while (stroke.latest) {
       await stroke.work;
-      await this.nextFrame();
+      await stroke.frameSpent;
       const next = stroke.latest;
       stroke.latest = null;
       if (!next || !stroke.started || stroke.dragFailed) break;
+      stroke.frameSpent = this.nextFrame();
       stroke.work = this.sendDrag(stroke, next.at, next.modifiers);
     }
     stroke.pump = null;

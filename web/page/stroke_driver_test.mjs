@@ -23,6 +23,7 @@ function rig({refuse = () => false} = {}) {
   return {
     driver,
     sent,
+    settle,
     async finishMessage() {
       await settle();
       assert.ok(pending.length > 0, 'a message is in flight');
@@ -37,7 +38,7 @@ function rig({refuse = () => false} = {}) {
   };
 }
 
-test('moves made while a message runs go out as one drag, the latest, after a frame', async () => {
+test('moves made while a message runs go out as one drag, the latest', async () => {
   const {driver, sent, finishMessage, passFrame} = rig();
   driver.begin('Vrol Duplicate', [0, 0], 0);
   driver.move([1, 1], 0);
@@ -45,16 +46,26 @@ test('moves made while a message runs go out as one drag, the latest, after a fr
   await passFrame();
   assert.deepEqual(sent, ['mouse_down 0,0 0'], 'no drag before the mouse-down is done');
   await finishMessage();
-  assert.deepEqual(sent, ['mouse_down 0,0 0'], 'no drag before a frame passed');
-  await passFrame();
   assert.deepEqual(sent, ['mouse_down 0,0 0', 'drag 2,2 32']);
   driver.move([3, 3], 0);
   driver.move([4, 4], 0);
   await passFrame();
   assert.equal(sent.length, 2, 'the next drag waits for the one in flight');
   await finishMessage();
-  await passFrame();
   assert.deepEqual(sent.slice(2), ['drag 4,4 0']);
+});
+
+test('at most one drag goes out in a frame', async () => {
+  const {driver, sent, finishMessage, passFrame, settle} = rig();
+  driver.begin('t', [0, 0], 0);
+  await finishMessage();
+  driver.move([1, 1], 0);
+  await finishMessage();  // the drag was done within its frame
+  driver.move([2, 2], 0);
+  await settle();
+  assert.deepEqual(sent, ['mouse_down 0,0 0', 'drag 1,1 0'], 'the next waits for the frame');
+  await passFrame();
+  assert.deepEqual(sent.slice(2), ['drag 2,2 0']);
 });
 
 test('the end follows the pointer to where it was released, then lets go', async () => {

@@ -61,7 +61,7 @@ export class SymbolsPalette {
     button.append(picture, name);
     button.addEventListener('click', () => {
       const pressed = button.getAttribute('aria-pressed') === 'true';
-      this.onChoose(pressed ? '' : symbol.name);
+      this.onChoose(pressed ? null : symbol.name);
     });
     return button;
   }

@@ -20,8 +20,10 @@ export class Toolbox {
       this.titles = titles;
       this.container.replaceChildren(...tools.map((tool) => this.button(tool)));
     }
+    // An unloaded module's tools stay in sight, greyed, until it is back.
     for (const button of this.container.children) {
       button.setAttribute('aria-pressed', `${button.dataset.tool === current}`);
+      button.disabled = !moduleLoaded;
     }
     this.note.textContent =
         moduleLoaded ? (current ?? '') : 'The module is unloaded. Reload it to draw again.';
