@@ -63,9 +63,9 @@ wasm_build_and_tests() {
 
 # The page's tests (web/tests/): the page of build-wasm/playground/ in
 # headless Chromium, what it exports replayed by build/app/kavro; and the
-# tests of the page's own modules (web/page/), which need Node alone.
+# tests of the page's own modules (web/tests/page/), which need Node alone.
 browser_tests() {
-  node --test web/tests/ web/page/
+  node --test web/tests/
 }
 
 # Every tracked C and C++ file must be as clang-format leaves it (a tracked

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {StrokeDriver} from './stroke_driver.js';
+import {StrokeDriver} from '../../page/stroke_driver.js';
 
 // A host whose messages finish when the test says so, and frames that
 // pass when the test says so, so that the order of events is the test's.

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {MAX_SCALE, ViewTransform} from './view_transform.js';
+import {MAX_SCALE, ViewTransform} from '../../page/view_transform.js';
 
 const close = (actual, expected, what) => actual.forEach(
     (v, i) => assert.ok(Math.abs(v - expected[i]) < 1e-9, `${what}: ${actual} vs ${expected}`),

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {buttonLabel, contentSize, itemBox, ItemType, keyAction, labelFor, numberAction, stripMnemonics, visibleItems,} from './dialog_layout.js';
+import {buttonLabel, contentSize, itemBox, ItemType, keyAction, labelFor, numberAction, stripMnemonics, visibleItems,} from '../../page/dialog_layout.js';
 
 const item = (id, type, rect, extra = {}) => ({
   id,

@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {artCount, drawnBounds, hasArt, sameSymbols, symbolBox} from './document_geometry.js';
+import {artCount, drawnBounds, hasArt, sameSymbols, symbolBox} from '../../page/document_geometry.js';
 
 const square = {
   name: 'sq',

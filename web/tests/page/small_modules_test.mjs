@@ -1,10 +1,10 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {symbolNameFor} from './file_io.js';
-import {ModifierState} from './modifier_keys.js';
-import {describeResult} from './result_text.js';
-import {parseSeed} from './seed.js';
+import {symbolNameFor} from '../../page/file_io.js';
+import {ModifierState} from '../../page/modifier_keys.js';
+import {describeResult} from '../../page/result_text.js';
+import {parseSeed} from '../../page/seed.js';
 
 test('the modifier word joins held keys and pressed toggles', () => {
   const words = [];
