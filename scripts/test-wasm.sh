@@ -7,8 +7,9 @@
 #    section, exactly as the Linux host lists the ones it reads from kavro.so;
 #  - `kavro run SCRIPT --json --svg` exits with the same code and writes the
 #    very dump and SVG, byte for byte, as the Linux `kavro run`, for the demo
-#    gallery (with its own seed and with another) and for a session with
-#    options dialogs, an unload and a reload of the module;
+#    gallery (with its own seed and with another), for a session with
+#    options dialogs, an unload and a reload of the module, and for a script
+#    whose symbols are SVG files, one added between strokes;
 #  - files that are no sound module are refused with one line and exit code
 #    2: a file that is no WebAssembly module, the module without its
 #    resources, the module without its entry point, the module with code
@@ -171,6 +172,8 @@ check "same run in WebAssembly: demo gallery, seed 7" check_same_run gallery-see
   app/demo_gallery.json --seed 7
 check "same run in WebAssembly: dialogs, unload and reload" check_same_run session \
   scripts/windows-parity/session.json
+check "same run in WebAssembly: SVG files as symbols" check_same_run svg-symbols \
+  scripts/wasm-checks/svg-symbols.json
 check "files that are no sound module are refused" check_bad_modules_refused
 
 if ((${#failed[@]} > 0)); then
