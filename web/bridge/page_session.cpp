@@ -85,28 +85,19 @@ Json ImageJson(const std::optional<platform::RgbaImage> &image) {
           {"rgba", Base64(image->rgba)}};
 }
 
-// A damaged icon shows as none: the module's tools work without it.
-std::optional<platform::RgbaImage> DecodedOrNone(const platform::ModuleResources &resources,
-                                                 platform::GroupKind kind, uint16_t id) {
-  try {
-    return platform::DecodeGroupImage(resources, kind, id);
-  } catch (const std::exception &) {
-    return std::nullopt;
-  }
-}
-
 // The cursor the module made current, else the first its resources hold:
 // the pointer over the canvas while a tool is chosen.
 std::optional<platform::RgbaImage> ToolCursor(const host::Host &host) {
   const host::ResourceTable &resources = host.ModuleResources();
   const host::CursorState cursor = host.Cursor();
   if (cursor.set && cursor.resourceId >= 0 && cursor.resourceId <= 0xFFFF) {
-    return DecodedOrNone(resources, platform::GroupKind::Cursor,
-                         static_cast<uint16_t>(cursor.resourceId));
+    return platform::DecodeGroupImage(resources, platform::GroupKind::Cursor,
+                                      static_cast<uint16_t>(cursor.resourceId));
   }
   for (const host::Resource &resource : resources.All()) {
     if (resource.type.number == host::kResCursorGroup && resource.name.number) {
-      return DecodedOrNone(resources, platform::GroupKind::Cursor, *resource.name.number);
+      return platform::DecodeGroupImage(resources, platform::GroupKind::Cursor,
+                                        *resource.name.number);
     }
   }
   return std::nullopt;
@@ -174,7 +165,9 @@ class PageSession::DialogBridge final : public host::DialogUser {
     }
   }
 
-  void Refused(const std::string &) override { taken_.erase(taken_.size() - 1); }
+  void Refused(const std::string &) override {
+    if (!taken_.empty()) taken_.erase(taken_.size() - 1);
+  }
 
   void Closed(const host::DialogRecord &dialog) override { user_.Closed(Shown(dialog)); }
 
@@ -214,6 +207,8 @@ std::string PageSession::Handle(std::string_view request) {
 
 PageSession::Json PageSession::Dispatch(const Json &request) {
   const std::string op = StringField(request, "op");
+  // Only when a document could not be played back after a failure.
+  if (!session_ && op != "new") throw RequestError("Kavro has no document: start a new one");
   if (op == "state") return Json::object();
   if (op == "new") return NewDocument(request);
   if (op == "send") return Send(Field(request, "message"));
@@ -330,11 +325,11 @@ PageSession::Json PageSession::Toolbox() const {
   Json tools = Json::array();
   for (const host::RegisteredTool &tool : host.Tools()) {
     const std::optional<uint16_t> icon = host.IconResource(tool.icon);
-    tools.push_back(
-        {{"title", app::DisplayTitle(tool.title)},
-         {"tooltip", tool.tooltip},
-         {"icon", icon ? ImageJson(DecodedOrNone(resources, platform::GroupKind::Icon, *icon))
-                       : Json(nullptr)}});
+    tools.push_back({{"title", app::DisplayTitle(tool.title)},
+                     {"tooltip", tool.tooltip},
+                     {"icon", icon ? ImageJson(platform::DecodeGroupImage(
+                                         resources, platform::GroupKind::Icon, *icon))
+                                   : Json(nullptr)}});
   }
   return {{"tools", std::move(tools)}, {"cursor", ImageJson(ToolCursor(host))}};
 }
