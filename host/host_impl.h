@@ -107,6 +107,16 @@ struct kavro::host::Host::Impl {
   std::vector<std::string> callLog;
   void Record(Op op, const char *detail);
 
+  // --- the slow path of a suite call ----------------------------------------
+  // Set while calls are recorded or a fault is armed: without either, a
+  // suite call tests this one flag before its body.
+  bool slowPath = false;
+  void UpdateSlowPath() { slowPath = recording || faults.AnyArmed(); }
+  // Records the call when calls are recorded, and returns the code of the
+  // fault it must fail with, or 0. `detail` names the suite of an acquire or
+  // release.
+  KvError TakeSlowPath(Op op, const char *detail);
+
   // The code a suite function returns for an exception it caught.
   KvError CodeForCurrentException();
 };
@@ -123,8 +133,9 @@ template <class Body>
 KvError Serve(Op op, Body &&body, const char *detail = nullptr) noexcept {
   Host::Impl *host = gActiveHost;
   if (host == nullptr) return kvBadParameterErr;
-  if (host->recording) host->Record(op, detail);
-  if (const KvError fault = host->faults.Check(op, detail)) return fault;
+  if (host->slowPath) {
+    if (const KvError fault = host->TakeSlowPath(op, detail)) return fault;
+  }
   try {
     return body(*host);
   } catch (...) {
@@ -139,8 +150,7 @@ template <class Value, class Body>
 Value ServeValue(Op op, Value fallback, Body &&body) noexcept {
   Host::Impl *host = gActiveHost;
   if (host == nullptr) return fallback;
-  if (host->recording) host->Record(op, nullptr);
-  if (host->faults.Check(op) != kvNoErr) return fallback;
+  if (host->slowPath && host->TakeSlowPath(op, nullptr) != kvNoErr) return fallback;
   try {
     return body(*host);
   } catch (...) {
