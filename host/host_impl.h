@@ -18,6 +18,7 @@
 #include "host/module_loader.h"
 #include "host/operations.h"
 #include "host/random_source.h"
+#include "host/real_math.h"
 #include "host/resources.h"
 #include "host/suite_tables.h"
 
@@ -85,6 +86,7 @@ struct kavro::host::Host::Impl {
   int32_t modifiers = 0;
   int32_t pluginOptions = 0;
   RandomSource random{0};
+  RotationCache rotations;
   FaultTable faults;
   Document document;
   SymbolEntry *selectedSymbol = nullptr;
