@@ -5,6 +5,7 @@
 // Every drag message also takes back the previous message's figure, so the
 // figures include the undo of one step.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 
 #include <cmath>
 #include <cstdint>
@@ -49,6 +50,40 @@ void BM_DuplicateDragMessageInLargeDocument(benchmark::State &state) {
   ReportPerInstance(state, 40.0 * 40.0);
 }
 BENCHMARK(BM_DuplicateDragMessageInLargeDocument)->Unit(benchmark::kMicrosecond);
+
+// Bytes allocated and not yet freed: small blocks and mapped ones.
+std::size_t HeapInUse() {
+  const struct mallinfo2 heap = mallinfo2();
+  return heap.uordblks + heap.hblkhd;
+}
+
+// The heap a document holds per live instance after ten committed strokes
+// of 100 x 100 instances, their undo history included: `bytes_per_instance`,
+// of `instances` live ones.
+// The time is that of the ten strokes.
+void BM_DocumentBytesPerInstance(benchmark::State &state) {
+  double bytesPerInstance = 0.0;
+  std::size_t instances = 0;
+  for (auto _ : state) {
+    state.PauseTiming();
+    {
+      Session session;
+      session.Globals().copies[kDuplicate] = 100;
+      session.Globals().count[kDuplicate] = 100;
+      const std::size_t before = HeapInUse();
+      state.ResumeTiming();
+      for (int stroke = 0; stroke < 10; ++stroke) session.Stroke(kDuplicate, kCursors[0]);
+      state.PauseTiming();
+      const std::size_t held = HeapInUse() - before;
+      instances = session.ArtCount();
+      bytesPerInstance = double(held) / double(instances);
+    }
+    state.ResumeTiming();
+  }
+  state.counters["bytes_per_instance"] = bytesPerInstance;
+  state.counters["instances"] = double(instances);
+}
+BENCHMARK(BM_DocumentBytesPerInstance)->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The floor: the least a host could do per instance of the Duplicate drag
 // message above. The same float operations in the same order (a rotation by
