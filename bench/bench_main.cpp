@@ -1,7 +1,10 @@
 // The benchmark program's entry: Google Benchmark's console report, followed
 // by the cost per instance of each drag message as a multiple of the floor's,
 // both measured in the same run so that a loaded machine slows both alike.
+// The console report is always the one shown; --benchmark_out writes the
+// library's JSON or CSV report to a file besides.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <iomanip>
 #include <map>
@@ -28,6 +31,9 @@ constexpr FloorComparison kFloorComparisons[] = {
 // reports; with repetitions, the median's.
 class FloorRatioReporter : public benchmark::ConsoleReporter {
  public:
+  // In colour on a terminal only, as the library's own console report.
+  FloorRatioReporter() : ConsoleReporter(isatty(STDOUT_FILENO) != 0 ? OO_Color : OO_None) {}
+
   void ReportRuns(const std::vector<Run> &runs) override {
     ConsoleReporter::ReportRuns(runs);
     for (const Run &run : runs) Keep(run);
