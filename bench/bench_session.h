@@ -47,6 +47,12 @@ class Session {
   KvError Send(const char *selector, ToolIndex tool, KvPoint at) {
     return host_.SendTool(selector, Tool(tool), at);
   }
+  // The art objects of every layer.
+  std::size_t ArtCount() const {
+    std::size_t count = 0;
+    for (const kavro::host::LayerView &layer : host_.Layers()) count += layer.art.size();
+    return count;
+  }
   // One whole stroke, committed: its instances stay in the document.
   void Stroke(ToolIndex tool, KvPoint to) {
     Send(kvSelectorMouseDown, tool, kDown);

@@ -27,6 +27,8 @@ class FaultTable {
   KvError Check(Op op, const char *suite = nullptr) {
     return armedCount_ == 0 ? kvNoErr : CheckArmed(op, suite);
   }
+  // Whether some fault is armed and not yet spent.
+  bool AnyArmed() const { return armedCount_ != 0; }
   // How many calls the faults have failed so far.
   uint64_t Fired() const { return fired_; }
 

@@ -139,6 +139,14 @@ void Host::Impl::Record(Op op, const char *detail) {
   }
 }
 
+KvError Host::Impl::TakeSlowPath(Op op, const char *detail) {
+  if (recording) Record(op, detail);
+  const KvError fault = faults.Check(op, detail);
+  // A fault that fired once is spent, and may have been the last one.
+  UpdateSlowPath();
+  return fault;
+}
+
 KvError Host::Impl::CodeForCurrentException() {
   try {
     throw;
@@ -285,9 +293,15 @@ void Host::SetRandom(const RandomSetup &setup) {
 
 long Host::RemainingDraws() const { return impl_->random.Remaining(); }
 
-void Host::ArmFault(const Fault &fault) { impl_->faults.Arm(fault); }
+void Host::ArmFault(const Fault &fault) {
+  impl_->faults.Arm(fault);
+  impl_->UpdateSlowPath();
+}
 
-void Host::ClearFaults() { impl_->faults.Clear(); }
+void Host::ClearFaults() {
+  impl_->faults.Clear();
+  impl_->UpdateSlowPath();
+}
 
 std::vector<std::string> Host::OperationNames() { return FaultableOperationNames(); }
 
@@ -330,7 +344,10 @@ std::vector<LayerView> Host::Layers() const { return impl_->document.Views(); }
 
 int Host::CurrentLayerIndex() const { return impl_->document.CurrentLayerIndex(); }
 
-void Host::RecordCalls(bool on) { impl_->recording = on; }
+void Host::RecordCalls(bool on) {
+  impl_->recording = on;
+  impl_->UpdateSlowPath();
+}
 
 const std::vector<std::string> &Host::CallLog() const { return impl_->callLog; }
 

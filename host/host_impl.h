@@ -18,6 +18,7 @@
 #include "host/module_loader.h"
 #include "host/operations.h"
 #include "host/random_source.h"
+#include "host/real_math.h"
 #include "host/resources.h"
 #include "host/suite_tables.h"
 
@@ -85,6 +86,7 @@ struct kavro::host::Host::Impl {
   int32_t modifiers = 0;
   int32_t pluginOptions = 0;
   RandomSource random{0};
+  RotationCache rotations;
   FaultTable faults;
   Document document;
   SymbolEntry *selectedSymbol = nullptr;
@@ -107,6 +109,16 @@ struct kavro::host::Host::Impl {
   std::vector<std::string> callLog;
   void Record(Op op, const char *detail);
 
+  // --- the slow path of a suite call ----------------------------------------
+  // Set while calls are recorded or a fault is armed: without either, a
+  // suite call tests this one flag before its body.
+  bool slowPath = false;
+  void UpdateSlowPath() { slowPath = recording || faults.AnyArmed(); }
+  // Records the call when calls are recorded, and returns the code of the
+  // fault it must fail with, or 0. `detail` names the suite of an acquire or
+  // release.
+  KvError TakeSlowPath(Op op, const char *detail);
+
   // The code a suite function returns for an exception it caught.
   KvError CodeForCurrentException();
 };
@@ -123,8 +135,9 @@ template <class Body>
 KvError Serve(Op op, Body &&body, const char *detail = nullptr) noexcept {
   Host::Impl *host = gActiveHost;
   if (host == nullptr) return kvBadParameterErr;
-  if (host->recording) host->Record(op, detail);
-  if (const KvError fault = host->faults.Check(op, detail)) return fault;
+  if (host->slowPath) {
+    if (const KvError fault = host->TakeSlowPath(op, detail)) return fault;
+  }
   try {
     return body(*host);
   } catch (...) {
@@ -139,8 +152,7 @@ template <class Value, class Body>
 Value ServeValue(Op op, Value fallback, Body &&body) noexcept {
   Host::Impl *host = gActiveHost;
   if (host == nullptr) return fallback;
-  if (host->recording) host->Record(op, nullptr);
-  if (host->faults.Check(op) != kvNoErr) return fallback;
+  if (host->slowPath && host->TakeSlowPath(op, nullptr) != kvNoErr) return fallback;
   try {
     return body(*host);
   } catch (...) {

@@ -3,6 +3,8 @@
 #include <cmath>
 #include <numbers>
 
+#include "portable/bit_cast.h"
+
 namespace kavro::host {
 
 float DegreesToRadians(float degrees) {
@@ -34,10 +36,19 @@ void AppendScale(KvMatrix &m, float sx, float sy) {
   m.ty *= sy;
 }
 
-void AppendRotate(KvMatrix &m, float radians) {
-  const float cos = Cos(radians);
-  const float sin = Sin(radians);
-  auto turn = [cos, sin](float &x, float &y) {
+Rotation RotationBy(float radians) { return {Cos(radians), Sin(radians)}; }
+
+Rotation RotationCache::For(float radians) {
+  const auto bits = portable::BitCast<uint32_t>(radians);
+  if (bits != angleBits_) {
+    rotation_ = RotationBy(radians);
+    angleBits_ = bits;
+  }
+  return rotation_;
+}
+
+void AppendRotation(KvMatrix &m, Rotation rotation) {
+  auto turn = [cos = rotation.cos, sin = rotation.sin](float &x, float &y) {
     const float turnedX = x * cos - y * sin;
     y = x * sin + y * cos;
     x = turnedX;

@@ -3,6 +3,8 @@
 // build gets the same numbers. Matrix appends work in float arithmetic.
 #pragma once
 
+#include <cstdint>
+
 #include "hostapi/kv_types.h"
 
 namespace kavro::host {
@@ -14,10 +16,30 @@ float Sqrt(float value);
 float Sin(float radians);
 float Cos(float radians);
 
+// The cosine and sine that a rotation by an angle applies, as Cos and Sin
+// give them.
+struct Rotation {
+  float cos;
+  float sin;
+};
+Rotation RotationBy(float radians);
+
+// The rotation by the angle asked for last, kept: a figure turns instance
+// after instance by the same angle, and the same bits of an angle always give
+// the same cosine and sine.
+class RotationCache {
+ public:
+  Rotation For(float radians);
+
+ private:
+  uint32_t angleBits_ = 0;  // +0, whose rotation starts the cache
+  Rotation rotation_ = RotationBy(0.0f);
+};
+
 // Each appends an operation: the matrix then applies it after the ones it
 // already held.
 void AppendTranslate(KvMatrix &m, float tx, float ty);
 void AppendScale(KvMatrix &m, float sx, float sy);
-void AppendRotate(KvMatrix &m, float radians);
+void AppendRotation(KvMatrix &m, Rotation rotation);
 
 }  // namespace kavro::host

@@ -3,7 +3,10 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <cstdint>
 #include <numbers>
+
+#include "portable/bit_cast.h"
 
 namespace kavro::host {
 namespace {
@@ -68,13 +71,31 @@ TEST(RealMath, RotationUsesTheRoundedCosineAndSine) {
   // cos of float(pi/2) rounds to a tiny negative number, not to 0.
   const float cos = -4.37113883e-08f;
   KvMatrix m{1, 0, 0, 1, 5, 0};
-  AppendRotate(m, static_cast<float>(std::numbers::pi / 2));
+  AppendRotation(m, RotationBy(static_cast<float>(std::numbers::pi / 2)));
   ExpectMatrix(m, {cos, 1, -1, cos, 5 * cos, 5});
 
   KvMatrix half{2, 0, 0, 2, 0, 0};
-  AppendRotate(half, kPi);
+  AppendRotation(half, RotationBy(kPi));
   EXPECT_EQ(half.a, -2.0f);
   EXPECT_EQ(half.b, 2 * -8.74227766e-08f);
+}
+
+// The cache gives, bit for bit, what the angle gives on its own: for a
+// repeated angle, after another one, and for angles whose values compare
+// equal but whose bits differ (the zeros), or that compare unequal to
+// themselves (NaN).
+TEST(RealMath, CachedRotationsAreThoseOfTheirAngle) {
+  const float angles[] = {0.0f, 0.0f, -0.0f, -0.0f, 0.0f, kPi,    kPi,    1e-40f,
+                          -kPi, NAN,  NAN,   1.0f,  NAN,  -1e30f, -1e30f, 0.0f};
+  RotationCache cache;
+  for (const float angle : angles) {
+    const Rotation cached = cache.For(angle);
+    const Rotation direct = RotationBy(angle);
+    EXPECT_EQ(portable::BitCast<uint32_t>(cached.cos), portable::BitCast<uint32_t>(direct.cos))
+        << angle;
+    EXPECT_EQ(portable::BitCast<uint32_t>(cached.sin), portable::BitCast<uint32_t>(direct.sin))
+        << angle;
+  }
 }
 
 }  // namespace

@@ -40,10 +40,9 @@ void KV_CALL ErrorAlert(const char *text) {
 KvIconRef KV_CALL GetFromResource(KvPluginRef plugin, int32_t base, int32_t index) {
   Host::Impl *host = gActiveHost;
   if (host == nullptr) return 0;
-  if (host->recording) host->Record(Op::GetFromResource, nullptr);
   // Always an icon: one that failed to load (or was made to fail) has the
   // unknown type.
-  const bool failed = host->faults.Check(Op::GetFromResource) != kvNoErr;
+  const bool failed = host->slowPath && host->TakeSlowPath(Op::GetFromResource, nullptr) != kvNoErr;
   try {
     const int64_t id = int64_t{base} + index;
     const bool found = !failed && plugin == &host->plugin && id >= 0 && id <= 0xFFFF &&

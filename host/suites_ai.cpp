@@ -79,20 +79,24 @@ void ServeMatrix(Op op, KvMatrix *matrix, Append &&append) {
       ReportMisuse(host, op, "null matrix");
       return;
     }
-    append(*matrix);
+    append(*matrix, host);
   });
 }
 
 void KV_CALL MatrixConcatTranslate(KvMatrix *matrix, float tx, float ty) {
-  ServeMatrix(Op::MatrixConcatTranslate, matrix, [&](KvMatrix &m) { AppendTranslate(m, tx, ty); });
+  ServeMatrix(Op::MatrixConcatTranslate, matrix,
+              [&](KvMatrix &m, Host::Impl &) { AppendTranslate(m, tx, ty); });
 }
 
 void KV_CALL MatrixConcatScale(KvMatrix *matrix, float sx, float sy) {
-  ServeMatrix(Op::MatrixConcatScale, matrix, [&](KvMatrix &m) { AppendScale(m, sx, sy); });
+  ServeMatrix(Op::MatrixConcatScale, matrix,
+              [&](KvMatrix &m, Host::Impl &) { AppendScale(m, sx, sy); });
 }
 
 void KV_CALL MatrixConcatRotate(KvMatrix *matrix, float radians) {
-  ServeMatrix(Op::MatrixConcatRotate, matrix, [&](KvMatrix &m) { AppendRotate(m, radians); });
+  ServeMatrix(Op::MatrixConcatRotate, matrix, [&](KvMatrix &m, Host::Impl &host) {
+    AppendRotation(m, host.rotations.For(radians));
+  });
 }
 
 // --- AI Art Suite ------------------------------------------------------------

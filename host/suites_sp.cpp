@@ -1,6 +1,11 @@
 // The basic suite and the SP suites: acquiring suites, memory blocks, the
 // module's access, the plug-in's options, movable memory.
+#include <array>
+#include <bit>
+#include <cstdint>
 #include <cstring>
+#include <string>
+#include <type_traits>
 
 #include "host/host_impl.h"
 
@@ -136,17 +141,99 @@ const KvSPAccessSuite kSPAccessSuite{GetPluginAccess, GetAccessInfo};
 const KvAIPluginSuite kAIPluginSuite{GetPluginOptions, SetPluginOptions};
 const KvAIMdMemorySuite kAIMdMemorySuite{NewMemory, DisposeMemory};
 
-const SuiteEntry kSuites[kSuiteCount] = {
+constexpr SuiteEntry kSuites[kSuiteCount] = {
 #define KAVRO_SUITE_ENTRY(type, name, version, shortName) {name, version, &k##shortName##Suite},
     KV_SUITES(KAVRO_SUITE_ENTRY)
 #undef KAVRO_SUITE_ENTRY
 };
 
-const SuiteEntry *FindSuite(const char *name) {
-  for (const SuiteEntry &suite : kSuites) {
-    if (std::strcmp(suite.name, name) == 0) return &suite;
+namespace {
+
+// Suites are found by a perfect hash of the name's first eight bytes and its
+// length: a module acquires all 22 of them around every message, so the
+// look-up reads one slot and compares one name, whatever the suite, eight
+// bytes at a time.
+constexpr std::size_t kWordBytes = 8;
+constexpr int kSlotBits = 6;
+constexpr std::size_t kSlotCount = std::size_t{1} << kSlotBits;
+constexpr int8_t kNoSuite = -1;
+
+// Eight bytes as a little-endian number: one load once compiled.
+constexpr uint64_t Word(const char *bytes) {
+  uint64_t word = 0;
+  if (std::endian::native == std::endian::little && !std::is_constant_evaluated()) {
+    std::memcpy(&word, bytes, kWordBytes);
+  } else {
+    for (std::size_t i = 0; i < kWordBytes; ++i) {
+      word |= uint64_t{static_cast<unsigned char>(bytes[i])} << (8 * i);
+    }
   }
-  return nullptr;
+  return word;
+}
+
+// Some names differ only after their eighth byte, and then in length.
+constexpr std::size_t Slot(const char *name, std::size_t length, uint64_t multiplier) {
+  return static_cast<std::size_t>(((Word(name) ^ length) * multiplier) >> (64 - kSlotBits));
+}
+
+constexpr std::size_t NameLength(const char *name) { return std::char_traits<char>::length(name); }
+
+// Whether two names of `length` bytes, at least eight, are the same: whole
+// words, the last one overlapping its predecessor where the length is not a
+// multiple of eight, so that no load reaches past either name.
+bool SameName(const char *a, const char *b, std::size_t length) {
+  for (std::size_t at = 0; at + kWordBytes < length; at += kWordBytes) {
+    if (Word(a + at) != Word(b + at)) return false;
+  }
+  const std::size_t last = length - kWordBytes;
+  return Word(a + last) == Word(b + last);
+}
+
+struct SuiteSlots {
+  uint64_t multiplier = 0;
+  std::array<int8_t, kSlotCount> suite{};
+  std::array<std::size_t, kSuiteCount> nameLength{};
+};
+
+// Tries odd multipliers from the golden ratio's until the suites' names fall
+// into distinct slots.
+constexpr SuiteSlots PlaceSuites() {
+  for (uint64_t multiplier = 0x9E3779B97F4A7C15u;; multiplier += 2) {
+    SuiteSlots slots{multiplier, {}, {}};
+    slots.suite.fill(kNoSuite);
+    bool distinct = true;
+    for (int i = 0; i < kSuiteCount && distinct; ++i) {
+      const char *name = kSuites[i].name;
+      slots.nameLength[static_cast<std::size_t>(i)] = NameLength(name);
+      const std::size_t slot = Slot(name, NameLength(name), multiplier);
+      distinct = slots.suite[slot] == kNoSuite;
+      slots.suite[slot] = static_cast<int8_t>(i);
+    }
+    if (distinct) return slots;
+  }
+}
+
+constexpr bool EveryNameFillsAWord() {
+  for (const SuiteEntry &entry : kSuites) {
+    if (NameLength(entry.name) < kWordBytes) return false;
+  }
+  return true;
+}
+static_assert(EveryNameFillsAWord(), "a suite name shorter than a word needs another hash");
+
+constexpr SuiteSlots kSuiteSlots = PlaceSuites();
+
+}  // namespace
+
+const SuiteEntry *FindSuite(const char *name) {
+  const std::size_t length = std::strlen(name);
+  // Shorter than every suite's name, and too short to hash.
+  if (length < kWordBytes) return nullptr;
+  const int8_t index = kSuiteSlots.suite[Slot(name, length, kSuiteSlots.multiplier)];
+  if (index == kNoSuite) return nullptr;
+  const auto suite = static_cast<std::size_t>(index);
+  if (kSuiteSlots.nameLength[suite] != length) return nullptr;
+  return SameName(kSuites[suite].name, name, length) ? &kSuites[suite] : nullptr;
 }
 
 }  // namespace kavro::host

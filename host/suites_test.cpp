@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <string>
 
+#include "host/suite_tables.h"
 #include "host/test_support.h"
 #include "hostapi/adm_basic_suite.h"
 #include "hostapi/adm_dialog_suite.h"
@@ -69,6 +71,27 @@ TEST_F(SuitesTest, EverySuiteIsServedAtItsVersionOnly) {
     return kvNoErr;
   });
   EXPECT_TRUE(host.HostErrors().empty());
+}
+
+// The look-up hashes a name's first eight bytes and its length, then compares
+// it a word at a time: each suite is found by its text wherever it lies, and
+// a name that differs from a suite's in any one byte, or in length, is none.
+TEST(FindSuiteTest, FindsEachSuiteByItsTextAndNothingElse) {
+  for (const SuiteEntry &suite : kSuites) {
+    const std::string copy = suite.name;
+    EXPECT_EQ(FindSuite(copy.c_str()), &suite) << copy;
+    for (std::size_t at = 0; at < copy.size(); ++at) {
+      std::string changed = copy;
+      changed[at] ^= 0x20;
+      EXPECT_EQ(FindSuite(changed.c_str()), nullptr) << changed;
+    }
+    EXPECT_EQ(FindSuite((copy + " ").c_str()), nullptr) << copy;
+    EXPECT_EQ(FindSuite(copy.substr(0, copy.size() - 1).c_str()), nullptr) << copy;
+  }
+  for (const char *name : {"", "A", "AI Art", "AI Symbo", "AI Symbol Palette Suitf", "ai art suite",
+                           "AI Art Suite\t"}) {
+    EXPECT_EQ(FindSuite(name), nullptr) << name;
+  }
 }
 
 TEST_F(SuitesTest, ReleasingASuiteNotHeldIsAHostError) {
