@@ -19,6 +19,8 @@ packages=(
   librsvg2-bin                               # rsvg-convert: pictures of the demo output
   inkscape                                   # opens the SVG output in a test, as an editor would
   emscripten nodejs                          # the WebAssembly build, and Node to run it
+  help2man                                   # the kavro manual page, made of its --help
+  dpkg-dev file                              # the Debian package: dpkg-shlibdeps finds its dependencies
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
