@@ -307,14 +307,7 @@ int DemoCommand(PlayArguments arguments, bool printScript) {
   });
 }
 
-int InfoCommand(const std::string &givenModule) {
-  std::string module;
-  if (const int code = Guarded("", [&] {
-        module = ModuleToLoad(givenModule);
-        return 0;
-      })) {
-    return code;
-  }
+int PrintInfo(const std::string &module) {
   std::cout << "Built-in symbols:\n";
   for (const std::string &name : kavro::host::Host::BuiltinSymbolNames()) {
     std::cout << "  " << name << "\n";
@@ -340,6 +333,10 @@ int InfoCommand(const std::string &givenModule) {
     return kExitBadInput;
   }
   return 0;
+}
+
+int InfoCommand(const std::string &module) {
+  return Guarded("", [&] { return PrintInfo(ModuleToLoad(module)); });
 }
 
 // What the host reads of a module before it runs any of its code: the
