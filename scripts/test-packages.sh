@@ -31,8 +31,9 @@ failed=()
 
 # the_package FOLDER PATTERN: the one file of FOLDER matching PATTERN.
 the_package() {
-  local files=("$1"/$2)
-  if ((${#files[@]} != 1)) || [[ ! -f ${files[0]} ]]; then
+  local files
+  mapfile -t files < <(compgen -G "$1/$2")
+  if ((${#files[@]} != 1)); then
     echo "expected one package $1/$2 (make it with scripts/package.sh)" >&2
     return 1
   fi
@@ -69,21 +70,22 @@ check_deb() {
 # In a folder of its own, the unpacked kavro draws the demo and names the
 # module it loads, its own.
 check_deb_runs() {
-  local run="$work/deb-run" module
-  mkdir -p "$run" && cd "$run" || return 1
-  "$work/deb/usr/bin/kavro" demo demo.svg >demo.out 2>demo.err || {
+  local run="$work/deb-run" kavro="$work/deb/usr/bin/kavro" module
+  mkdir -p "$run" || return 1
+  (cd "$run" && "$kavro" demo demo.svg >demo.out 2>demo.err) || {
     echo "the unpacked kavro demo failed:" >&2
-    show_error_output demo.err
-    cd "$KAVRO_ROOT"
+    show_error_output "$run/demo.err"
     return 1
   }
-  module="$("$work/deb/usr/bin/kavro" --version | sed -n 's/^module \(.*\): property list.*/\1/p')"
-  cd "$KAVRO_ROOT" || return 1
+  grep -q '<svg' "$run/demo.svg" || {
+    echo "the unpacked kavro demo drew no SVG document" >&2
+    return 1
+  }
+  module="$("$kavro" --version | sed -n 's/^module \(.*\): property list.*/\1/p')"
   if [[ $module != "$work/deb/usr/lib/kavro/kavro.so" ]]; then
     echo "the unpacked kavro --version names the module \"$module\", not its own" >&2
     return 1
   fi
-  grep -q '<svg' "$run/demo.svg"
 }
 
 check_zip() {
