@@ -71,8 +71,14 @@ class KavroFolder {
 
   // Runs "kavro <arguments>" with this folder as the working folder.
   KavroRun Run(const std::string &arguments) const {
+    return RunCommandLine("'" KAVRO_APP_PATH "' " + arguments);
+  }
+
+  // Runs a shell command line (a copy of the program, with its environment)
+  // with this folder as the working folder.
+  KavroRun RunCommandLine(const std::string &commandLine) const {
     const std::string command =
-        "cd '" + path_.string() + "' && '" KAVRO_APP_PATH "' " + arguments + " >.stdout 2>.stderr";
+        "cd '" + path_.string() + "' && " + commandLine + " >.stdout 2>.stderr";
     const int status = std::system(command.c_str());
     KavroRun run;
     run.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;

@@ -13,11 +13,15 @@
 #include <vector>
 
 #include "app/demo_script.h"
+#include "app/module_path.h"
 #include "app/output_files.h"
 #include "app/player.h"
 #include "app/script.h"
 #include "app/settings_fields.h"
 #include "host/host.h"
+#include "host/host_error.h"
+#include "host/module_loader.h"
+#include "host/plugin_properties.h"
 #include "host/safe_text.h"
 
 namespace {
@@ -25,6 +29,7 @@ namespace {
 namespace fs = std::filesystem;
 
 using kavro::app::ModuleError;
+using kavro::app::ModuleNotFound;
 using kavro::app::OutputError;
 using kavro::app::OutputFile;
 using kavro::app::Script;
@@ -53,18 +58,21 @@ void PrintError(const std::string &line) {
   std::cerr << "kavro: " << kavro::host::PrintableText(line) << "\n";
 }
 
-// What `run` and `demo` share.
-// The module the build made: on Windows the DLL that the build puts beside
-// kavro.exe, so that the two can be copied together; elsewhere the module
-// where the build left it.
-std::string DefaultModule([[maybe_unused]] const char *program) {
-#ifdef _WIN32
-  return (std::filesystem::path(program).parent_path() / "kavro.dll").string();
-#else
-  return KAVRO_DEFAULT_MODULE;
-#endif
+// "--version" given: the version is printed instead of running a command.
+struct VersionRequested {};
+
+// The module named with --module, or else the one the program finds.
+std::string ModuleToLoad(const std::string &given) {
+  return given.empty() ? kavro::app::DefaultModule().string() : given;
 }
 
+const std::string &ModuleOptionText() {
+  static const std::string text =
+      "The tool module to load (default: " + kavro::app::ModuleLookupText() + ")";
+  return text;
+}
+
+// What `run` and `demo` share.
 // The largest art budget --max-art takes: a document of a billion objects
 // would need about a terabyte.
 constexpr std::size_t kMaxArtLimit = 1'000'000'000;
@@ -93,9 +101,7 @@ std::string CheckSeed(const std::string &text) {
 }
 
 void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
-  command.add_option("--module", arguments.module, "The tool module to load")
-      ->check(CLI::ExistingFile)
-      ->capture_default_str();
+  command.add_option("--module", arguments.module, ModuleOptionText())->check(CLI::ExistingFile);
   command
       .add_option("--seed", arguments.seed,
                   "Seed of the host's random draws, 0 to 18446744073709551615; replaces the "
@@ -267,26 +273,31 @@ int Guarded(const std::string &scriptName, Body &&body) {
   } catch (const ModuleError &error) {
     PrintError(std::string("cannot load the module: ") + error.what());
     return kExitBadInput;
+  } catch (const ModuleNotFound &error) {
+    PrintError(error.what());
+    return kExitBadInput;
   } catch (const OutputError &error) {
     PrintError(error.what());
     return kExitWriteFailed;
   }
 }
 
-int RunCommand(const std::string &scriptPath, const PlayArguments &arguments) {
+int RunCommand(const std::string &scriptPath, PlayArguments arguments) {
   return Guarded(scriptPath, [&] {
+    arguments.module = ModuleToLoad(arguments.module);
     CheckOutputPaths(arguments, scriptPath);
     Script script = ReadScript(ReadInputFile(scriptPath, "a script"), SvgFolder(scriptPath));
     return Play(script, arguments);
   });
 }
 
-int DemoCommand(const PlayArguments &arguments, bool printScript) {
+int DemoCommand(PlayArguments arguments, bool printScript) {
   if (printScript) {
     std::cout << kavro::app::DemoScript();
     return 0;
   }
   return Guarded("demo script", [&] {
+    arguments.module = ModuleToLoad(arguments.module);
     CheckOutputPaths(arguments, "");
     const bool quiet = StandardOutputCarriesAFile(arguments);
     Script script = ReadScript(kavro::app::DemoScript(), fs::path());
@@ -296,7 +307,7 @@ int DemoCommand(const PlayArguments &arguments, bool printScript) {
   });
 }
 
-int InfoCommand(const std::string &module) {
+int PrintInfo(const std::string &module) {
   std::cout << "Built-in symbols:\n";
   for (const std::string &name : kavro::host::Host::BuiltinSymbolNames()) {
     std::cout << "  " << name << "\n";
@@ -322,6 +333,34 @@ int InfoCommand(const std::string &module) {
     return kExitBadInput;
   }
   return 0;
+}
+
+int InfoCommand(const std::string &module) {
+  return Guarded("", [&] { return PrintInfo(ModuleToLoad(module)); });
+}
+
+// What the host reads of a module before it runs any of its code: the
+// module opened by the system's loader, and its property list.
+kavro::host::PluginProperties ReadModuleProperties(const std::string &module) {
+  try {
+    const kavro::host::ModuleLibrary library(module);
+    return kavro::host::ReadPluginProperties(library.Resources(), module);
+  } catch (const kavro::host::HostError &error) {
+    throw ModuleError(error.what());
+  }
+}
+
+// The version, then the module the commands would load without --module.
+int VersionCommand() {
+  std::cout << "kavro " << KAVRO_VERSION << "\n";
+  return Guarded("", [] {
+    const std::string module = ModuleToLoad("");
+    const kavro::host::PluginProperties properties = ReadModuleProperties(module);
+    std::cout << "module " << kavro::host::PrintableText(module)
+              << ": property list of interface version " << properties.interfaceVersion
+              << ", entry point " << kavro::host::PrintableText(properties.entryName) << "\n";
+    return 0;
+  });
 }
 
 constexpr const char *kScriptSummary =
@@ -355,11 +394,12 @@ int main(int argc, char **argv) {
       "tool module, and writes the document as SVG and the host's state as JSON."};
   app.footer(kFooter);
   app.require_subcommand(1);
+  app.add_flag_callback(
+      "--version", [] { throw VersionRequested(); },
+      "Print the version and the module the commands load without --module, then exit");
 
-  const std::string defaultModule = DefaultModule(argv[0]);
   std::string scriptPath;
   PlayArguments runArguments;
-  runArguments.module = defaultModule;
   CLI::App *run = app.add_subcommand(
       "run", "Play a script of host messages (docs/script-format.md) and write what it drew");
   run->add_option("script", scriptPath, "The script, a JSON file")->required();
@@ -368,7 +408,6 @@ int main(int argc, char **argv) {
   run->footer(std::string(kScriptSummary) + kFooter);
 
   PlayArguments demoArguments;
-  demoArguments.module = defaultModule;
   demoArguments.svg = "kavro-demo.svg";
   bool printScript = false;
   CLI::App *demo = app.add_subcommand(
@@ -381,17 +420,17 @@ int main(int argc, char **argv) {
   AddPlayOptions(*demo, demoArguments);
   demo->footer(kFooter);
 
-  std::string infoModule = defaultModule;
+  std::string infoModule;
   CLI::App *info = app.add_subcommand(
       "info",
       "List the built-in symbols, the settings, the operations faults can target, "
       "and the module's tools");
-  info->add_option("--module", infoModule, "The tool module to load")
-      ->check(CLI::ExistingFile)
-      ->capture_default_str();
+  info->add_option("--module", infoModule, ModuleOptionText())->check(CLI::ExistingFile);
 
   try {
     app.parse(argc, argv);
+  } catch (const VersionRequested &) {
+    return VersionCommand();
   } catch (const CLI::ParseError &error) {
     if (error.get_exit_code() == 0) return app.exit(error);  // --help
     PrintError(std::string(error.what()) + " (see kavro --help)");

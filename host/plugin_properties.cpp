@@ -102,7 +102,7 @@ PluginProperties ReadPluginProperties(const ResourceTable &resources, const std:
   if (kind != kSuitePeaKind) in.Fail("the module is not a Suite PEA plug-in (kind SPEA)");
   if (interfaceVersion != kInterfaceVersion) in.Fail("the module is not of interface version 2");
   if (!entryName || entryName->empty()) in.Fail("the module names no entry point");
-  return {*entryName};
+  return {*entryName, *interfaceVersion};
 }
 
 }  // namespace kavro::host

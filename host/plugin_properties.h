@@ -14,7 +14,8 @@ namespace kavro::host {
 inline constexpr uint16_t kPropertyListId = 16000;
 
 struct PluginProperties {
-  std::string entryName;  // "PluginMain"
+  std::string entryName;          // "PluginMain"
+  uint32_t interfaceVersion = 0;  // 2, the one version the host speaks
 };
 
 // Reads the property list of `resources`. Throws HostError naming `origin`

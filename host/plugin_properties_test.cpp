@@ -75,7 +75,9 @@ TEST(PluginProperties, ReadsTheEntryInAnyOrderAndSkipsOtherVendors) {
                                   .Property("XYZW", "ivrs", std::string(4, '\x07'))
                                   .Number("ivrs", 2)
                                   .Table();
-  EXPECT_EQ(ReadPluginProperties(table, "m.so").entryName, "Main");
+  const PluginProperties properties = ReadPluginProperties(table, "m.so");
+  EXPECT_EQ(properties.entryName, "Main");
+  EXPECT_EQ(properties.interfaceVersion, 2u);  // not the other vendor's 0x07070707
 }
 
 TEST(PluginProperties, RefusesWhatIsNoSuitePeaPluginOfVersionTwo) {

@@ -20,6 +20,8 @@ packages=(
   inkscape                                   # opens the SVG output in a test, as an editor would
   emscripten nodejs                          # the WebAssembly build, and Node to run it
   chromium                                   # the browser the page's tests drive
+  help2man                                   # the kavro manual page, made of its --help
+  dpkg-dev file                              # the Debian package: dpkg-shlibdeps finds its dependencies
 )
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"

@@ -7,8 +7,9 @@
 # in build-windows/ and checks them against the release build (under Wine
 # where they can run), builds the WebAssembly host and module in build-wasm/
 # and checks them against the release build under Node, drives the page
-# built there in headless Chromium (the browser tests), and checks the
-# formatting of the C and C++ sources.
+# built there in headless Chromium (the browser tests), makes the Debian
+# package and the Windows zip and runs each from where it was unpacked, and
+# checks the formatting of the C and C++ sources.
 # Exits non-zero when any step fails; the last line says which.
 set -uo pipefail
 
@@ -68,6 +69,12 @@ browser_tests() {
   node --test web/tests/
 }
 
+# The packages, unpacked and run as a user would; after the Windows checks,
+# whose Wine prefix they use.
+packages_and_tests() {
+  bash scripts/package.sh && bash scripts/test-packages.sh
+}
+
 # Every tracked C and C++ file must be as clang-format leaves it (a tracked
 # file deleted in the working tree is left out).
 check_format() {
@@ -108,6 +115,8 @@ step "webassembly build and tests" wasm_build_and_tests
 
 step "browser tests" browser_tests
 
+step "packages" packages_and_tests
+
 step "format check" check_format
 
 if ((${#failed[@]} > 0)); then
@@ -115,4 +124,4 @@ if ((${#failed[@]} > 0)); then
   echo "test.sh: FAILED: ${summary%, }"
   exit 1
 fi
-echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests, WebAssembly build and tests, browser tests and format check all passed"
+echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests, WebAssembly build and tests, browser tests, packages and format check all passed"
