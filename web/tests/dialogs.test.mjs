@@ -1,22 +1,13 @@
 // The tools' options dialog on the page, operated with the mouse and the
 // keyboard, and the settings it leaves across unloading the module.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {openSite, TEST_TIMEOUT_MS} from './harness.mjs';
+import {PAGE_TEST_OPTIONS, siteOfThisFile} from './harness.mjs';
 import {artCount, button, chooseTool, clickCheckBox, dialog, dialogControl, drawStroke, DUPLICATE, hostState, numberShown, openOptions, pressDialogButton, typeNumber} from './page_actions.mjs';
 
-let site;
-before(async () => {
-  site = await openSite();
-});
-after(async () => {
-  await site?.close();
-});
-
-const options = {
-  timeout: TEST_TIMEOUT_MS
-};
+const site = siteOfThisFile();
+const options = PAGE_TEST_OPTIONS;
 
 // Item numbers of the options dialog.
 const OK = 1;

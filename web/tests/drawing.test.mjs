@@ -2,22 +2,13 @@
 // module draws, the modifier bits, the error dialog and the history of
 // strokes.
 import assert from 'node:assert/strict';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {openSite, svgOfKavroRun, TEST_TIMEOUT_MS} from './harness.mjs';
+import {PAGE_TEST_OPTIONS, siteOfThisFile, svgOfKavroRun} from './harness.mjs';
 import {allArt, artCount, button, chooseTool, dialog, documentToClient, download, dragOnCanvas, drawStroke, DUPLICATE, hostState, pressDialogButton, strokeMessages} from './page_actions.mjs';
 
-let site;
-before(async () => {
-  site = await openSite();
-});
-after(async () => {
-  await site?.close();
-});
-
-const options = {
-  timeout: TEST_TIMEOUT_MS
-};
+const site = siteOfThisFile();
+const options = PAGE_TEST_OPTIONS;
 
 // Duplicate's default grid: 6 columns by 6 rows.
 const DEFAULT_GRID = 36;

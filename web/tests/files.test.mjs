@@ -4,22 +4,13 @@
 import assert from 'node:assert/strict';
 import {readFile} from 'node:fs/promises';
 import path from 'node:path';
-import {after, before, test} from 'node:test';
+import {test} from 'node:test';
 
-import {FIXTURES, openSite, svgOfKavroRun, TEST_TIMEOUT_MS} from './harness.mjs';
+import {FIXTURES, PAGE_TEST_OPTIONS, siteOfThisFile, svgOfKavroRun} from './harness.mjs';
 import {alertText, allArt, artCount, button, chooseFixture, chooseTool, download, drawStroke, DUPLICATE, hostState, openOptions, paletteNames, pressDialogButton, typeNumber} from './page_actions.mjs';
 
-let site;
-before(async () => {
-  site = await openSite();
-});
-after(async () => {
-  await site?.close();
-});
-
-const options = {
-  timeout: TEST_TIMEOUT_MS
-};
+const site = siteOfThisFile();
+const options = PAGE_TEST_OPTIONS;
 
 // Exports the session both ways and checks that kavro run, given the
 // exported script, writes the very SVG the page exported. Resolves to the

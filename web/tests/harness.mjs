@@ -6,6 +6,7 @@ import {execFile} from 'node:child_process';
 import {access, mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
 import {tmpdir} from 'node:os';
 import path from 'node:path';
+import {after, before} from 'node:test';
 import {fileURLToPath} from 'node:url';
 import {chromium} from 'playwright-core';
 
@@ -73,6 +74,30 @@ export async function openSite() {
     }
   };
 }
+
+// The site of one test file: served and its browser started before the
+// file's first test, stopped after its last. Its `url` and `run(body)` are
+// those of openSite's site, once it is open.
+export function siteOfThisFile() {
+  let site;
+  before(async () => {
+    site = await openSite();
+  });
+  after(async () => {
+    await site?.close();
+  });
+  return {
+    get url() {
+      return site.url;
+    },
+    run: (body) => site.run(body),
+  };
+}
+
+// The options of every test that drives the page.
+export const PAGE_TEST_OPTIONS = {
+  timeout: TEST_TIMEOUT_MS
+};
 
 async function runInFreshPage(browser, url, body) {
   const context =
