@@ -180,7 +180,7 @@ void CheckOutput(const Script &script, const kavro::app::PlayOutput &output, boo
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
   FuzzedDataProvider data(bytes, size);
   Script script;
-  for (const char *name : kSymbols) script.symbols.push_back({name, true, {}});
+  for (const char *name : kSymbols) script.symbols.push_back({name, true, {}, {}});
   script.selected = "square";
   script.random.seed = data.ConsumeIntegral<uint8_t>();
   bool armsRelease = false;
