@@ -2,10 +2,15 @@
 // pool, layers, symbols. A handle given to the plug-in is the object's
 // address; objects are never returned to the system while the document
 // lives, so a stale handle reads a dead object rather than freed memory.
+//
+// Art objects are the bulk of a document, so they are kept small: they link
+// to each other, to their layer and to their symbol by 32-bit indices, not
+// by pointers.
 #pragma once
 
 #include <cstdint>
 #include <memory>
+#include <new>
 #include <string>
 #include <vector>
 
@@ -14,8 +19,9 @@
 
 namespace kavro::host {
 
-struct Layer;
-struct SymbolEntry;
+// An art object's place in its pool; kNoArt links to nothing.
+using ArtIndex = uint32_t;
+inline constexpr ArtIndex kNoArt = 0;
 
 enum class ArtRole : uint8_t { Definition, Instance, Expanded };
 // Free: in the pool. Live: in its layer's paint order. Deleted: out of the
@@ -23,11 +29,12 @@ enum class ArtRole : uint8_t { Definition, Instance, Expanded };
 enum class ArtState : uint8_t { Free, Live, Deleted };
 
 struct ArtObject {
-  ArtObject *below = nullptr;  // paint order within the layer; `above` also
-  ArtObject *above = nullptr;  // links the pool's free list
-  Layer *layer = nullptr;
-  SymbolEntry *symbol = nullptr;
   KvMatrix matrix{};
+  ArtIndex self = kNoArt;   // where the object is in its pool
+  ArtIndex below = kNoArt;  // paint order within the layer; `above` also
+  ArtIndex above = kNoArt;  // links the pool's free list
+  uint32_t layer = 0;       // Layer::index
+  uint32_t symbol = 0;      // SymbolEntry::index
   // Counts the object's lives in the pool: a change record that names an
   // older life no longer applies to it.
   uint32_t generation = 0;
@@ -35,16 +42,18 @@ struct ArtObject {
   ArtRole role = ArtRole::Instance;
   ArtState state = ArtState::Free;
 };
+static_assert(sizeof(ArtObject) <= 56, "an art object fits in 56 bytes");
 
 struct Layer {
   std::string title;
-  ArtObject *bottom = nullptr;
-  ArtObject *top = nullptr;
+  uint32_t index = 0;  // where the document keeps it
+  ArtIndex bottom = kNoArt;
+  ArtIndex top = kNoArt;
   bool inDocument = false;
 };
 
 struct SymbolEntry {
-  int index = 0;  // palette position
+  uint32_t index = 0;  // palette position
   std::vector<PathSegment> geometry;
   KvRect bounds{};
   // How far from the axes the defining art reaches, before rounding to
@@ -58,59 +67,55 @@ struct SymbolEntry {
 
 // Art objects allocated in chunks and recycled through a free list. Objects
 // in use (shown, or kept for undo) are counted: the pool grows only as far
-// as that count ever reaches.
+// as that count ever reaches. Index 0 is never handed out: it is kNoArt.
 class ArtPool {
  public:
-  ArtObject *Allocate() {
-    if (free_ == nullptr) Grow();
-    ArtObject *object = free_;
-    free_ = object->above;
-    object->above = nullptr;
-    ++inUse_;
-    return object;
+  ArtObject &At(ArtIndex index) { return chunks_[index >> kChunkBits][index & kChunkMask]; }
+  const ArtObject &At(ArtIndex index) const {
+    return chunks_[index >> kChunkBits][index & kChunkMask];
   }
-  void Release(ArtObject *object) {
+  // Null for kNoArt.
+  ArtObject *Find(ArtIndex index) { return index == kNoArt ? nullptr : &At(index); }
+
+  ArtObject *Allocate() {
+    if (free_ == kNoArt) Grow();
+    ArtObject &object = At(free_);
+    free_ = object.above;
+    object.above = kNoArt;
+    ++inUse_;
+    return &object;
+  }
+  void Release(ArtObject &object) {
     --inUse_;
-    ++object->generation;
-    object->state = ArtState::Free;
-    object->below = nullptr;
-    object->layer = nullptr;
-    object->above = free_;
-    free_ = object;
+    ++object.generation;
+    object.state = ArtState::Free;
+    object.below = kNoArt;
+    object.above = free_;
+    free_ = object.self;
   }
   size_t InUse() const { return inUse_; }
 
  private:
-  static constexpr size_t kChunkSize = 4096;
+  static constexpr unsigned kChunkBits = 12;
+  static constexpr ArtIndex kChunkSize = ArtIndex{1} << kChunkBits;
+  static constexpr ArtIndex kChunkMask = kChunkSize - 1;
+  // Index 0 of the first chunk stays out of the free list.
   void Grow() {
+    const auto first = static_cast<ArtIndex>(chunks_.size() << kChunkBits);
+    if (first == 0 && !chunks_.empty()) throw std::bad_alloc();  // the indices ran out
     chunks_.push_back(std::make_unique<ArtObject[]>(kChunkSize));
     ArtObject *chunk = chunks_.back().get();
-    for (size_t i = kChunkSize; i-- > 0;) {
+    for (ArtIndex i = kChunkSize; i-- > 0;) {
+      chunk[i].self = first + i;
+      if (chunk[i].self == kNoArt) continue;
       chunk[i].above = free_;
-      free_ = &chunk[i];
+      free_ = chunk[i].self;
     }
   }
+
   std::vector<std::unique_ptr<ArtObject[]>> chunks_;
-  ArtObject *free_ = nullptr;
+  ArtIndex free_ = kNoArt;
   size_t inUse_ = 0;
 };
-
-// Paint order: a doubly-linked list per layer, bottom to top.
-inline void LinkAbove(Layer &layer, ArtObject *below, ArtObject *object) {
-  object->layer = &layer;
-  object->below = below;
-  object->above = below != nullptr ? below->above : layer.bottom;
-  (object->above != nullptr ? object->above->below : layer.top) = object;
-  (below != nullptr ? below->above : layer.bottom) = object;
-}
-inline void LinkTop(Layer &layer, ArtObject *object) { LinkAbove(layer, layer.top, object); }
-inline void LinkBottom(Layer &layer, ArtObject *object) { LinkAbove(layer, nullptr, object); }
-inline void Unlink(ArtObject *object) {
-  Layer &layer = *object->layer;
-  (object->below != nullptr ? object->below->above : layer.bottom) = object->above;
-  (object->above != nullptr ? object->above->below : layer.top) = object->below;
-  object->below = nullptr;
-  object->above = nullptr;
-}
 
 }  // namespace kavro::host

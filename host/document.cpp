@@ -26,7 +26,7 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
     throw HostError("symbol '" + name + "': its extent is beyond the range of single precision");
   }
   SymbolEntry &entry = entries_.emplace_back();
-  entry.index = SymbolCount();
+  entry.index = static_cast<uint32_t>(SymbolCount());
   entry.geometry = std::move(geometry);
   entry.bounds = bounds;
   entry.reachX = std::max(std::abs(extent.left), std::abs(extent.right));
@@ -35,7 +35,7 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
   entry.centreY = (entry.bounds.top + entry.bounds.bottom) / 2.0f;
   entry.definition.role = ArtRole::Definition;
   entry.definition.state = ArtState::Live;
-  entry.definition.symbol = &entry;
+  entry.definition.symbol = entry.index;
   entry.definition.matrix = kIdentityMatrix;
   symbols_.push_back({name, art, entry.bounds});
   return entry;
@@ -55,7 +55,8 @@ int Document::CurrentLayerIndex() const {
 
 Layer &Document::InsertLayer(PaintOrder order) {
   Edited();
-  Layer &layer = layerStore_.emplace_back();
+  Layer &layer = *layerStore_.emplace_back(std::make_unique<Layer>());
+  layer.index = static_cast<uint32_t>(layerStore_.size() - 1);
   layer.title = "Layer " + std::to_string(++layersMade_);
   layer.inDocument = true;
   if (order == PaintOrder::AboveAll) {
@@ -63,14 +64,14 @@ Layer &Document::InsertLayer(PaintOrder order) {
   } else {
     layers_.insert(layers_.begin(), &layer);
   }
-  if (undo_.Logging()) undo_.Log().LayerInserted(&layer, current_);
+  if (undo_.Logging()) undo_.Log().LayerInserted(layer, *current_);
   current_ = &layer;
   return layer;
 }
 
 void Document::SetLayerTitle(Layer &layer, std::string_view title) {
   Edited();
-  if (undo_.Logging()) undo_.Log().LayerRetitled(&layer, std::move(layer.title));
+  if (undo_.Logging()) undo_.Log().LayerRetitled(layer, std::move(layer.title));
   layer.title = title;
 }
 
@@ -80,9 +81,11 @@ std::vector<LayerView> Document::Views() const {
   for (const Layer *layer : layers_) {
     LayerView &view = views.emplace_back();
     view.title = layer->title;
-    for (const ArtObject *art = layer->bottom; art != nullptr; art = art->above) {
-      view.art.push_back({art->role == ArtRole::Expanded ? ArtKind::Expanded : ArtKind::Instance,
-                          art->symbol->index, art->matrix});
+    for (ArtIndex at = layer->bottom; at != kNoArt;) {
+      const ArtObject &art = pool_.At(at);
+      view.art.push_back({art.role == ArtRole::Expanded ? ArtKind::Expanded : ArtKind::Instance,
+                          static_cast<int>(art.symbol), art.matrix});
+      at = art.above;
     }
   }
   return views;
@@ -95,7 +98,7 @@ ArtObject *Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder ord
 }
 
 ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
-  return Place(ArtRole::Expanded, *instance.symbol, instance.matrix, order);
+  return Place(ArtRole::Expanded, entries_[instance.symbol], instance.matrix, order);
 }
 
 ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
@@ -107,15 +110,11 @@ ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &ma
   ArtObject *art = pool_.Allocate();
   art->role = role;
   art->state = ArtState::Live;
-  art->symbol = &symbol;
+  art->symbol = symbol.index;
   art->matrix = matrix;
   art->createdStep = undo_.Step();
-  if (order == PaintOrder::AboveAll) {
-    LinkTop(*current_, art);
-  } else {
-    LinkBottom(*current_, art);
-  }
-  if (undo_.Logging()) undo_.Log().ArtCreated(art);
+  LinkAbove(*current_, order == PaintOrder::AboveAll ? current_->top : kNoArt, *art);
+  if (undo_.Logging()) undo_.Log().ArtCreated(*art);
   return *art;
 }
 
@@ -124,18 +123,18 @@ void Document::Dispose(ArtObject &art) {
   // Art made in this same message goes at once: taking the message back
   // would only remove it again.
   if (undo_.Logging() && art.createdStep != undo_.Step()) {
-    undo_.Log().ArtDeleted(&art, SetAside(&art));
+    undo_.Log().ArtDeleted(art, SetAside(art));
   } else {
-    Unlink(&art);
-    pool_.Release(&art);
+    Unlink(art);
+    pool_.Release(art);
   }
 }
 
 bool Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
-  if (!CanShow(*art.symbol, matrix)) return false;
+  if (!CanShow(SymbolOf(art), matrix)) return false;
   Edited();
   if (undo_.Logging() && art.createdStep != undo_.Step()) {
-    undo_.Log().MatrixWritten(&art, art.matrix);
+    undo_.Log().MatrixWritten(art, art.matrix);
   }
   art.matrix = matrix;
   return true;
@@ -156,30 +155,48 @@ bool Document::CanShow(const SymbolEntry &symbol, const KvMatrix &matrix) {
 }
 
 KvRect Document::Bounds(const ArtObject &art) const {
-  if (art.role == ArtRole::Definition) return art.symbol->bounds;
-  return SegmentBounds(art.symbol->geometry, art.matrix);
+  const SymbolEntry &symbol = SymbolOf(art);
+  if (art.role == ArtRole::Definition) return symbol.bounds;
+  return SegmentBounds(symbol.geometry, art.matrix);
 }
 
-void Document::Restore(ArtObject *art, ArtObject *below) {
-  Layer *layer = art->layer;
-  if (!layer->inDocument) {
+void Document::LinkAbove(Layer &layer, ArtIndex below, ArtObject &art) {
+  art.layer = layer.index;
+  art.below = below;
+  art.above = below != kNoArt ? pool_.At(below).above : layer.bottom;
+  (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.self;
+  (below != kNoArt ? pool_.At(below).above : layer.bottom) = art.self;
+}
+
+void Document::Unlink(ArtObject &art) {
+  Layer &layer = LayerOf(art);
+  (art.below != kNoArt ? pool_.At(art.below).above : layer.bottom) = art.above;
+  (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.below;
+  art.below = kNoArt;
+  art.above = kNoArt;
+}
+
+void Document::Restore(ArtObject &art, ArtIndex below) {
+  Layer &layer = LayerOf(art);
+  if (!layer.inDocument) {
     // Its layer was taken back meanwhile: nothing can show it any more.
     pool_.Release(art);
     return;
   }
   // The art below normally is exactly where it was, since changes are taken
   // back newest first; if it has gone, the restored art goes to the bottom.
-  if (below != nullptr && (below->state != ArtState::Live || below->layer != layer)) {
-    below = nullptr;
+  if (below != kNoArt) {
+    const ArtObject &under = pool_.At(below);
+    if (under.state != ArtState::Live || under.layer != layer.index) below = kNoArt;
   }
-  art->state = ArtState::Live;
-  LinkAbove(*layer, below, art);
+  art.state = ArtState::Live;
+  LinkAbove(layer, below, art);
 }
 
-ArtObject *Document::SetAside(ArtObject *art) {
-  ArtObject *below = art->below;
+ArtIndex Document::SetAside(ArtObject &art) {
+  const ArtIndex below = art.below;
   Unlink(art);
-  art->state = ArtState::Deleted;
+  art.state = ArtState::Deleted;
   return below;
 }
 
@@ -193,7 +210,7 @@ void Document::RemoveLayer(Layer *layer, Layer *previousCurrent) {
 size_t Document::TakeOutLayer(Layer *layer) {
   const auto at = std::find(layers_.begin(), layers_.end(), layer);
   const auto position = static_cast<size_t>(at - layers_.begin());
-  if (layer->bottom == nullptr && layers_.size() > 1 && at != layers_.end()) {
+  if (layer->bottom == kNoArt && layers_.size() > 1 && at != layers_.end()) {
     layers_.erase(at);
     layer->inDocument = false;
   }

@@ -5,6 +5,7 @@
 
 #include <cstddef>
 #include <deque>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -43,6 +44,12 @@ class Document {
   std::vector<LayerView> Views() const;
 
   // --- art ---------------------------------------------------------------
+  // What an art object's indices name.
+  ArtObject &Art(ArtIndex index) { return pool_.At(index); }
+  const ArtObject &Art(ArtIndex index) const { return pool_.At(index); }
+  Layer &LayerOf(const ArtObject &art) const { return *layerStore_[art.layer]; }
+  const SymbolEntry &SymbolOf(const ArtObject &art) const { return entries_[art.symbol]; }
+
   // The most art objects the document holds at once, those kept for undo
   // included; creating one more throws std::bad_alloc, which the suites
   // answer with the out-of-memory code.
@@ -78,12 +85,17 @@ class Document {
   ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix, PaintOrder order);
   // Every change made through the functions above goes through here first.
   void Edited() { undo_.DocumentEdited(*this); }
+  // Paint order: a doubly-linked list per layer, bottom to top.
+  void LinkAbove(Layer &layer, ArtIndex below, ArtObject &art);
+  void Unlink(ArtObject &art);
+
   // The primitives with which changes are taken back and put again.
-  void Release(ArtObject *art) { pool_.Release(art); }
+  void Release(ArtObject &art) { pool_.Release(art); }
   // Takes live art out of its layer's paint order, keeping it; returns the
   // art it was above.
-  ArtObject *SetAside(ArtObject *art);
-  void Restore(ArtObject *art, ArtObject *below);
+  ArtIndex SetAside(ArtObject &art);
+  void Restore(ArtObject &art, ArtIndex below);
+  Layer &LayerAt(uint32_t index) { return *layerStore_[index]; }
   void RemoveLayer(Layer *layer, Layer *previousCurrent);
   // Takes an empty layer out of the document, unless it is the only one;
   // returns where it was.
@@ -97,8 +109,9 @@ class Document {
 
   std::vector<Symbol> symbols_;      // what the writers see
   std::deque<SymbolEntry> entries_;  // the same symbols as the suites see them
-  std::deque<Layer> layerStore_;     // every layer ever made; never moves
-  std::vector<Layer *> layers_;      // the document's layers, bottom to top
+  // Every layer ever made, at its index; each stays where it is.
+  std::vector<std::unique_ptr<Layer>> layerStore_;
+  std::vector<Layer *> layers_;  // the document's layers, bottom to top
   Layer *current_ = nullptr;
   int layersMade_ = 0;
   ArtPool pool_;

@@ -8,35 +8,45 @@
 
 namespace kavro::host {
 
-void ChangeLog::ArtDeleted(ArtObject *object, ArtObject *below) {
-  Change change = Change::For(Kind::ArtDeleted, object);
-  change.below = below;
-  changes_.push_back(change);
+void ChangeLog::ArtCreated(const ArtObject &object) {
+  if (!changes_.empty()) {
+    Change &last = changes_.back();
+    if (last.kind == Kind::ArtCreated && last.generation == object.generation &&
+        last.target + last.detail == object.self) {
+      ++last.detail;
+      return;
+    }
+  }
+  changes_.push_back({Kind::ArtCreated, object.generation, object.self, 1});
 }
 
-void ChangeLog::MatrixWritten(ArtObject *object, const KvMatrix &old) {
-  Change change = Change::For(Kind::MatrixWritten, object);
-  change.matrix = old;
-  changes_.push_back(change);
+void ChangeLog::ArtDeleted(const ArtObject &object, ArtIndex below) {
+  changes_.push_back({Kind::ArtDeleted, object.generation, object.self, below});
 }
 
-void ChangeLog::LayerInserted(Layer *layer, Layer *previousCurrent) {
-  Change change;
-  change.kind = Kind::LayerInserted;
-  change.generation = 0;
-  change.layer = layer;
-  change.inserted = {previousCurrent, 0};
-  changes_.push_back(change);
+void ChangeLog::MatrixWritten(const ArtObject &object, const KvMatrix &old) {
+  changes_.push_back({Kind::MatrixWritten, object.generation, object.self,
+                      static_cast<uint32_t>(matrices_.size())});
+  matrices_.push_back(old);
 }
 
-void ChangeLog::LayerRetitled(Layer *layer, std::string oldTitle) {
-  Change change;
-  change.kind = Kind::LayerRetitled;
-  change.generation = 0;
-  change.layer = layer;
-  change.title = titles_.size();
+void ChangeLog::LayerInserted(const Layer &layer, const Layer &previousCurrent) {
+  changes_.push_back({Kind::LayerInserted, 0, layer.index, previousCurrent.index});
+}
+
+void ChangeLog::LayerRetitled(const Layer &layer, std::string oldTitle) {
+  changes_.push_back({Kind::LayerRetitled, 0, layer.index, static_cast<uint32_t>(titles_.size())});
   titles_.push_back(std::move(oldTitle));
-  changes_.push_back(change);
+}
+
+template <class Visit>
+void ChangeLog::EachCreated(Document &document, const Change &change, Visit &&visit) {
+  for (uint32_t i = 0; i < change.detail; ++i) visit(document.Art(change.target + i));
+}
+
+template <class Visit>
+void ChangeLog::EachCreatedNewestFirst(Document &document, const Change &change, Visit &&visit) {
+  for (uint32_t i = change.detail; i-- > 0;) visit(document.Art(change.target + i));
 }
 
 void ChangeLog::Revert(Document &document) {
@@ -47,54 +57,83 @@ void ChangeLog::Revert(Document &document) {
 }
 
 void ChangeLog::RevertOne(Document &document, const Change &change) {
-  switch (change.kind) {
-    case Kind::ArtCreated:
+  if (change.kind == Kind::ArtCreated) {
+    EachCreatedNewestFirst(document, change, [&](ArtObject &art) {
       // Art released since (deleted in the same message) is already gone.
-      if (!change.SameArt()) return;
-      if (change.art->state == ArtState::Live) Unlink(change.art);
-      document.Release(change.art);
-      return;
-    case Kind::ArtDeleted:
-      if (change.SameArt() && change.art->state == ArtState::Deleted) {
-        document.Restore(change.art, change.below);
+      if (!SameLife(change, art)) return;
+      if (art.state == ArtState::Live) document.Unlink(art);
+      document.Release(art);
+    });
+    return;
+  }
+  switch (change.kind) {
+    case Kind::ArtDeleted: {
+      ArtObject &art = document.Art(change.target);
+      if (SameLife(change, art) && art.state == ArtState::Deleted) {
+        document.Restore(art, change.detail);
       }
       return;
-    case Kind::MatrixWritten:
-      if (change.SameArt()) change.art->matrix = change.matrix;
+    }
+    case Kind::MatrixWritten: {
+      ArtObject &art = document.Art(change.target);
+      if (SameLife(change, art)) art.matrix = matrices_[change.detail];
       return;
+    }
     case Kind::LayerInserted:
-      document.RemoveLayer(change.layer, change.inserted.previousCurrent);
+      document.RemoveLayer(&document.LayerAt(change.target), &document.LayerAt(change.detail));
       return;
     case Kind::LayerRetitled:
-      change.layer->title = std::move(titles_[change.title]);
+      document.LayerAt(change.target).title = std::move(titles_[change.detail]);
+      return;
+    case Kind::ArtCreated:
       return;
   }
 }
 
 void ChangeLog::Commit(Document &document) {
   for (const Change &change : changes_) {
-    if (change.kind == Kind::ArtDeleted && change.SameArt() &&
-        change.art->state == ArtState::Deleted) {
-      document.Release(change.art);
-    }
+    if (change.kind != Kind::ArtDeleted) continue;
+    ArtObject &art = document.Art(change.target);
+    if (SameLife(change, art) && art.state == ArtState::Deleted) document.Release(art);
   }
   Clear();
 }
 
 void ChangeLog::Append(Change change, ChangeLog &from) {
-  if (change.kind == Kind::LayerRetitled) {
-    titles_.push_back(std::move(from.titles_[change.title]));
-    change.title = titles_.size() - 1;
+  switch (change.kind) {
+    case Kind::ArtCreated:
+      if (!changes_.empty()) {
+        Change &last = changes_.back();
+        if (last.kind == Kind::ArtCreated && last.generation == change.generation &&
+            last.target + last.detail == change.target) {
+          last.detail += change.detail;
+          return;
+        }
+      }
+      break;
+    case Kind::MatrixWritten:
+      matrices_.push_back(from.matrices_[change.detail]);
+      change.detail = static_cast<uint32_t>(matrices_.size() - 1);
+      break;
+    case Kind::LayerRetitled:
+      titles_.push_back(std::move(from.titles_[change.detail]));
+      change.detail = static_cast<uint32_t>(titles_.size() - 1);
+      break;
+    case Kind::ArtDeleted:
+    case Kind::LayerInserted:
+      break;
   }
   changes_.push_back(change);
 }
 
 void ChangeLog::MoveInto(ChangeLog &stroke, Document &document, uint32_t firstStep) {
   for (const Change &change : changes_) {
-    if (change.kind == Kind::ArtDeleted && change.SameArt() &&
-        change.art->createdStep >= firstStep) {
-      if (change.art->state == ArtState::Deleted) document.Release(change.art);
-      continue;
+    if (change.kind == Kind::ArtDeleted) {
+      ArtObject &art = document.Art(change.target);
+      if (SameLife(change, art) && art.createdStep >= firstStep) {
+        if (art.state == ArtState::Deleted) document.Release(art);
+        continue;
+      }
     }
     stroke.Append(change, *this);
   }
@@ -106,69 +145,118 @@ void ChangeLog::MoveInto(ChangeLog &stroke, Document &document, uint32_t firstSt
   }
 }
 
-template <class Keep>
-void ChangeLog::Filter(Keep &&keep) {
-  changes_.erase(std::remove_if(changes_.begin(), changes_.end(),
-                                [&](const Change &change) { return !keep(change); }),
-                 changes_.end());
+void ChangeLog::KeepLivingRuns(Document &document, const Change &run,
+                               std::vector<Change> &kept) const {
+  for (uint32_t i = 0; i < run.detail; ++i) {
+    const ArtObject &art = document.Art(run.target + i);
+    if (!SameLife(run, art)) continue;
+    if (!kept.empty()) {
+      Change &last = kept.back();
+      if (last.kind == Kind::ArtCreated && last.generation == run.generation &&
+          last.target + last.detail == art.self) {
+        ++last.detail;
+        continue;
+      }
+    }
+    kept.push_back({Kind::ArtCreated, run.generation, art.self, 1});
+  }
 }
 
 void ChangeLog::Settle(Document &document, uint32_t firstStep) {
-  const auto madeInStroke = [firstStep](const Change &change) {
-    return change.art->createdStep >= firstStep;
+  const auto madeInStroke = [firstStep](const ArtObject &art) {
+    return art.createdStep >= firstStep;
   };
   for (const Change &change : changes_) {
-    if (change.kind == Kind::ArtDeleted && change.SameArt() && madeInStroke(change) &&
-        change.art->state == ArtState::Deleted) {
-      document.Release(change.art);
+    if (change.kind != Kind::ArtDeleted) continue;
+    ArtObject &art = document.Art(change.target);
+    if (SameLife(change, art) && madeInStroke(art) && art.state == ArtState::Deleted) {
+      document.Release(art);
     }
   }
-  Filter([&](const Change &change) {
+  std::vector<Change> kept;
+  std::vector<KvMatrix> keptMatrices;
+  for (Change change : changes_) {
     switch (change.kind) {
       case Kind::ArtCreated:
-        return change.SameArt();
-      case Kind::ArtDeleted:
-        return change.SameArt() && !madeInStroke(change);
-      case Kind::MatrixWritten:
+        KeepLivingRuns(document, change, kept);
+        continue;
+      case Kind::ArtDeleted: {
+        const ArtObject &art = document.Art(change.target);
+        if (SameLife(change, art) && !madeInStroke(art)) kept.push_back(change);
+        continue;
+      }
+      case Kind::MatrixWritten: {
         // Art the stroke made comes and goes as it finally is.
-        return change.SameArt() && !madeInStroke(change);
+        const ArtObject &art = document.Art(change.target);
+        if (!SameLife(change, art) || madeInStroke(art)) continue;
+        keptMatrices.push_back(matrices_[change.detail]);
+        change.detail = static_cast<uint32_t>(keptMatrices.size() - 1);
+        kept.push_back(change);
+        continue;
+      }
       case Kind::LayerInserted:
       case Kind::LayerRetitled:
-        return true;
+        kept.push_back(change);
+        continue;
     }
-    return true;
-  });
+  }
   // A settled log is kept for long in the history: it holds no spare room.
-  changes_.shrink_to_fit();
+  kept.shrink_to_fit();
+  keptMatrices.shrink_to_fit();
+  changes_ = std::move(kept);
+  matrices_ = std::move(keptMatrices);
   titles_.shrink_to_fit();
   settledSize_ = changes_.size();
+}
+
+void ChangeLog::TurnCreated(Document &document, const Change &change, bool back) {
+  // Every object of the run has a place kept while taken back, so that the
+  // places pair up with the objects when put again whatever became of them.
+  if (back) {
+    EachCreatedNewestFirst(document, change, [&](ArtObject &art) {
+      const bool shown = SameLife(change, art) && art.state == ArtState::Live;
+      createdPlaces_.push_back(shown ? document.SetAside(art) : kNoArt);
+    });
+    return;
+  }
+  EachCreated(document, change, [&](ArtObject &art) {
+    const ArtIndex below = createdPlaces_.back();
+    createdPlaces_.pop_back();
+    if (SameLife(change, art) && art.state == ArtState::Deleted) document.Restore(art, below);
+  });
 }
 
 void ChangeLog::Turn(Document &document, Change &change, bool back) {
   switch (change.kind) {
     case Kind::ArtCreated:
+      TurnCreated(document, change, back);
+      return;
     case Kind::ArtDeleted: {
-      if (!change.SameArt()) return;
-      const bool shown = (change.kind == Kind::ArtCreated) != back;
-      if (!shown && change.art->state == ArtState::Live) {
-        change.below = document.SetAside(change.art);
-      } else if (shown && change.art->state == ArtState::Deleted) {
-        document.Restore(change.art, change.below);
+      ArtObject &art = document.Art(change.target);
+      if (!SameLife(change, art)) return;
+      if (!back && art.state == ArtState::Live) {
+        change.detail = document.SetAside(art);
+      } else if (back && art.state == ArtState::Deleted) {
+        document.Restore(art, change.detail);
       }
       return;
     }
-    case Kind::MatrixWritten:
-      if (change.SameArt()) std::swap(change.art->matrix, change.matrix);
+    case Kind::MatrixWritten: {
+      ArtObject &art = document.Art(change.target);
+      if (SameLife(change, art)) std::swap(art.matrix, matrices_[change.detail]);
       return;
-    case Kind::LayerInserted:
-      if (back && change.layer->inDocument) {
-        change.inserted.position = document.TakeOutLayer(change.layer);
-      } else if (!back && !change.layer->inDocument) {
-        document.PutBackLayer(change.layer, change.inserted.position);
+    }
+    case Kind::LayerInserted: {
+      Layer &layer = document.LayerAt(change.target);
+      if (back && layer.inDocument) {
+        change.generation = static_cast<uint32_t>(document.TakeOutLayer(&layer));
+      } else if (!back && !layer.inDocument) {
+        document.PutBackLayer(&layer, change.generation);
       }
       return;
+    }
     case Kind::LayerRetitled:
-      std::swap(change.layer->title, titles_[change.title]);
+      std::swap(document.LayerAt(change.target).title, titles_[change.detail]);
       return;
   }
 }
@@ -181,13 +269,18 @@ void ChangeLog::TakeBack(Document &document) {
 
 void ChangeLog::PutBack(Document &document) {
   for (Change &change : changes_) Turn(document, change, false);
+  createdPlaces_.shrink_to_fit();
 }
 
 void ChangeLog::Forget(Document &document, bool takenBack) {
-  const Kind kept = takenBack ? Kind::ArtCreated : Kind::ArtDeleted;
+  const auto releaseDeleted = [&](const Change &change, ArtObject &art) {
+    if (SameLife(change, art) && art.state == ArtState::Deleted) document.Release(art);
+  };
   for (const Change &change : changes_) {
-    if (change.kind == kept && change.SameArt() && change.art->state == ArtState::Deleted) {
-      document.Release(change.art);
+    if (takenBack && change.kind == Kind::ArtCreated) {
+      EachCreated(document, change, [&](ArtObject &art) { releaseDeleted(change, art); });
+    } else if (!takenBack && change.kind == Kind::ArtDeleted) {
+      releaseDeleted(change, document.Art(change.target));
     }
   }
   Clear();
@@ -195,8 +288,17 @@ void ChangeLog::Forget(Document &document, bool takenBack) {
 
 void ChangeLog::Clear() {
   changes_.clear();
+  matrices_.clear();
   titles_.clear();
+  createdPlaces_.clear();
   settledSize_ = 0;
+}
+
+void ChangeLog::ReturnCapacity() {
+  changes_.shrink_to_fit();
+  matrices_.shrink_to_fit();
+  titles_.shrink_to_fit();
+  createdPlaces_.shrink_to_fit();
 }
 
 // --- StrokeUndo ----------------------------------------------------------------
@@ -260,6 +362,10 @@ void StrokeUndo::FinishStroke(Document &document) {
   current_.MoveInto(stroke_, document, strokeFirstStep_);
   stroke_.Settle(document, strokeFirstStep_);
   strokeRunning_ = false;
+  // The drag messages' logs are empty until the next stroke: their memory
+  // goes back now.
+  previous_.ReturnCapacity();
+  current_.ReturnCapacity();
   if (stroke_.Empty()) return;
   done_.push_back({std::move(stroke_), strokeCurrentBefore_, &document.CurrentLayer()});
   stroke_ = ChangeLog();
@@ -297,7 +403,7 @@ bool StrokeUndo::RedoStroke(Document &document) {
   return true;
 }
 
-void StrokeUndo::DocumentEdited(Document &document) {
+void StrokeUndo::ForgetUndone(Document &document) {
   for (StrokeRecord &record : undone_) record.changes.Forget(document, true);
   undone_.clear();
 }

@@ -24,22 +24,24 @@ namespace kavro::host {
 
 class Document;
 
-// Changes to the document, oldest first.
+// Changes to the document, oldest first. A change is a 16-byte record; art
+// created one object after another (the pool's consecutive indices, the same
+// life of each) is one record for the whole run.
 class ChangeLog {
  public:
-  ChangeLog() { changes_.reserve(4096); }
-
-  void ArtCreated(ArtObject *object) { changes_.push_back(Change::For(Kind::ArtCreated, object)); }
-  void ArtDeleted(ArtObject *object, ArtObject *below);
-  void MatrixWritten(ArtObject *object, const KvMatrix &old);
-  void LayerInserted(Layer *layer, Layer *previousCurrent);
-  void LayerRetitled(Layer *layer, std::string oldTitle);
+  void ArtCreated(const ArtObject &object);
+  void ArtDeleted(const ArtObject &object, ArtIndex below);
+  void MatrixWritten(const ArtObject &object, const KvMatrix &old);
+  void LayerInserted(const Layer &layer, const Layer &previousCurrent);
+  void LayerRetitled(const Layer &layer, std::string oldTitle);
 
   bool Empty() const { return changes_.empty(); }
   // Takes the changes back, newest first, and forgets them.
   void Revert(Document &document);
   // Keeps the changes for good: deleted art can no longer come back.
   void Commit(Document &document);
+  // Gives the memory of a log that is empty back.
+  void ReturnCapacity();
 
   // --- a stroke's log --------------------------------------------------------
   // Moves these changes to the end of `stroke`, the log of the stroke that
@@ -64,48 +66,47 @@ class ChangeLog {
 
  private:
   enum class Kind : uint8_t { ArtCreated, ArtDeleted, MatrixWritten, LayerInserted, LayerRetitled };
-  // LayerInserted: the layer that was current before, and where the layer
-  // was when taken back.
-  struct Insertion {
-    Layer *previousCurrent;
-    size_t position;
-  };
   struct Change {
     Kind kind;
-    uint32_t generation;  // of the art object, when the change is about one
-    union {
-      ArtObject *art;
-      Layer *layer;
-    };
-    union {
-      ArtObject *below;  // ArtCreated, ArtDeleted: the art it is (or was) above
-      Insertion inserted;
-      size_t title;  // LayerRetitled: index into titles_
-      KvMatrix matrix;
-    };
-    static Change For(Kind kind, ArtObject *object) {
-      Change change;
-      change.kind = kind;
-      change.generation = object->generation;
-      change.art = object;
-      change.below = nullptr;
-      return change;
-    }
-    // Whether the art object still lives the life the change is about.
-    bool SameArt() const { return art->generation == generation; }
+    // ArtCreated, ArtDeleted, MatrixWritten: the life of the art object the
+    // change is about (of each object of a run). LayerInserted: where the
+    // layer was when taken back.
+    uint32_t generation;
+    uint32_t target;  // the art object (the first of a run), or the layer
+    // ArtCreated: how many objects the run holds. ArtDeleted: the art it was
+    // above. MatrixWritten: its old matrix in matrices_. LayerInserted: the
+    // layer that was current before. LayerRetitled: its old title in titles_.
+    uint32_t detail;
   };
+  static_assert(sizeof(Change) == 16);
+  // Whether `art` still lives the life the change is about.
+  static bool SameLife(const Change &change, const ArtObject &art) {
+    return art.generation == change.generation;
+  }
+  // Calls `visit` with each object of an ArtCreated run, oldest first, or
+  // newest first.
+  template <class Visit>
+  static void EachCreated(Document &document, const Change &change, Visit &&visit);
+  template <class Visit>
+  static void EachCreatedNewestFirst(Document &document, const Change &change, Visit &&visit);
+
   void RevertOne(Document &document, const Change &change);
   // Takes one change back (`back`), or puts it again; the change keeps what
   // the other way needs (where the art was, the matrix it had).
   void Turn(Document &document, Change &change, bool back);
+  void TurnCreated(Document &document, const Change &change, bool back);
   void Append(Change change, ChangeLog &from);
-  // Drops the changes `keep` refuses, in place.
-  template <class Keep>
-  void Filter(Keep &&keep);
+  // The records that Settle keeps of a run: a run for each stretch of its
+  // objects that still live the run's life.
+  void KeepLivingRuns(Document &document, const Change &run, std::vector<Change> &kept) const;
   void Clear();
 
   std::vector<Change> changes_;
+  std::vector<KvMatrix> matrices_;
   std::vector<std::string> titles_;
+  // Where the art of the ArtCreated runs was, while they are taken back: the
+  // last object taken back comes first when put again.
+  std::vector<ArtIndex> createdPlaces_;
   size_t settledSize_ = 0;  // the size after the last Settle
 };
 
@@ -145,9 +146,12 @@ class StrokeUndo {
   size_t RedoCount() const { return undone_.size(); }
   // Any change to the document outside the history's own: the strokes taken
   // back can no longer be put again, and their art goes.
-  void DocumentEdited(Document &document);
+  void DocumentEdited(Document &document) {
+    if (!undone_.empty()) ForgetUndone(document);
+  }
 
  private:
+  void ForgetUndone(Document &document);
   // Puts the running stroke into the history when it changed anything.
   void FinishStroke(Document &document);
   // Forgets the drag messages' logs.
