@@ -1,6 +1,5 @@
 #include <algorithm>
 #include <cmath>
-#include <limits>
 #include <new>
 
 #include "host/document_model.h"
@@ -138,20 +137,6 @@ bool Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
   }
   art.matrix = matrix;
   return true;
-}
-
-bool Document::CanShow(const SymbolEntry &symbol, const KvMatrix &matrix) {
-  if (!IsFinite(matrix)) return false;
-  // The art lies inside its symbol's bounds mapped through the matrix, so
-  // every drawn point (x, y) has |x| <= |a| reachX + |c| reachY + |tx|, and
-  // the same for y. Within half the float range, every side, size and sum
-  // of two sides of the drawn bounds is a finite float.
-  constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
-  const double x =
-      std::abs(matrix.a) * symbol.reachX + std::abs(matrix.c) * symbol.reachY + std::abs(matrix.tx);
-  const double y =
-      std::abs(matrix.b) * symbol.reachX + std::abs(matrix.d) * symbol.reachY + std::abs(matrix.ty);
-  return x <= kReach && y <= kReach;
 }
 
 KvRect Document::Bounds(const ArtObject &art) const {

@@ -3,7 +3,9 @@
 // handles that are the objects' addresses.
 #pragma once
 
+#include <cmath>
 #include <cstddef>
+#include <limits>
 #include <deque>
 #include <memory>
 #include <string>
@@ -81,7 +83,20 @@ class Document {
   friend class StrokeUndo;
 
   // Whether the symbol can be shown under `matrix` with finite numbers.
-  static bool CanShow(const SymbolEntry &symbol, const KvMatrix &matrix);
+  static bool CanShow(const SymbolEntry &symbol, const KvMatrix &matrix) {
+    // The art lies inside its symbol's bounds mapped through the matrix, so
+    // every drawn point (x, y) has |x| <= |a| reachX + |c| reachY + |tx|, and
+    // the same for y. Within half the float range, every side, size and sum
+    // of two sides of the drawn bounds is a finite float. An entry that is
+    // not finite makes its sum infinite or NaN (the reaches are finite and
+    // not negative), so the same test refuses it.
+    constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
+    const double x = std::abs(double{matrix.a}) * symbol.reachX +
+                     std::abs(double{matrix.c}) * symbol.reachY + std::abs(double{matrix.tx});
+    const double y = std::abs(double{matrix.b}) * symbol.reachX +
+                     std::abs(double{matrix.d}) * symbol.reachY + std::abs(double{matrix.ty});
+    return x <= kReach && y <= kReach;
+  }
   ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix, PaintOrder order);
   // Every change made through the functions above goes through here first.
   void Edited() { undo_.DocumentEdited(*this); }

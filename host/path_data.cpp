@@ -270,11 +270,6 @@ void AddCubicExtrema(Extent &extent, const PathPoint &p0, const PathPoint &p1, c
 
 }  // namespace
 
-bool IsFinite(const KvMatrix &m) {
-  return std::isfinite(m.a) && std::isfinite(m.b) && std::isfinite(m.c) && std::isfinite(m.d) &&
-         std::isfinite(m.tx) && std::isfinite(m.ty);
-}
-
 bool IsFiniteExtent(const KvRect &r) {
   for (const float value : {r.left, r.top, r.right, r.bottom, r.right - r.left, r.top - r.bottom,
                             r.left + r.right, r.top + r.bottom}) {

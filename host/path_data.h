@@ -48,9 +48,6 @@ KvRect SegmentBounds(const std::vector<PathSegment> &segments, const KvMatrix &m
 
 inline constexpr KvMatrix kIdentityMatrix{1, 0, 0, 1, 0, 0};
 
-// Whether every entry of the matrix is a finite number.
-bool IsFinite(const KvMatrix &matrix);
-
 // Whether a rectangle is a finite extent in single precision: its sides, its
 // width and height and the sums that give its centre are all finite floats,
 // so that whoever reads it can measure it without overflow.

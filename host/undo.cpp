@@ -8,18 +8,6 @@
 
 namespace kavro::host {
 
-void ChangeLog::ArtCreated(const ArtObject &object) {
-  if (!changes_.empty()) {
-    Change &last = changes_.back();
-    if (last.kind == Kind::ArtCreated && last.generation == object.generation &&
-        last.target + last.detail == object.self) {
-      ++last.detail;
-      return;
-    }
-  }
-  changes_.push_back({Kind::ArtCreated, object.generation, object.self, 1});
-}
-
 void ChangeLog::ArtDeleted(const ArtObject &object, ArtIndex below) {
   changes_.push_back({Kind::ArtDeleted, object.generation, object.self, below});
 }

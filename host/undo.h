@@ -29,7 +29,17 @@ class Document;
 // life of each) is one record for the whole run.
 class ChangeLog {
  public:
-  void ArtCreated(const ArtObject &object);
+  void ArtCreated(const ArtObject &object) {
+    if (!changes_.empty()) {
+      Change &last = changes_.back();
+      if (last.kind == Kind::ArtCreated && last.generation == object.generation &&
+          last.target + last.detail == object.self) {
+        ++last.detail;
+        return;
+      }
+    }
+    changes_.push_back({Kind::ArtCreated, object.generation, object.self, 1});
+  }
   void ArtDeleted(const ArtObject &object, ArtIndex below);
   void MatrixWritten(const ArtObject &object, const KvMatrix &old);
   void LayerInserted(const Layer &layer, const Layer &previousCurrent);
