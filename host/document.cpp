@@ -24,7 +24,7 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
   if (!IsFiniteExtent(bounds)) {
     throw HostError("symbol '" + name + "': its extent is beyond the range of single precision");
   }
-  SymbolEntry &entry = entries_.emplace_back();
+  SymbolEntry &entry = *entries_.emplace_back(std::make_unique<SymbolEntry>());
   entry.index = static_cast<uint32_t>(SymbolCount());
   entry.geometry = std::move(geometry);
   entry.bounds = bounds;
@@ -42,7 +42,7 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
 
 SymbolEntry *Document::FindSymbol(std::string_view name) {
   for (size_t i = 0; i < symbols_.size(); ++i) {
-    if (symbols_[i].name == name) return &entries_[i];
+    if (symbols_[i].name == name) return entries_[i].get();
   }
   return nullptr;
 }
@@ -97,7 +97,7 @@ ArtObject *Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder ord
 }
 
 ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
-  return Place(ArtRole::Expanded, entries_[instance.symbol], instance.matrix, order);
+  return Place(ArtRole::Expanded, *entries_[instance.symbol], instance.matrix, order);
 }
 
 ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
@@ -143,22 +143,6 @@ KvRect Document::Bounds(const ArtObject &art) const {
   const SymbolEntry &symbol = SymbolOf(art);
   if (art.role == ArtRole::Definition) return symbol.bounds;
   return SegmentBounds(symbol.geometry, art.matrix);
-}
-
-void Document::LinkAbove(Layer &layer, ArtIndex below, ArtObject &art) {
-  art.layer = layer.index;
-  art.below = below;
-  art.above = below != kNoArt ? pool_.At(below).above : layer.bottom;
-  (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.self;
-  (below != kNoArt ? pool_.At(below).above : layer.bottom) = art.self;
-}
-
-void Document::Unlink(ArtObject &art) {
-  Layer &layer = LayerOf(art);
-  (art.below != kNoArt ? pool_.At(art.below).above : layer.bottom) = art.above;
-  (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.below;
-  art.below = kNoArt;
-  art.above = kNoArt;
 }
 
 void Document::Restore(ArtObject &art, ArtIndex below) {

@@ -6,7 +6,6 @@
 #include <cmath>
 #include <cstddef>
 #include <limits>
-#include <deque>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -32,7 +31,7 @@ class Document {
   SymbolEntry &AddSymbol(const std::string &name, const std::vector<PathShape> &art);
   const std::vector<Symbol> &Symbols() const { return symbols_; }
   int SymbolCount() const { return static_cast<int>(symbols_.size()); }
-  SymbolEntry &SymbolAt(int index) { return entries_[static_cast<size_t>(index)]; }
+  SymbolEntry &SymbolAt(int index) { return *entries_[static_cast<size_t>(index)]; }
   // Null when there is no symbol of that name.
   SymbolEntry *FindSymbol(std::string_view name);
 
@@ -50,7 +49,7 @@ class Document {
   ArtObject &Art(ArtIndex index) { return pool_.At(index); }
   const ArtObject &Art(ArtIndex index) const { return pool_.At(index); }
   Layer &LayerOf(const ArtObject &art) const { return *layerStore_[art.layer]; }
-  const SymbolEntry &SymbolOf(const ArtObject &art) const { return entries_[art.symbol]; }
+  const SymbolEntry &SymbolOf(const ArtObject &art) const { return *entries_[art.symbol]; }
 
   // The most art objects the document holds at once, those kept for undo
   // included; creating one more throws std::bad_alloc, which the suites
@@ -101,8 +100,20 @@ class Document {
   // Every change made through the functions above goes through here first.
   void Edited() { undo_.DocumentEdited(*this); }
   // Paint order: a doubly-linked list per layer, bottom to top.
-  void LinkAbove(Layer &layer, ArtIndex below, ArtObject &art);
-  void Unlink(ArtObject &art);
+  void LinkAbove(Layer &layer, ArtIndex below, ArtObject &art) {
+    art.layer = layer.index;
+    art.below = below;
+    art.above = below != kNoArt ? pool_.At(below).above : layer.bottom;
+    (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.self;
+    (below != kNoArt ? pool_.At(below).above : layer.bottom) = art.self;
+  }
+  void Unlink(ArtObject &art) {
+    Layer &layer = *layerStore_[art.layer];
+    (art.below != kNoArt ? pool_.At(art.below).above : layer.bottom) = art.above;
+    (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.below;
+    art.below = kNoArt;
+    art.above = kNoArt;
+  }
 
   // The primitives with which changes are taken back and put again.
   void Release(ArtObject &art) { pool_.Release(art); }
@@ -123,7 +134,9 @@ class Document {
   void MakeCurrent(Layer *layer);
 
   std::vector<Symbol> symbols_;      // what the writers see
-  std::deque<SymbolEntry> entries_;  // the same symbols as the suites see them
+  // The same symbols as the suites see them, at their indices; each stays
+  // where it is.
+  std::vector<std::unique_ptr<SymbolEntry>> entries_;
   // Every layer ever made, at its index; each stays where it is.
   std::vector<std::unique_ptr<Layer>> layerStore_;
   std::vector<Layer *> layers_;  // the document's layers, bottom to top

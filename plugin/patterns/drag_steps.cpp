@@ -15,9 +15,13 @@ float Draw() { return sAIRandom->FloatRnd(); }
 // A draw above one half is the coin of skips and signs.
 bool CoinUp() { return Draw() > 0.5f; }
 
+// A finite entry minus itself is 0; an infinite or NaN one gives NaN, and
+// NaN stays in the sum. One test instead of six, with no branch per entry.
 bool IsFinite(const KvMatrix &matrix) {
-  return std::isfinite(matrix.a) && std::isfinite(matrix.b) && std::isfinite(matrix.c) &&
-         std::isfinite(matrix.d) && std::isfinite(matrix.tx) && std::isfinite(matrix.ty);
+  const float zeroWhenFinite = (matrix.a - matrix.a) + (matrix.b - matrix.b) +
+                               (matrix.c - matrix.c) + (matrix.d - matrix.d) +
+                               (matrix.tx - matrix.tx) + (matrix.ty - matrix.ty);
+  return zeroWhenFinite == 0.0f;
 }
 
 // Deletes the instance being placed, as if it had never been created, and
