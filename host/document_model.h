@@ -133,7 +133,7 @@ class Document {
   // always one that is.
   void MakeCurrent(Layer *layer);
 
-  std::vector<Symbol> symbols_;      // what the writers see
+  std::vector<Symbol> symbols_;  // what the writers see
   // The same symbols as the suites see them, at their indices; each stays
   // where it is.
   std::vector<std::unique_ptr<SymbolEntry>> entries_;

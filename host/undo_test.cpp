@@ -317,6 +317,55 @@ TEST_F(StrokeHistoryTest, TakingBackANewLayerRestoresTheCurrentLayer) {
   EXPECT_EQ(Described(host), drawn);
 }
 
+// Art made one object after another is logged as one record for the run.
+// When the stroke later breaks a run up (deletes some of its objects, places
+// others beside them, or deletes art the drag undo then brings back), the
+// run must still come and go object by object, in its paint order.
+class RunHistoryTest : public StrokeHistoryTest, public ::testing::WithParamInterface<int16_t> {};
+
+TEST_P(RunHistoryTest, RunsBrokenUpInTheStrokeComeAndGoObjectByObject) {
+  const int16_t order = GetParam();
+  KvArtHandle earlier = nullptr;
+  Down([&](Seam &seam) { earlier = seam.Place(2, {-10, 0}, order); });
+  Up();
+  const std::string before = Described(host);
+  std::vector<KvArtHandle> run;
+  Down();
+  Drag([&](Seam &seam) {
+    for (int i = 0; i < 6; ++i)
+      run.push_back(seam.Place(i % 2, {5.0f * static_cast<float>(i), 0}, order));
+  });
+  // Deletions that the next drag's undo takes back again.
+  Drag([&](Seam &seam) {
+    EXPECT_EQ(seam.Art().DisposeArt(run[2]), kvNoErr);
+    EXPECT_EQ(seam.Art().DisposeArt(earlier), kvNoErr);
+  });
+  Drag([&](Seam &seam) {
+    EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+    EXPECT_EQ(seam.Art().DisposeArt(run[1]), kvNoErr);
+    EXPECT_EQ(seam.Art().DisposeArt(run[4]), kvNoErr);
+    KvArtHandle moved = seam.Place(2, {0, 5}, order);
+    KvMatrix m{1, 0, 0, 1, 3, 4};
+    EXPECT_EQ(seam.Symbol().SetInstanceMatrix(moved, &m), kvNoErr);
+  });
+  Up();
+  const std::string after = Described(host);
+  // The earlier stroke's instance, instances 0, 2, 3 and 5 of the run, and
+  // the one placed last.
+  ASSERT_EQ(host.Layers().size(), 1u);
+  EXPECT_EQ(host.Layers()[0].art.size(), 6u);
+  for (int round = 0; round < 2; ++round) {
+    ASSERT_TRUE(host.UndoStroke());
+    EXPECT_EQ(Described(host), before);
+    ASSERT_TRUE(host.RedoStroke());
+    EXPECT_EQ(Described(host), after);
+  }
+  EXPECT_TRUE(host.HostErrors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(PaintOrders, RunHistoryTest,
+                         ::testing::Values(int16_t{kvPlaceAboveAll}, int16_t{kvPlaceBelowAll}));
+
 TEST_F(StrokeHistoryTest, ALongStrokeThatReplacesItsArtIsOneStep) {
   // Each drag deletes the previous drag's instance and places one of its own,
   // without the drag undo: the stroke's log meets far more art gone than
