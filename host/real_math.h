@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "hostapi/kv_types.h"
+#include "portable/bit_cast.h"
 
 namespace kavro::host {
 
@@ -29,17 +30,44 @@ Rotation RotationBy(float radians);
 // the same cosine and sine.
 class RotationCache {
  public:
-  Rotation For(float radians);
+  Rotation For(float radians) {
+    const auto bits = portable::BitCast<uint32_t>(radians);
+    if (bits != angleBits_) Compute(radians, bits);
+    return rotation_;
+  }
 
  private:
+  void Compute(float radians, uint32_t bits);
+
   uint32_t angleBits_ = 0;  // +0, whose rotation starts the cache
   Rotation rotation_ = RotationBy(0.0f);
 };
 
 // Each appends an operation: the matrix then applies it after the ones it
 // already held.
-void AppendTranslate(KvMatrix &m, float tx, float ty);
-void AppendScale(KvMatrix &m, float sx, float sy);
-void AppendRotation(KvMatrix &m, Rotation rotation);
+inline void AppendTranslate(KvMatrix &m, float tx, float ty) {
+  m.tx += tx;
+  m.ty += ty;
+}
+
+inline void AppendScale(KvMatrix &m, float sx, float sy) {
+  m.a *= sx;
+  m.c *= sx;
+  m.tx *= sx;
+  m.b *= sy;
+  m.d *= sy;
+  m.ty *= sy;
+}
+
+inline void AppendRotation(KvMatrix &m, Rotation rotation) {
+  auto turn = [cos = rotation.cos, sin = rotation.sin](float &x, float &y) {
+    const float turnedX = x * cos - y * sin;
+    y = x * sin + y * cos;
+    x = turnedX;
+  };
+  turn(m.a, m.b);
+  turn(m.c, m.d);
+  turn(m.tx, m.ty);
+}
 
 }  // namespace kavro::host
