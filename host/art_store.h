@@ -74,9 +74,6 @@ class ArtPool {
   const ArtObject &At(ArtIndex index) const {
     return chunks_[index >> kChunkBits][index & kChunkMask];
   }
-  // Null for kNoArt.
-  ArtObject *Find(ArtIndex index) { return index == kNoArt ? nullptr : &At(index); }
-
   ArtObject *Allocate() {
     if (free_ == kNoArt) Grow();
     ArtObject &object = At(free_);

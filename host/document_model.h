@@ -45,11 +45,6 @@ class Document {
   std::vector<LayerView> Views() const;
 
   // --- art ---------------------------------------------------------------
-  // What an art object's indices name.
-  ArtObject &Art(ArtIndex index) { return pool_.At(index); }
-  const ArtObject &Art(ArtIndex index) const { return pool_.At(index); }
-  Layer &LayerOf(const ArtObject &art) const { return *layerStore_[art.layer]; }
-  const SymbolEntry &SymbolOf(const ArtObject &art) const { return *entries_[art.symbol]; }
 
   // The most art objects the document holds at once, those kept for undo
   // included; creating one more throws std::bad_alloc, which the suites
@@ -99,6 +94,12 @@ class Document {
   ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix, PaintOrder order);
   // Every change made through the functions above goes through here first.
   void Edited() { undo_.DocumentEdited(*this); }
+  // What an art object's indices name.
+  ArtObject &Art(ArtIndex index) { return pool_.At(index); }
+  const ArtObject &Art(ArtIndex index) const { return pool_.At(index); }
+  Layer &LayerOf(const ArtObject &art) const { return *layerStore_[art.layer]; }
+  const SymbolEntry &SymbolOf(const ArtObject &art) const { return *entries_[art.symbol]; }
+
   // Paint order: a doubly-linked list per layer, bottom to top.
   void LinkAbove(Layer &layer, ArtIndex below, ArtObject &art) {
     art.layer = layer.index;
