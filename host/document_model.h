@@ -45,7 +45,6 @@ class Document {
   std::vector<LayerView> Views() const;
 
   // --- art ---------------------------------------------------------------
-
   // The most art objects the document holds at once, those kept for undo
   // included; creating one more throws std::bad_alloc, which the suites
   // answer with the out-of-memory code.
@@ -109,7 +108,7 @@ class Document {
     (below != kNoArt ? pool_.At(below).above : layer.bottom) = art.self;
   }
   void Unlink(ArtObject &art) {
-    Layer &layer = *layerStore_[art.layer];
+    Layer &layer = LayerOf(art);
     (art.below != kNoArt ? pool_.At(art.below).above : layer.bottom) = art.above;
     (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.below;
     art.below = kNoArt;
