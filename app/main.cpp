@@ -187,18 +187,21 @@ Script ReadScript(std::string_view text, const fs::path &svgFolder) {
   return script;
 }
 
-// The files a run writes, with what the run made; without it, their names
-// alone, to check them before the run.
+// The files a run writes, each with its writer, which reads the finished
+// run; without a run, their names alone, to check them before the run.
 std::vector<OutputFile> OutputFiles(const PlayArguments &arguments,
-                                    const kavro::app::PlayOutput &output = {}) {
+                                    const kavro::app::RunOutputs *run = nullptr) {
   std::vector<OutputFile> files;
-  if (!arguments.svg.empty()) files.push_back({arguments.svg, output.svg, "--svg"});
-  if (!arguments.json.empty() && arguments.json != "-") {
-    files.push_back({arguments.json, output.json, "--json"});
+  if (!arguments.svg.empty()) {
+    files.push_back({arguments.svg, [run](std::ostream &out) { run->WriteSvg(out); }, "--svg"});
   }
-  if (!arguments.dialogs.empty()) {
-    for (const kavro::app::DialogPicture &picture : output.dialogPictures) {
-      files.push_back({fs::path(arguments.dialogs) / picture.fileName, picture.svg, "--dialogs"});
+  if (!arguments.json.empty() && arguments.json != "-") {
+    files.push_back({arguments.json, [run](std::ostream &out) { run->WriteJson(out); }, "--json"});
+  }
+  if (!arguments.dialogs.empty() && run != nullptr) {
+    for (kavro::app::DialogPicture &picture : run->DialogPictures()) {
+      files.push_back({fs::path(arguments.dialogs) / picture.fileName,
+                       kavro::app::TextContent(std::move(picture.svg)), "--dialogs"});
     }
   }
   return files;
@@ -242,19 +245,19 @@ void PrintSummary(const kavro::app::PlayOutput &output) {
             << output.layers << (output.layers == 1 ? " layer" : " layers") << "\n";
 }
 
-// Plays a checked script and writes what was asked for. Host errors of the
-// run are printed after the files are written.
+// Plays a checked script and writes what was asked for, straight from the
+// run's document into each file. Host errors of the run are printed after
+// the files are written.
 int Play(Script &script, const PlayArguments &arguments) {
   kavro::app::CheckAgainstModule(script, arguments.module);
-  const kavro::app::PlayOutput output =
-      kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt});
   const bool quiet = StandardOutputCarriesAFile(arguments);
-  kavro::app::WriteOutputs(OutputFiles(arguments, output));
-  if (arguments.json == "-") {
-    std::cout << output.json;
-  } else if (!quiet) {
-    PrintSummary(output);
-  }
+  const kavro::app::PlayOutput output =
+      kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt},
+                             [&](const kavro::app::RunOutputs &run) {
+                               kavro::app::WriteOutputs(OutputFiles(arguments, &run));
+                               if (arguments.json == "-") run.WriteJson(std::cout);
+                             });
+  if (!quiet) PrintSummary(output);
   for (const std::string &error : output.hostErrors) PrintError("host error: " + error);
   return output.hostErrors.empty() ? 0 : kExitHostErrors;
 }

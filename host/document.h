@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hostapi/kv_types.h"
@@ -41,6 +42,19 @@ struct ArtView {
 struct LayerView {
   std::string title;
   std::vector<ArtView> art;  // bottom to top
+};
+
+// Receives a document's layers bottom to top, each followed by its art
+// bottom to top, as the document walks them: nothing is copied, and the
+// title lives only for the call.
+class ArtVisitor {
+ public:
+  virtual void BeginLayer(std::string_view title) = 0;
+  virtual void Art(const ArtView &art) = 0;
+  virtual void EndLayer() = 0;
+
+ protected:
+  ~ArtVisitor() = default;
 };
 
 }  // namespace kavro::host
