@@ -1,6 +1,7 @@
 #include "host/output/json_dump.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -12,6 +13,7 @@
 
 #include "host/float_text.h"
 #include "host/output/matrix_text.h"
+#include "host/output/stream_text.h"
 
 namespace kavro::host {
 namespace {
@@ -254,10 +256,6 @@ void AppendText(std::string &out, const Json &value, std::size_t indent) {
   out += "\n" + std::string(indent, ' ') + (value.is_array() ? "]" : "}");
 }
 
-void Put(std::ostream &out, const std::string &text) {
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
 // "  KEY: VALUE" as a member of the dump's top level, which is never one line.
 void PutMember(std::ostream &out, const std::string &key, const Json &value) {
   std::string text = "  " + ScalarText(key) + ": ";
@@ -275,7 +273,9 @@ class LayersWriter final : public ArtVisitor {
  public:
   LayersWriter(std::ostream &out, const DumpState &state) : out_(out), state_(state) {
     for (int i = 0; i < static_cast<int>(state.symbols.size()); ++i) {
-      names_.push_back(ScalarText(SymbolName(state, i)));
+      const std::string name = ScalarText(SymbolName(state, i));
+      entryPrefixes_.push_back(
+          {EntryPrefix(ArtKind::Instance, name), EntryPrefix(ArtKind::Expanded, name)});
     }
   }
 
@@ -319,41 +319,48 @@ class LayersWriter final : public ArtVisitor {
  private:
   static constexpr std::size_t kEntryIndent = 8;
 
-  static const char *KindText(const ArtView &art) {
-    return art.kind == ArtKind::Instance ? "instance" : "expanded";
+  static const char *KindText(ArtKind kind) {
+    return kind == ArtKind::Instance ? "instance" : "expanded";
   }
 
-  const std::string &NameText(int symbolIndex) const {
-    static const std::string kNull = "null";
-    const bool known = symbolIndex >= 0 && static_cast<std::size_t>(symbolIndex) < names_.size();
-    return known ? names_[static_cast<std::size_t>(symbolIndex)] : kNull;
+  // An entry as InlineText prints it, up to its numbers.
+  static std::string EntryPrefix(ArtKind kind, const std::string &nameText) {
+    return std::string("{\"kind\": \"") + KindText(kind) + "\", \"symbol\": " + nameText +
+           ", \"matrix\": [";
   }
 
-  // The entry as InlineText prints it.
+  const std::string &PrefixOf(const ArtView &art) {
+    const std::size_t kind = art.kind == ArtKind::Instance ? 0 : 1;
+    const bool known =
+        art.symbolIndex >= 0 && static_cast<std::size_t>(art.symbolIndex) < entryPrefixes_.size();
+    if (known) return entryPrefixes_[static_cast<std::size_t>(art.symbolIndex)][kind];
+    unknownPrefix_ = EntryPrefix(art.kind, "null");
+    return unknownPrefix_;
+  }
+
   void AppendInlineEntry(const ArtView &art) {
-    line_ += "{\"kind\": \"";
-    line_ += KindText(art);
-    line_ += "\", \"symbol\": ";
-    line_ += NameText(art.symbolIndex);
-    line_ += ", \"matrix\": [";
-    matrixText_.Append(line_, art.matrix, ", ");
+    line_ += PrefixOf(art);
+    matrixText_.Append(line_, art.matrix);
     line_ += "]}";
   }
 
   Json EntryJson(const ArtView &art) const {
-    return {{"kind", KindText(art)},
+    return {{"kind", KindText(art.kind)},
             {"symbol", SymbolName(state_, art.symbolIndex)},
             {"matrix", MatrixJson(art.matrix)}};
   }
 
   std::ostream &out_;
   const DumpState &state_;
-  std::vector<std::string> names_;  // each symbol's name as JSON text
+  // Per symbol, the entry's text up to its numbers, for an instance and
+  // for expanded art.
+  std::vector<std::array<std::string, 2>> entryPrefixes_;
+  std::string unknownPrefix_;
   std::size_t layers_ = 0;
   std::string title_;  // the layer being written
   std::size_t artInLayer_ = 0;
   std::string line_;
-  MatrixText matrixText_;
+  MatrixText matrixText_{", "};
 };
 
 }  // namespace

@@ -33,25 +33,25 @@ TEST(MatrixText, WritesEveryMatrixAsFloatTextDoesWhatItKeeps) {
       {1e-45f, 3.4e38f, -0.0f, 1, 0, 0},
       {1e-45f, 3.4e38f, -0.0f, 1, 0, 0},
   };
-  MatrixText writer;
+  MatrixText writer(" ");
   for (const KvMatrix &m : run) {
     std::string text = "[";
-    writer.Append(text, m, " ");
+    writer.Append(text, m);
     EXPECT_EQ(text, "[" + Joined(m));
   }
 }
 
 TEST(MatrixText, RefusesANumberThatIsNotFiniteAndGoesOnAfterIt) {
-  MatrixText writer;
+  MatrixText writer(", ");
   std::string text;
-  writer.Append(text, {1, 0, 0, 1, 5, 5}, ",");
-  EXPECT_THROW(writer.Append(text, {1, 0, 0, 1, std::numeric_limits<float>::infinity(), 5}, ","),
+  writer.Append(text, {1, 0, 0, 1, 5, 5});
+  EXPECT_THROW(writer.Append(text, {1, 0, 0, 1, std::numeric_limits<float>::infinity(), 5}),
                HostError);
-  EXPECT_THROW(writer.Append(text, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 5, 5}, ","),
+  EXPECT_THROW(writer.Append(text, {std::numeric_limits<float>::quiet_NaN(), 0, 0, 1, 5, 5}),
                HostError);
   text.clear();
-  writer.Append(text, {1, 0, 0, 1, 5, 5}, ",");
-  EXPECT_EQ(text, "1,0,0,1,5,5");
+  writer.Append(text, {1, 0, 0, 1, 5, 5});
+  EXPECT_EQ(text, "1, 0, 0, 1, 5, 5");
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "host/float_text.h"
 #include "host/host.h"
 #include "host/output/matrix_text.h"
+#include "host/output/stream_text.h"
 #include "host/output/xml_text.h"
 
 namespace kavro::host {
@@ -183,10 +184,6 @@ void AppendSymbolDefinitions(std::string &out, const SvgScene &scene,
   out += "  </defs>\n";
 }
 
-void Put(std::ostream &out, const std::string &text) {
-  out.write(text.data(), static_cast<std::streamsize>(text.size()));
-}
-
 // Each layer is a group of the root, as editors write their layers: one
 // nested in another group would read as a sublayer of an unnamed object.
 // Document space is y up and SVG's is y down, so every layer carries the
@@ -197,7 +194,14 @@ void Put(std::ostream &out, const std::string &text) {
 class LayerWriter final : public ArtVisitor {
  public:
   LayerWriter(std::ostream &out, const SvgScene &scene, const std::vector<std::string> &ids)
-      : out_(out), scene_(scene), ids_(ids) {}
+      : out_(out), scene_(scene) {
+    // Both spellings of the reference: SVG 2 readers take href, older ones
+    // only xlink:href.
+    for (const std::string &id : ids) {
+      usePrefixes_.push_back("    <use href=\"#" + id + "\" xlink:href=\"#" + id +
+                             "\" transform=\"matrix(");
+    }
+  }
 
   void BeginLayer(std::string_view title) override {
     line_ = "  <g inkscape:groupmode=\"layer\" id=\"layer-" + std::to_string(++layers_) +
@@ -210,24 +214,19 @@ class LayerWriter final : public ArtVisitor {
   void Art(const ArtView &art) override {
     if (!ValidSymbolIndex(scene_, art.symbolIndex)) return;
     const auto index = static_cast<std::size_t>(art.symbolIndex);
+    if (art.kind == ArtKind::Instance) {
+      line_ = usePrefixes_[index];
+      matrixText_.Append(line_, art.matrix);
+      line_ += ")\"/>\n";
+      Put(out_, line_);
+      return;
+    }
     transform_ = "matrix(";
-    matrixText_.Append(transform_, art.matrix, " ");
+    matrixText_.Append(transform_, art.matrix);
     transform_ += ')';
     line_.clear();
-    if (art.kind == ArtKind::Instance) {
-      // Both spellings of the reference: SVG 2 readers take href, older ones
-      // only xlink:href.
-      line_ += "    <use href=\"#";
-      line_ += ids_[index];
-      line_ += "\" xlink:href=\"#";
-      line_ += ids_[index];
-      line_ += "\" transform=\"";
-      line_ += transform_;
-      line_ += "\"/>\n";
-    } else {
-      for (const PathShape &shape : scene_.symbols[index].art) {
-        AppendPath(line_, shape, "    ", transform_);
-      }
+    for (const PathShape &shape : scene_.symbols[index].art) {
+      AppendPath(line_, shape, "    ", transform_);
     }
     Put(out_, line_);
   }
@@ -237,11 +236,11 @@ class LayerWriter final : public ArtVisitor {
  private:
   std::ostream &out_;
   const SvgScene &scene_;
-  const std::vector<std::string> &ids_;
+  std::vector<std::string> usePrefixes_;  // per symbol, a <use> up to its numbers
   std::size_t layers_ = 0;
   std::string line_;
   std::string transform_;
-  MatrixText matrixText_;
+  MatrixText matrixText_{" "};
 };
 
 void AppendCaptions(std::string &out, const std::vector<Caption> &captions) {
