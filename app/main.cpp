@@ -195,8 +195,9 @@ std::vector<OutputFile> OutputFiles(const PlayArguments &arguments,
   if (!arguments.svg.empty()) {
     files.push_back({arguments.svg, [run](std::ostream &out) { run->WriteSvg(out); }, "--svg"});
   }
-  if (!arguments.json.empty() && arguments.json != "-") {
-    files.push_back({arguments.json, [run](std::ostream &out) { run->WriteJson(out); }, "--json"});
+  if (!arguments.json.empty()) {
+    files.push_back({arguments.json, [run](std::ostream &out) { run->WriteJson(out); }, "--json",
+                     arguments.json == "-"});
   }
   if (!arguments.dialogs.empty() && run != nullptr) {
     for (kavro::app::DialogPicture &picture : run->DialogPictures()) {
@@ -219,12 +220,8 @@ bool StandardOutputCarriesAFile(const PlayArguments &arguments) {
 
 void CheckOutputPaths(const PlayArguments &arguments, const std::string &script) {
   const std::vector<OutputFile> files = OutputFiles(arguments);
-  try {
-    kavro::app::CheckOutputPaths(files);
-  } catch (const OutputError &error) {
-    throw UsageError(error.what());
-  }
   for (const OutputFile &file : files) {
+    if (file.standardOutput) continue;
     std::error_code error;
     if (!script.empty() && fs::equivalent(file.path, script, error)) {
       throw UsageError(file.path.string() + ": is the script itself");
@@ -233,6 +230,11 @@ void CheckOutputPaths(const PlayArguments &arguments, const std::string &script)
       throw UsageError(file.path.string() + ": given for both " + file.option +
                        " and --json - (standard output)");
     }
+  }
+  try {
+    kavro::app::CheckOutputPaths(files);
+  } catch (const OutputError &error) {
+    throw UsageError(error.what());
   }
   std::error_code error;
   if (!arguments.dialogs.empty() && !fs::is_directory(arguments.dialogs, error)) {
@@ -255,7 +257,6 @@ int Play(Script &script, const PlayArguments &arguments) {
       kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt},
                              [&](const kavro::app::RunOutputs &run) {
                                kavro::app::WriteOutputs(OutputFiles(arguments, &run));
-                               if (arguments.json == "-") run.WriteJson(std::cout);
                              });
   if (!quiet) PrintSummary(output);
   for (const std::string &error : output.hostErrors) PrintError("host error: " + error);

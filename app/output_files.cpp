@@ -350,11 +350,16 @@ void CheckFolder(const OutputFile &file, const fs::path &place) {
 }
 
 Staged Resolve(const OutputFile &file) {
+  Staged staged;
+  staged.file = &file;
+  if (file.standardOutput) {
+    staged.delivery = Delivery::StandardStream;
+    staged.descriptor = 1;
+    return staged;
+  }
   if (file.path.empty() || !file.path.has_filename()) {
     throw OutputError("\"" + file.path.string() + "\" names no file");
   }
-  Staged staged;
-  staged.file = &file;
   std::error_code error;
   const fs::file_status status = fs::status(file.path, error);
   switch (status.type()) {
@@ -404,6 +409,10 @@ fs::path Destination(const Staged &staged) {
 }
 
 bool SameOutput(const Staged &a, const Staged &b) {
+  if (a.file->standardOutput || b.file->standardOutput) {
+    return a.delivery == Delivery::StandardStream && b.delivery == Delivery::StandardStream &&
+           a.descriptor == b.descriptor;
+  }
   if (SameExistingFile(a.file->path, b.file->path)) return true;
   return a.delivery == Delivery::Replace && b.delivery == Delivery::Replace && !a.exists &&
          !b.exists && Destination(a) == Destination(b);

@@ -35,9 +35,11 @@ using ContentWriter = std::function<void(std::ostream &)>;
 ContentWriter TextContent(std::string text);
 
 struct OutputFile {
-  std::filesystem::path path;
+  std::filesystem::path path;  // for the standard output, what the user gave: "-"
   ContentWriter write;
   std::string option;  // what asked for it, for messages: "--svg"
+  // The program's standard output, whatever it is; `path` names no file.
+  bool standardOutput = false;
 };
 
 // Checks before a run that every file can be put in its place: its folder
