@@ -336,6 +336,7 @@ struct CallSite {
 struct Outcome {
   std::optional<PlayOutput> output;
   Json dump;
+  std::string svg;
   std::string failure;           // why the run gave no usable outcome, if it did not
   bool stoppedByPlayer = false;  // the player refused to go on, as for a user's script
 };
@@ -424,11 +425,17 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
   // Plays `script`; a run the player stops or that throws gives a failure.
   static Outcome Play(const Script &script, bool recordCalls) {
     Outcome outcome;
+    std::string json;
     try {
-      outcome.output = PlayScript(script, {.module = KAVRO_MODULE_PATH,
-                                           .seed = std::nullopt,
-                                           .maxArt = host::kDefaultArtLimit,
-                                           .recordCalls = recordCalls});
+      outcome.output = PlayScript(script,
+                                  {.module = KAVRO_MODULE_PATH,
+                                   .seed = std::nullopt,
+                                   .maxArt = host::kDefaultArtLimit,
+                                   .recordCalls = recordCalls},
+                                  [&](const RunOutputs &run) {
+                                    json = run.JsonText();
+                                    outcome.svg = run.SvgText();
+                                  });
     } catch (const ScriptError &error) {
       outcome.failure = std::string("the player stopped the run: ") + error.what();
       outcome.stoppedByPlayer = true;
@@ -438,7 +445,7 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
       return outcome;
     }
     try {
-      outcome.dump = Json::parse(outcome.output->json, KeepCheckedFields);
+      outcome.dump = Json::parse(json, KeepCheckedFields);
     } catch (const Json::exception &error) {
       outcome.failure = std::string("the dump is no JSON (a non-finite number?): ") + error.what();
     }
@@ -529,8 +536,8 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
         problems.push_back("the error dialog shows the list's marker entry");
       }
     }
-    if (outcome.output->svg.find("inf") != std::string::npos ||
-        outcome.output->svg.find("nan") != std::string::npos) {
+    if (outcome.svg.find("inf") != std::string::npos ||
+        outcome.svg.find("nan") != std::string::npos) {
       problems.push_back("the SVG holds a non-finite number");
     }
     return problems;

@@ -187,18 +187,22 @@ Script ReadScript(std::string_view text, const fs::path &svgFolder) {
   return script;
 }
 
-// The files a run writes, with what the run made; without it, their names
-// alone, to check them before the run.
+// The files a run writes, each with its writer, which reads the finished
+// run; without a run, their names alone, to check them before the run.
 std::vector<OutputFile> OutputFiles(const PlayArguments &arguments,
-                                    const kavro::app::PlayOutput &output = {}) {
+                                    const kavro::app::RunOutputs *run = nullptr) {
   std::vector<OutputFile> files;
-  if (!arguments.svg.empty()) files.push_back({arguments.svg, output.svg, "--svg"});
-  if (!arguments.json.empty() && arguments.json != "-") {
-    files.push_back({arguments.json, output.json, "--json"});
+  if (!arguments.svg.empty()) {
+    files.push_back({arguments.svg, [run](std::ostream &out) { run->WriteSvg(out); }, "--svg"});
   }
-  if (!arguments.dialogs.empty()) {
-    for (const kavro::app::DialogPicture &picture : output.dialogPictures) {
-      files.push_back({fs::path(arguments.dialogs) / picture.fileName, picture.svg, "--dialogs"});
+  if (!arguments.json.empty()) {
+    files.push_back({arguments.json, [run](std::ostream &out) { run->WriteJson(out); }, "--json",
+                     arguments.json == "-"});
+  }
+  if (!arguments.dialogs.empty() && run != nullptr) {
+    for (kavro::app::DialogPicture &picture : run->DialogPictures()) {
+      files.push_back({fs::path(arguments.dialogs) / picture.fileName,
+                       kavro::app::TextContent(std::move(picture.svg)), "--dialogs"});
     }
   }
   return files;
@@ -216,12 +220,8 @@ bool StandardOutputCarriesAFile(const PlayArguments &arguments) {
 
 void CheckOutputPaths(const PlayArguments &arguments, const std::string &script) {
   const std::vector<OutputFile> files = OutputFiles(arguments);
-  try {
-    kavro::app::CheckOutputPaths(files);
-  } catch (const OutputError &error) {
-    throw UsageError(error.what());
-  }
   for (const OutputFile &file : files) {
+    if (file.standardOutput) continue;
     std::error_code error;
     if (!script.empty() && fs::equivalent(file.path, script, error)) {
       throw UsageError(file.path.string() + ": is the script itself");
@@ -230,6 +230,11 @@ void CheckOutputPaths(const PlayArguments &arguments, const std::string &script)
       throw UsageError(file.path.string() + ": given for both " + file.option +
                        " and --json - (standard output)");
     }
+  }
+  try {
+    kavro::app::CheckOutputPaths(files);
+  } catch (const OutputError &error) {
+    throw UsageError(error.what());
   }
   std::error_code error;
   if (!arguments.dialogs.empty() && !fs::is_directory(arguments.dialogs, error)) {
@@ -242,19 +247,18 @@ void PrintSummary(const kavro::app::PlayOutput &output) {
             << output.layers << (output.layers == 1 ? " layer" : " layers") << "\n";
 }
 
-// Plays a checked script and writes what was asked for. Host errors of the
-// run are printed after the files are written.
+// Plays a checked script and writes what was asked for, straight from the
+// run's document into each file. Host errors of the run are printed after
+// the files are written.
 int Play(Script &script, const PlayArguments &arguments) {
   kavro::app::CheckAgainstModule(script, arguments.module);
-  const kavro::app::PlayOutput output =
-      kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt});
   const bool quiet = StandardOutputCarriesAFile(arguments);
-  kavro::app::WriteOutputs(OutputFiles(arguments, output));
-  if (arguments.json == "-") {
-    std::cout << output.json;
-  } else if (!quiet) {
-    PrintSummary(output);
-  }
+  const kavro::app::PlayOutput output =
+      kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt},
+                             [&](const kavro::app::RunOutputs &run) {
+                               kavro::app::WriteOutputs(OutputFiles(arguments, &run));
+                             });
+  if (!quiet) PrintSummary(output);
   for (const std::string &error : output.hostErrors) PrintError("host error: " + error);
   return output.hostErrors.empty() ? 0 : kExitHostErrors;
 }

@@ -569,6 +569,18 @@ TEST(KavroProgram, AnOutputOnTheStandardOutputHasItToItself) {
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"script.json"});
 }
 
+// "--json -" is the standard output too, written with the other outputs.
+TEST(KavroProgram, TheDumpGoesToTheStandardOutputWithADash) {
+  KavroFolder folder;
+  folder.Write("script.json", WithMessages(""));
+  const KavroRun run = folder.Run("run script.json --json - --svg out.svg");
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out.rfind("{\n  \"results\": [", 0), 0u);
+  EXPECT_EQ(run.out.substr(run.out.size() - 2), "}\n");
+  EXPECT_EQ(folder.Read("out.svg").rfind("<?xml", 0), 0u);
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"out.svg", "script.json"}));
+}
+
 struct BadCommandLine {
   const char *name;
   const char *arguments;

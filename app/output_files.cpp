@@ -2,14 +2,18 @@
 
 #include <cerrno>
 #include <cstdint>
+#include <cstdio>
 #include <iostream>
 #include <random>
+#include <streambuf>
 #include <string_view>
 #include <system_error>
 #include <utility>
+#include <vector>
 
 #ifdef _WIN32
 #include <fstream>
+#include <sstream>
 #else
 #include <fcntl.h>
 #include <pthread.h>
@@ -21,6 +25,32 @@
 namespace kavro::app {
 
 namespace fs = std::filesystem;
+
+namespace {
+
+// The content of an output that goes into a stream, made before the stream
+// is touched.
+class Spool {
+ public:
+  // Runs the writer; an error of the temporary storage is returned, what the
+  // writer throws passes through.
+  std::error_code Fill(const ContentWriter &write);
+#ifdef _WIN32
+  // Sends the content into `out`.
+  std::error_code CopyTo(std::ostream &out) const;
+
+ private:
+  std::string text_;
+#else
+  // Sends the content into the file open at `descriptor`.
+  std::error_code CopyTo(int descriptor);
+
+ private:
+  std::unique_ptr<std::FILE, int (*)(std::FILE *)> file_{nullptr, &std::fclose};
+#endif
+};
+
+}  // namespace
 
 // How a file gets to its place.
 enum class Delivery {
@@ -38,6 +68,7 @@ struct StagedOutputs::Staged {
   fs::path temporary;       // Replace: the new content beside the place
   fs::path backup;          // Replace: the earlier file, until the commit is done
   bool keepBackup = false;  // the earlier file could not be put back
+  Spool spool;              // Stream and StandardStream: the content
 };
 
 namespace {
@@ -66,28 +97,43 @@ bool SameExistingFile(const fs::path &a, const fs::path &b) {
   return fs::equivalent(a, b, error);
 }
 
-std::error_code WriteNewFile(const fs::path &path, std::string_view content) {
+std::error_code WriteNewFile(const fs::path &path, const ContentWriter &write) {
   std::error_code error;
   if (fs::exists(path, error)) return std::make_error_code(std::errc::file_exists);
   std::ofstream out(path, std::ios::binary | std::ios::trunc);
-  out.write(content.data(), static_cast<std::streamsize>(content.size()));
+  try {
+    write(out);
+  } catch (...) {
+    out.close();
+    fs::remove(path, error);
+    throw;
+  }
   out.close();
   if (out) return {};
   fs::remove(path, error);
   return std::make_error_code(std::errc::io_error);
 }
 
-void WriteInto(const OutputFile &file) {
-  std::ofstream out(file.path, std::ios::binary);
-  out.write(file.content.data(), static_cast<std::streamsize>(file.content.size()));
-  out.close();
-  if (!out) Fail(file, "cannot be written");
+std::error_code Spool::Fill(const ContentWriter &write) {
+  std::ostringstream out;
+  write(out);
+  text_ = std::move(out).str();
+  return {};
 }
 
-void WriteToStandardStream(const OutputFile &file, int descriptor) {
-  std::ostream &out = descriptor == 1 ? std::cout : std::cerr;
-  out.write(file.content.data(), static_cast<std::streamsize>(file.content.size())).flush();
-  if (!out) Fail(file, "cannot be written");
+std::error_code Spool::CopyTo(std::ostream &out) const {
+  out.write(text_.data(), static_cast<std::streamsize>(text_.size())).flush();
+  return out ? std::error_code() : std::make_error_code(std::errc::io_error);
+}
+
+void WriteInto(Staged &staged) {
+  std::ofstream out(staged.file->path, std::ios::binary);
+  if (staged.spool.CopyTo(out)) Fail(*staged.file, "cannot be written");
+}
+
+void WriteToStandardStream(Staged &staged) {
+  std::ostream &out = staged.descriptor == 1 ? std::cout : std::cerr;
+  if (staged.spool.CopyTo(out)) Fail(*staged.file, "cannot be written");
 }
 
 #else
@@ -159,25 +205,104 @@ std::error_code WriteAll(int descriptor, std::string_view content) {
   return {};
 }
 
-std::error_code WriteAndClose(int descriptor, std::string_view content) {
-  std::error_code error = WriteAll(descriptor, content);
-  if (::close(descriptor) != 0 && !error) error = LastError();
-  return error;
+// An output stream's buffer over a file descriptor. A write that fails
+// makes the stream bad and is remembered; later output is dropped.
+class DescriptorBuffer final : public std::streambuf {
+ public:
+  explicit DescriptorBuffer(int descriptor) : descriptor_(descriptor), buffer_(kSize) {
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+  }
+  DescriptorBuffer(const DescriptorBuffer &) = delete;
+  DescriptorBuffer &operator=(const DescriptorBuffer &) = delete;
+
+  // Writes what is buffered; the first error met, if any.
+  std::error_code Flush() {
+    Drain();
+    return error_;
+  }
+
+ protected:
+  int_type overflow(int_type c) override {
+    if (!Drain()) return traits_type::eof();
+    if (!traits_type::eq_int_type(c, traits_type::eof())) {
+      *pptr() = traits_type::to_char_type(c);
+      pbump(1);
+    }
+    return traits_type::not_eof(c);
+  }
+  int sync() override { return Drain() ? 0 : -1; }
+
+ private:
+  static constexpr std::size_t kSize = std::size_t{1} << 16;
+
+  bool Drain() {
+    if (!error_) {
+      error_ = WriteAll(descriptor_, {pbase(), static_cast<std::size_t>(pptr() - pbase())});
+    }
+    setp(buffer_.data(), buffer_.data() + buffer_.size());
+    return !error_;
+  }
+
+  int descriptor_;
+  std::vector<char> buffer_;
+  std::error_code error_;
+};
+
+// Runs `write` into the file open at `descriptor`; the first error of the
+// file, if any. What the writer throws passes through.
+std::error_code WriteContent(int descriptor, const ContentWriter &write) {
+  DescriptorBuffer buffer(descriptor);
+  std::ostream out(&buffer);
+  write(out);
+  return buffer.Flush();
 }
 
 // Creates the file, which must not exist yet (not even as a link), and
-// writes `content` into it; a file that cannot be written whole is removed.
-std::error_code WriteNewFile(const fs::path &path, std::string_view content) {
+// writes the content into it; a file that cannot be written whole, or whose
+// writer throws, is removed.
+std::error_code WriteNewFile(const fs::path &path, const ContentWriter &write) {
   const int descriptor = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
   if (descriptor < 0) return LastError();
-  const std::error_code error = WriteAndClose(descriptor, content);
+  std::error_code error;
+  try {
+    error = WriteContent(descriptor, write);
+  } catch (...) {
+    ::close(descriptor);
+    ::unlink(path.c_str());
+    throw;
+  }
+  if (::close(descriptor) != 0 && !error) error = LastError();
   if (error) ::unlink(path.c_str());
   return error;
 }
 
+// The content waits in an unnamed temporary file, so that a large output
+// bound for a pipe takes no memory.
+std::error_code Spool::Fill(const ContentWriter &write) {
+  file_.reset(std::tmpfile());
+  if (file_ == nullptr) return LastError();
+  return WriteContent(fileno(file_.get()), write);
+}
+
+std::error_code Spool::CopyTo(int descriptor) {
+  const int spooled = fileno(file_.get());
+  if (::lseek(spooled, 0, SEEK_SET) != 0) return LastError();
+  std::vector<char> buffer(std::size_t{1} << 16);
+  for (;;) {
+    const ssize_t got = ::read(spooled, buffer.data(), buffer.size());
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) return LastError();
+    if (got == 0) return {};
+    const std::error_code error =
+        WriteAll(descriptor, {buffer.data(), static_cast<std::size_t>(got)});
+    if (error) return error;
+  }
+}
+
 // Writes into a FIFO or a device as it is: no file is made or replaced.
 // Opening a FIFO waits for its reader, as a shell's redirection does.
-void WriteInto(const OutputFile &file) {
+void WriteInto(Staged &staged) {
+  const OutputFile &file = *staged.file;
   const int descriptor = ::open(file.path.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC);
   if (descriptor < 0) Fail(file, "cannot be written: " + LastError().message());
   struct stat opened {};
@@ -186,15 +311,16 @@ void WriteInto(const OutputFile &file) {
     Fail(file, "is no longer a FIFO or a character device");
   }
   const BrokenPipeAsError guard;
-  const std::error_code error = WriteAndClose(descriptor, file.content);
+  std::error_code error = staged.spool.CopyTo(descriptor);
+  if (::close(descriptor) != 0 && !error) error = LastError();
   if (error) Fail(file, "cannot be written: " + error.message());
 }
 
-void WriteToStandardStream(const OutputFile &file, int descriptor) {
-  (descriptor == STDOUT_FILENO ? std::cout : std::cerr).flush();
+void WriteToStandardStream(Staged &staged) {
+  (staged.descriptor == STDOUT_FILENO ? std::cout : std::cerr).flush();
   const BrokenPipeAsError guard;
-  const std::error_code error = WriteAll(descriptor, file.content);
-  if (error) Fail(file, "cannot be written: " + error.message());
+  const std::error_code error = staged.spool.CopyTo(staged.descriptor);
+  if (error) Fail(*staged.file, "cannot be written: " + error.message());
 }
 
 #endif
@@ -224,11 +350,16 @@ void CheckFolder(const OutputFile &file, const fs::path &place) {
 }
 
 Staged Resolve(const OutputFile &file) {
+  Staged staged;
+  staged.file = &file;
+  if (file.standardOutput) {
+    staged.delivery = Delivery::StandardStream;
+    staged.descriptor = 1;
+    return staged;
+  }
   if (file.path.empty() || !file.path.has_filename()) {
     throw OutputError("\"" + file.path.string() + "\" names no file");
   }
-  Staged staged;
-  staged.file = &file;
   std::error_code error;
   const fs::file_status status = fs::status(file.path, error);
   switch (status.type()) {
@@ -278,6 +409,10 @@ fs::path Destination(const Staged &staged) {
 }
 
 bool SameOutput(const Staged &a, const Staged &b) {
+  if (a.file->standardOutput || b.file->standardOutput) {
+    return a.delivery == Delivery::StandardStream && b.delivery == Delivery::StandardStream &&
+           a.descriptor == b.descriptor;
+  }
   if (SameExistingFile(a.file->path, b.file->path)) return true;
   return a.delivery == Delivery::Replace && b.delivery == Delivery::Replace && !a.exists &&
          !b.exists && Destination(a) == Destination(b);
@@ -308,11 +443,11 @@ fs::path NameBeside(const fs::path &place, std::string_view suffix) {
   return FolderOf(place) / name;
 }
 
-// Writes `content` to a new file beside `place` and returns its path.
+// Writes the content to a new file beside `place` and returns its path.
 fs::path WriteTemporary(const OutputFile &file, const fs::path &place) {
   for (;;) {
     const fs::path temporary = NameBeside(place, ".tmp");
-    const std::error_code error = WriteNewFile(temporary, file.content);
+    const std::error_code error = WriteNewFile(temporary, file.write);
     if (!error) return temporary;
     if (error != std::errc::file_exists) Fail(file, "cannot be written: " + error.message());
   }
@@ -338,6 +473,12 @@ void RemoveQuietly(const fs::path &path) {
 
 }  // namespace
 
+ContentWriter TextContent(std::string text) {
+  return [text = std::move(text)](std::ostream &out) {
+    out.write(text.data(), static_cast<std::streamsize>(text.size()));
+  };
+}
+
 void CheckOutputPaths(const std::vector<OutputFile> &files) { ResolveAll(files); }
 
 bool IsStandardOutput(const fs::path &path) { return StandardStreamOf(path) == 1; }
@@ -356,7 +497,11 @@ void StagedOutputs::WriteAside() {
   std::size_t lastReplace = staged_.size();
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged &staged = staged_[i];
-    if (staged.delivery != Delivery::Replace) continue;
+    if (staged.delivery != Delivery::Replace) {
+      const std::error_code error = staged.spool.Fill(staged.file->write);
+      if (error) Fail(*staged.file, "cannot be written: " + error.message());
+      continue;
+    }
     staged.temporary = WriteTemporary(*staged.file, staged.place);
     if (staged.exists) {
       // The new file keeps the permissions of the one it replaces. Best
@@ -386,11 +531,9 @@ void StagedOutputs::RemoveAside() {
 void StagedOutputs::Commit() {
   // Streams first: what went into them cannot be taken back, and a stream
   // that fails then leaves every file as it was.
-  for (const Staged &staged : staged_) {
-    if (staged.delivery == Delivery::Stream) WriteInto(*staged.file);
-    if (staged.delivery == Delivery::StandardStream) {
-      WriteToStandardStream(*staged.file, staged.descriptor);
-    }
+  for (Staged &staged : staged_) {
+    if (staged.delivery == Delivery::Stream) WriteInto(staged);
+    if (staged.delivery == Delivery::StandardStream) WriteToStandardStream(staged);
   }
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged &staged = staged_[i];

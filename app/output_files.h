@@ -1,5 +1,9 @@
 // Output files written whole or not at all.
 //
+// The content of each file comes from a writer that streams it: nothing
+// holds a whole output in memory. A writer that throws leaves no file
+// behind, as a failed write does.
+//
 // A regular file (new, or replaced whole) is written to a temporary file
 // beside it and renamed onto it; through a symbolic link, beside the link's
 // target. A FIFO or a character device (/dev/null, a terminal) is written
@@ -8,6 +12,9 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
+#include <memory>
+#include <ostream>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -20,10 +27,19 @@ class OutputError : public std::runtime_error {
   using std::runtime_error::runtime_error;
 };
 
+// Writes an output's content into the stream it is given, which buffers it.
+// What it throws passes through the staging, which then writes nothing.
+using ContentWriter = std::function<void(std::ostream &)>;
+
+// A writer of content already made (a small picture, a test's text).
+ContentWriter TextContent(std::string text);
+
 struct OutputFile {
-  std::filesystem::path path;
-  std::string content;
+  std::filesystem::path path;  // for the standard output, what the user gave: "-"
+  ContentWriter write;
   std::string option;  // what asked for it, for messages: "--svg"
+  // The program's standard output, whatever it is; `path` names no file.
+  bool standardOutput = false;
 };
 
 // Checks before a run that every file can be put in its place: its folder
@@ -37,11 +53,13 @@ void CheckOutputPaths(const std::vector<OutputFile> &files);
 bool IsStandardOutput(const std::filesystem::path &path);
 
 // Outputs on their way: the constructor checks them as CheckOutputPaths does
-// and writes each regular file to its temporary; Commit writes the streams
-// and then renames the temporaries into place. A failure anywhere leaves the
-// user's files as they were and no new one: a rename that fails puts back
-// what the earlier renames replaced. Whatever is not committed is removed
-// with the object.
+// and runs each writer: a regular file's into its temporary beside it, a
+// stream's into an unnamed temporary file, so that a writer that fails
+// halfway has sent nothing into the stream. Commit copies the streams' content
+// into them and then renames the temporaries into place. A failure anywhere
+// leaves the user's files as they were and no new one: a rename that fails
+// puts back what the earlier renames replaced. Whatever is not committed is
+// removed with the object.
 class StagedOutputs {
  public:
   explicit StagedOutputs(std::vector<OutputFile> files);

@@ -12,6 +12,7 @@
 #include <csignal>
 #include <cstring>
 #include <functional>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -39,7 +40,8 @@ TEST(OutputFiles, WritesEveryFileWholeAndReplacesOldOnes) {
   fs::permissions(folder.Path("b.json"),
                   fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   const std::string text(100000, 'x');
-  WriteOutputs({{folder.Path("a.svg"), text, "--svg"}, {folder.Path("b.json"), "new\n", "--json"}});
+  WriteOutputs({{folder.Path("a.svg"), TextContent(text), "--svg"},
+                {folder.Path("b.json"), TextContent("new\n"), "--json"}});
   EXPECT_EQ(folder.Read("a.svg"), text);
   EXPECT_EQ(folder.Read("b.json"), "new\n");
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"a.svg", "b.json"}));
@@ -52,8 +54,8 @@ TEST(OutputFiles, AFileThatCannotBeWrittenLeavesTheOthersAsTheyWere) {
   KavroFolder folder;
   folder.Write("a.svg", "the user's drawing");
   EXPECT_EQ(ErrorOf([&] {
-              WriteOutputs({{folder.Path("a.svg"), "new", "--svg"},
-                            {folder.Path("gone/b.json"), "new", "--json"}});
+              WriteOutputs({{folder.Path("a.svg"), TextContent("new"), "--svg"},
+                            {folder.Path("gone/b.json"), TextContent("new"), "--json"}});
             }),
             folder.Path("gone/b.json").string() + ": the folder " + folder.Path("gone").string() +
                 " does not exist");
@@ -88,8 +90,8 @@ TEST(OutputFiles, ATemporaryThatCannotBeWrittenWholeLeavesNothingBehind) {
   {
     const FileSizeLimit limit(4096);
     error = ErrorOf([&] {
-      WriteOutputs({{folder.Path("a.svg"), "small", "--svg"},
-                    {folder.Path("b.json"), std::string(10000, 'j'), "--json"}});
+      WriteOutputs({{folder.Path("a.svg"), TextContent("small"), "--svg"},
+                    {folder.Path("b.json"), TextContent(std::string(10000, 'j')), "--json"}});
     });
   }
   EXPECT_EQ(error, folder.Path("b.json").string() + ": cannot be written: File too large");
@@ -103,8 +105,8 @@ TEST(OutputFiles, ALinkStaysALinkAndItsTargetIsReplacedInItsOwnFolder) {
   folder.Write("art/old.svg", "old");
   fs::create_symlink("art/old.svg", folder.Path("old-link.svg"));
   fs::create_symlink(folder.Path("art/new.json"), folder.Path("new-link.json"));
-  WriteOutputs({{folder.Path("old-link.svg"), "svg", "--svg"},
-                {folder.Path("new-link.json"), "json", "--json"}});
+  WriteOutputs({{folder.Path("old-link.svg"), TextContent("svg"), "--svg"},
+                {folder.Path("new-link.json"), TextContent("json"), "--json"}});
   EXPECT_TRUE(fs::is_symlink(folder.Path("old-link.svg")));
   EXPECT_TRUE(fs::is_symlink(folder.Path("new-link.json")));
   EXPECT_EQ(folder.Read("art/old.svg"), "svg");
@@ -123,7 +125,8 @@ TEST(OutputFiles, AFifoIsWrittenStraightInto) {
   KavroFolder folder;
   FifoReader reader(folder.Path("pipe"));
   const std::string svg(200000, 's');  // more than a pipe holds at once
-  WriteOutputs({{folder.Path("pipe"), svg, "--svg"}, {folder.Path("b.json"), "json", "--json"}});
+  WriteOutputs({{folder.Path("pipe"), TextContent(svg), "--svg"},
+                {folder.Path("b.json"), TextContent("json"), "--json"}});
   EXPECT_EQ(reader.Read(), svg);
   EXPECT_TRUE(fs::is_fifo(folder.Path("pipe")));
   EXPECT_EQ(folder.Read("b.json"), "json");
@@ -133,11 +136,12 @@ TEST(OutputFiles, AFifoWhoseReaderLeavesFailsBeforeAnyFileIsReplaced) {
   KavroFolder folder;
   folder.Write("b.json", "the user's dump");
   FifoReader reader(folder.Path("pipe"), /*hangUp=*/true);
-  EXPECT_EQ(ErrorOf([&] {
-              WriteOutputs({{folder.Path("b.json"), "new", "--json"},
-                            {folder.Path("pipe"), std::string(1 << 20, 's'), "--svg"}});
-            }),
-            folder.Path("pipe").string() + ": cannot be written: Broken pipe");
+  EXPECT_EQ(
+      ErrorOf([&] {
+        WriteOutputs({{folder.Path("b.json"), TextContent("new"), "--json"},
+                      {folder.Path("pipe"), TextContent(std::string(1 << 20, 's')), "--svg"}});
+      }),
+      folder.Path("pipe").string() + ": cannot be written: Broken pipe");
   EXPECT_EQ(folder.Read("b.json"), "the user's dump");
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"b.json", "pipe"}));
 }
@@ -145,8 +149,8 @@ TEST(OutputFiles, AFifoWhoseReaderLeavesFailsBeforeAnyFileIsReplaced) {
 TEST(OutputFiles, ALongFileNameWorks) {
   KavroFolder folder;
   const std::string name = std::string(251, 'n') + ".svg";  // 255 bytes, the most a name has
-  WriteOutputs({{folder.Path(name), "first", "--svg"}});
-  WriteOutputs({{folder.Path(name), "second", "--svg"}});
+  WriteOutputs({{folder.Path(name), TextContent("first"), "--svg"}});
+  WriteOutputs({{folder.Path(name), TextContent("second"), "--svg"}});
   EXPECT_EQ(folder.Read(name), "second");
   EXPECT_EQ(folder.Files(), std::vector<std::string>{name});
 }
@@ -156,9 +160,9 @@ TEST(OutputFiles, ARenameThatFailsPutsBackWhatTheEarlierOnesReplaced) {
   folder.Write("a.svg", "the user's drawing");
   folder.Write("c.json", "the user's dump");
   {
-    StagedOutputs staged({{folder.Path("a.svg"), "new svg", "--svg"},
-                          {folder.Path("b.json"), "new json", "--json"},
-                          {folder.Path("c.json"), "new dump", "--json"}});
+    StagedOutputs staged({{folder.Path("a.svg"), TextContent("new svg"), "--svg"},
+                          {folder.Path("b.json"), TextContent("new json"), "--json"},
+                          {folder.Path("c.json"), TextContent("new dump"), "--json"}});
     // Something takes the last place between the checks and the renames.
     fs::remove(folder.Path("c.json"));
     fs::create_directories(folder.Path("c.json/inside"));
@@ -173,8 +177,8 @@ TEST(OutputFiles, StagedOutputsThatAreNotCommittedLeaveNothing) {
   KavroFolder folder;
   folder.Write("a.svg", "the user's drawing");
   {
-    StagedOutputs staged(
-        {{folder.Path("a.svg"), "new", "--svg"}, {folder.Path("b"), "", "--json"}});
+    StagedOutputs staged({{folder.Path("a.svg"), TextContent("new"), "--svg"},
+                          {folder.Path("b"), TextContent(""), "--json"}});
   }
   EXPECT_EQ(folder.Read("a.svg"), "the user's drawing");
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.svg"});
@@ -209,10 +213,49 @@ TEST(OutputFiles, TheStandardOutputIsWrittenAsTheShellOpenedIt) {
     EXPECT_TRUE(IsStandardOutput(folder.Path("log")));
     EXPECT_FALSE(IsStandardOutput(folder.Path("other")));
     EXPECT_FALSE(IsStandardOutput(folder.Path("missing")));
-    WriteOutputs({{folder.Path("log"), "<svg/>\n", "--svg"}});
+    WriteOutputs({{folder.Path("log"), TextContent("<svg/>\n"), "--svg"}});
   }
   // Appended, not replaced: the shell's ">>" holds.
   EXPECT_EQ(folder.Read("log"), "earlier lines\n<svg/>\n");
+}
+
+// A writer that fails halfway, as one does that meets a number it cannot
+// write, after more than the stream buffers has gone out.
+void FailsHalfway(std::ostream &out) {
+  out << std::string(200000, 'x');
+  throw std::runtime_error("a number to write is not finite");
+}
+
+TEST(OutputFiles, AWriterThatThrowsLeavesNoFileBehindAndTouchesNoStream) {
+  KavroFolder folder;
+  folder.Write("b.json", "the user's dump");
+  folder.Write("log", "earlier lines\n");
+  const std::vector<std::vector<OutputFile>> runs = {
+      {{folder.Path("a.svg"), TextContent("new"), "--svg"},
+       {folder.Path("b.json"), FailsHalfway, "--json"}},
+      {{folder.Path("b.json"), FailsHalfway, "--json"},
+       {folder.Path("a.svg"), TextContent("new"), "--svg"}},
+      {{folder.Path("log"), FailsHalfway, "--svg"},
+       {folder.Path("a.svg"), TextContent("new"), "--json"}},
+  };
+  for (const std::vector<OutputFile> &files : runs) {
+    const StandardOutputInto redirected(folder.Path("log"));
+    EXPECT_THROW(WriteOutputs(files), std::runtime_error);
+  }
+  EXPECT_EQ(folder.Read("b.json"), "the user's dump");
+  EXPECT_EQ(folder.Read("log"), "earlier lines\n");
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"b.json", "log"}));
+}
+
+TEST(OutputFiles, AStreamGetsWhatItsWriterWroteWhole) {
+  KavroFolder folder;
+  folder.Write("log", "earlier lines\n");
+  const std::string text(300000, 'l');  // several times what the buffers hold
+  {
+    const StandardOutputInto redirected(folder.Path("log"));
+    WriteOutputs({{folder.Path("log"), [&](std::ostream &out) { out << text; }, "--svg"}});
+  }
+  EXPECT_EQ(folder.Read("log"), "earlier lines\n" + text);
 }
 
 struct BadPlace {
@@ -232,8 +275,8 @@ TEST_P(BadPlaceTest, IsRefusedBeforeARunWithOneLine) {
   const std::vector<std::string> before = folder.Files();
   std::vector<OutputFile> files;
   for (const std::string &path : GetParam().paths) {
-    files.push_back(
-        {folder.Root().string() + "/" + path, "new", files.empty() ? "--svg" : "--json"});
+    files.push_back({folder.Root().string() + "/" + path, TextContent("new"),
+                     files.empty() ? "--svg" : "--json"});
   }
   std::string expected = GetParam().error;
   for (std::size_t at = expected.find("{}"); at != std::string::npos; at = expected.find("{}")) {

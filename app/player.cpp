@@ -1,6 +1,7 @@
 #include "app/player.h"
 
 #include <optional>
+#include <sstream>
 #include <utility>
 
 #include "app/output_files.h"
@@ -45,8 +46,8 @@ std::vector<std::string> RegisteredTitles(host::Host &host) {
   return titles;
 }
 
-// What a writer makes of the run; a run it cannot write (a drawing too
-// large for any page) is an output that cannot be written.
+// Runs a writer of the run; a run it cannot write (a drawing too large for
+// any page) is an output that cannot be written.
 template <class Write>
 auto Written(const char *what, Write &&write) {
   try {
@@ -72,7 +73,36 @@ void CheckAgainstModule(Script &script, const std::filesystem::path &module) {
   for (ScriptMessage &message : script.messages) ResolveMessage(message, titles);
 }
 
-PlayOutput PlayScript(const Script &script, const PlayOptions &options) {
+RunOutputs::RunOutputs(host::DumpState state, host::SvgScene scene,
+                       const std::vector<host::DialogRecord> &dialogs)
+    : state_(std::move(state)), scene_(std::move(scene)), dialogs_(dialogs) {}
+
+void RunOutputs::WriteJson(std::ostream &out) const {
+  Written("the JSON dump", [&] { host::WriteJsonDump(out, state_); });
+}
+
+void RunOutputs::WriteSvg(std::ostream &out) const {
+  Written("the SVG", [&] { host::WriteSvg(out, scene_); });
+}
+
+std::vector<DialogPicture> RunOutputs::DialogPictures() const {
+  return Written("the dialog pictures", [&] { return app::DialogPictures(dialogs_); });
+}
+
+std::string RunOutputs::JsonText() const {
+  std::ostringstream out;
+  WriteJson(out);
+  return std::move(out).str();
+}
+
+std::string RunOutputs::SvgText() const {
+  std::ostringstream out;
+  WriteSvg(out);
+  return std::move(out).str();
+}
+
+PlayOutput PlayScript(const Script &script, const PlayOptions &options,
+                      const OutputWriting &write) {
   Session session(script, options);
   host::Host &host = session.Host();
   const bool implied = script.ImpliesStartup();
@@ -93,14 +123,13 @@ PlayOutput PlayScript(const Script &script, const PlayOptions &options) {
   state.unplayedActions = session.TakeUnplayedActions();
   state.hostErrors.insert(state.hostErrors.end(), failures.begin(), failures.end());
   output.hostErrors = state.hostErrors;
-  output.json = Written("the JSON dump", [&] { return host::WriteJsonDump(state); });
-  output.svg =
-      Written("the SVG", [&] { return host::WriteSvg(host::SceneOf(host, script.captions)); });
-  output.dialogPictures =
-      Written("the dialog pictures", [&] { return DialogPictures(host.Dialogs()); });
-  output.layers = state.layers.size();
-  for (const host::LayerView &layer : state.layers) output.artObjects += layer.art.size();
+  const host::ArtCounts counts = host::CountArt(state.art);
+  output.layers = counts.layers;
+  output.artObjects = counts.art;
   output.callLog = host.CallLog();
+  if (write) {
+    write(RunOutputs(std::move(state), host::SceneOf(host, script.captions), host.Dialogs()));
+  }
   return output;
 }
 

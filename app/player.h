@@ -5,7 +5,9 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -13,6 +15,8 @@
 #include "app/script.h"
 #include "app/session.h"
 #include "host/host.h"
+#include "host/output/json_dump.h"
+#include "host/output/svg_writer.h"
 
 namespace kavro::app {
 
@@ -23,10 +27,32 @@ namespace kavro::app {
 // writes. Throws ScriptError, or ModuleError.
 void CheckAgainstModule(Script &script, const std::filesystem::path &module);
 
+// What a finished run can write, read from its host as it is written: it
+// lives only while PlayScript calls the writing it was given. Each writer
+// throws OutputError for a state that cannot be written (a drawing too large
+// for an SVG page).
+class RunOutputs {
+ public:
+  RunOutputs(host::DumpState state, host::SvgScene scene,
+             const std::vector<host::DialogRecord> &dialogs);
+
+  void WriteJson(std::ostream &out) const;
+  void WriteSvg(std::ostream &out) const;
+  std::vector<DialogPicture> DialogPictures() const;
+  // The same JSON and SVG as strings, for checks that read them whole.
+  std::string JsonText() const;
+  std::string SvgText() const;
+
+ private:
+  host::DumpState state_;
+  host::SvgScene scene_;
+  const std::vector<host::DialogRecord> &dialogs_;
+};
+
+// Writes what was asked for of a run, while its host still holds it.
+using OutputWriting = std::function<void(const RunOutputs &)>;
+
 struct PlayOutput {
-  std::string svg;
-  std::string json;
-  std::vector<DialogPicture> dialogPictures;
   std::vector<std::string> hostErrors;
   std::size_t messagesSent = 0;
   std::size_t artObjects = 0;
@@ -40,8 +66,10 @@ struct PlayOutput {
 // the script has brought it to (a tool not registered yet, no settings block
 // to write to, random draws used up) throws ScriptError naming it; so does
 // ModuleError. A failure the host reports for a message (a misuse by the
-// plug-in) is a host error of the run, which goes on. A run whose state
-// cannot be written (a drawing too large for an SVG page) throws OutputError.
-PlayOutput PlayScript(const Script &script, const PlayOptions &options);
+// plug-in) is a host error of the run, which goes on. After the run, `write`
+// (when given) writes its outputs; what it throws, such as the OutputError of
+// a state that cannot be written, passes through.
+PlayOutput PlayScript(const Script &script, const PlayOptions &options,
+                      const OutputWriting &write = {});
 
 }  // namespace kavro::app

@@ -461,6 +461,21 @@ TEST_F(PlayerTest, RunsTheHostCannotCarryOutEndWithOneLineAndNoFiles) {
   }
 }
 
+// The SVG writer fails: neither the earlier drawing nor the standard output,
+// which was to carry the dump, is touched.
+TEST_F(PlayerTest, AWriterThatFailsAfterAnotherLeavesEveryOutputAsItWas) {
+  KavroFolder folder;
+  folder.Write(
+      "script.json",
+      R"({"messages":[],"captions":[{"at":[0,-3e38],"text":"a"},{"at":[0,3e38],"text":"b"}]})");
+  folder.Write("out.svg", "the user's drawing");
+  const KavroRun run = folder.Run("run script.json --json - --svg out.svg");
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(folder.Read("out.svg"), "the user's drawing");
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"out.svg", "script.json"}));
+}
+
 TEST_F(PlayerTest, ARestartedModuleDrawsWithItsNewTools) {
   const Json dump = Play(WithSquares(
       R"({"message": "startup"}, {"message": "shutdown"}, {"message": "startup"},

@@ -155,11 +155,11 @@ bool NextMessage(FuzzedDataProvider &data, ScriptMessage &message, bool &armsRel
   }
 }
 
-void CheckOutput(const Script &script, const kavro::app::PlayOutput &output, bool armsRelease,
-                 bool armsFree) {
-  const Json dump = Json::parse(output.json, nullptr, false);
+void CheckOutput(const Script &script, const std::string &json, const std::string &svg,
+                 bool armsRelease, bool armsFree) {
+  const Json dump = Json::parse(json, nullptr, false);
   if (dump.is_discarded()) Broken("the dump is no JSON (a non-finite number?)");
-  if (output.svg.find("inf") != std::string::npos || output.svg.find("nan") != std::string::npos) {
+  if (svg.find("inf") != std::string::npos || svg.find("nan") != std::string::npos) {
     Broken("the SVG holds a non-finite number");
   }
   for (const Json &error : dump["host_errors"]) {
@@ -191,15 +191,21 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
     message.index = script.messages.size();
     script.messages.push_back(std::move(message));
   }
-  kavro::app::PlayOutput output;
+  std::string json;
+  std::string svg;
   try {
-    output = kavro::app::PlayScript(script, {.module = KAVRO_MODULE_PATH,
-                                             .seed = std::nullopt,
-                                             .maxArt = kavro::host::kDefaultArtLimit,
-                                             .recordCalls = false});
+    kavro::app::PlayScript(script,
+                           {.module = KAVRO_MODULE_PATH,
+                            .seed = std::nullopt,
+                            .maxArt = kavro::host::kDefaultArtLimit,
+                            .recordCalls = false},
+                           [&](const kavro::app::RunOutputs &run) {
+                             json = run.JsonText();
+                             svg = run.SvgText();
+                           });
   } catch (const kavro::app::ScriptError &) {
     return 0;  // refused as a user's script would be
   }
-  CheckOutput(script, output, armsRelease, armsFree);
+  CheckOutput(script, json, svg, armsRelease, armsFree);
   return 0;
 }

@@ -74,20 +74,17 @@ void Document::SetLayerTitle(Layer &layer, std::string_view title) {
   layer.title = title;
 }
 
-std::vector<LayerView> Document::Views() const {
-  std::vector<LayerView> views;
-  views.reserve(layers_.size());
+void Document::VisitArt(ArtVisitor &visitor) const {
   for (const Layer *layer : layers_) {
-    LayerView &view = views.emplace_back();
-    view.title = layer->title;
+    visitor.BeginLayer(layer->title);
     for (ArtIndex at = layer->bottom; at != kNoArt;) {
       const ArtObject &art = pool_.At(at);
-      view.art.push_back({art.role == ArtRole::Expanded ? ArtKind::Expanded : ArtKind::Instance,
-                          static_cast<int>(art.symbol), art.matrix});
+      visitor.Art({art.role == ArtRole::Expanded ? ArtKind::Expanded : ArtKind::Instance,
+                   static_cast<int>(art.symbol), art.matrix});
       at = art.above;
     }
+    visitor.EndLayer();
   }
-  return views;
 }
 
 ArtObject *Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {

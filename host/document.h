@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "hostapi/kv_types.h"
@@ -11,9 +12,9 @@
 namespace kavro::host {
 
 // The art objects a document holds at most unless told otherwise. A run
-// needs about 1 KB per object at its peak (the object, its undo record and
-// its share of the JSON dump and the SVG being written), so two million
-// keep a run near 2 GB.
+// needs about 200 bytes per object at its peak (the object and its undo
+// records; the JSON dump and the SVG are written as the document is walked
+// and hold nothing of it), so two million keep a run near 400 MB.
 inline constexpr std::size_t kDefaultArtLimit = 2'000'000;
 
 // One subpath-based shape in document coordinates (y up), as SVG path data
@@ -41,6 +42,19 @@ struct ArtView {
 struct LayerView {
   std::string title;
   std::vector<ArtView> art;  // bottom to top
+};
+
+// Receives a document's layers bottom to top, each followed by its art
+// bottom to top, as the document walks them: nothing is copied, and the
+// title lives only for the call.
+class ArtVisitor {
+ public:
+  virtual void BeginLayer(std::string_view title) = 0;
+  virtual void Art(const ArtView &art) = 0;
+  virtual void EndLayer() = 0;
+
+ protected:
+  ~ArtVisitor() = default;
 };
 
 }  // namespace kavro::host

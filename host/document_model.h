@@ -41,8 +41,8 @@ class Document {
   // Inserts a layer above or below all others and makes it current.
   Layer &InsertLayer(PaintOrder order);
   void SetLayerTitle(Layer &layer, std::string_view title);
-  // Bottom to top.
-  std::vector<LayerView> Views() const;
+  // Walks every layer and its art, bottom to top.
+  void VisitArt(ArtVisitor &visitor) const;
 
   // --- art ---------------------------------------------------------------
   // The most art objects the document holds at once, those kept for undo

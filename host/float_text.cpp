@@ -9,12 +9,18 @@
 namespace kavro::host {
 
 std::string FloatText(float value) {
+  std::string text;
+  AppendFloatText(text, value);
+  return text;
+}
+
+void AppendFloatText(std::string &out, float value) {
   if (!std::isfinite(value)) throw HostError("a number to write is not finite");
   // Shortest round-trip text is fully determined by the float's value, so
   // every conforming library prints the same characters.
   char buffer[32];
   const std::to_chars_result written = portable::ToChars(buffer, buffer + sizeof buffer, value);
-  return std::string(buffer, written.ptr);
+  out.append(buffer, written.ptr);
 }
 
 }  // namespace kavro::host

@@ -340,7 +340,21 @@ std::string Host::SelectedSymbol() const {
 
 const std::vector<Symbol> &Host::Symbols() const { return impl_->document.Symbols(); }
 
-std::vector<LayerView> Host::Layers() const { return impl_->document.Views(); }
+void Host::VisitArt(ArtVisitor &visitor) const { impl_->document.VisitArt(visitor); }
+
+std::vector<LayerView> Host::Layers() const {
+  class Copier final : public ArtVisitor {
+   public:
+    void BeginLayer(std::string_view title) override { layers.push_back({std::string(title), {}}); }
+    void Art(const ArtView &art) override { layers.back().art.push_back(art); }
+    void EndLayer() override {}
+
+    std::vector<LayerView> layers;
+  };
+  Copier copier;
+  VisitArt(copier);
+  return std::move(copier.layers);
+}
 
 int Host::CurrentLayerIndex() const { return impl_->document.CurrentLayerIndex(); }
 

@@ -120,7 +120,11 @@ class Host {
   // The selected symbol's name; empty for none.
   std::string SelectedSymbol() const;
   const std::vector<Symbol> &Symbols() const;
-  std::vector<LayerView> Layers() const;  // bottom to top
+  // Walks the layers and their art, bottom to top, without copying them:
+  // what the writers read.
+  void VisitArt(ArtVisitor &visitor) const;
+  // A copy of the layers and their art, bottom to top.
+  std::vector<LayerView> Layers() const;
   int CurrentLayerIndex() const;
 
   // --- what the host saw -------------------------------------------------

@@ -21,6 +21,7 @@ packages=(
   emscripten nodejs                          # the WebAssembly build, and Node to run it
   chromium                                   # the browser the page's tests drive
   help2man                                   # the kavro manual page, made of its --help
+  time                                       # /usr/bin/time: wall time and peak memory in bench/write_outputs.sh
   dpkg-dev file                              # the Debian package: dpkg-shlibdeps finds its dependencies
 )
 

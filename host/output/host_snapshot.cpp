@@ -15,7 +15,7 @@ DumpState SnapshotHost(const Host &host, std::vector<MessageResult> results,
   DumpState state;
   state.results = std::move(results);
   state.symbols = host.Symbols();
-  state.layers = host.Layers();
+  state.art = WalkOf(host);
   state.currentLayer = host.CurrentLayerIndex();
   state.history = {host.UndoableStrokes(), host.RedoableStrokes()};
   state.globals = std::move(globals);
@@ -29,7 +29,7 @@ DumpState SnapshotHost(const Host &host, std::vector<MessageResult> results,
 }
 
 SvgScene SceneOf(const Host &host, std::vector<Caption> captions) {
-  return SvgScene{host.Symbols(), host.Layers(), std::move(captions)};
+  return SvgScene{host.Symbols(), WalkOf(host), std::move(captions)};
 }
 
 }  // namespace kavro::host

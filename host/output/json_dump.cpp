@@ -1,13 +1,19 @@
 #include "host/output/json_dump.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
+#include <sstream>
+#include <string_view>
 #include <type_traits>
+#include <utility>
 #include <variant>
 
 #include "host/float_text.h"
+#include "host/output/matrix_text.h"
+#include "host/output/stream_text.h"
 
 namespace kavro::host {
 namespace {
@@ -31,20 +37,6 @@ Json ResultsJson(const DumpState &state) {
     results.push_back({{"message", entry.message}, {"result", entry.result}});
   }
   return results;
-}
-
-Json LayersJson(const DumpState &state) {
-  Json layers = Json::array();
-  for (const LayerView &layer : state.layers) {
-    Json art = Json::array();
-    for (const ArtView &object : layer.art) {
-      art.push_back({{"kind", object.kind == ArtKind::Instance ? "instance" : "expanded"},
-                     {"symbol", SymbolName(state, object.symbolIndex)},
-                     {"matrix", MatrixJson(object.matrix)}});
-    }
-    layers.push_back({{"title", layer.title}, {"art", std::move(art)}});
-  }
-  return layers;
 }
 
 // Every 32-bit slot read both as an integer and as a float. A slot that holds
@@ -178,10 +170,10 @@ Json UnplayedJson(const DumpState &state) {
   return unplayed;
 }
 
-Json DumpJson(const DumpState &state) {
+// The members that follow "layers", which is written apart as the art is
+// walked.
+Json MembersAfterLayers(const DumpState &state) {
   Json dump = Json::object();
-  dump["results"] = ResultsJson(state);
-  dump["layers"] = LayersJson(state);
   dump["current_layer"] = state.currentLayer;
   dump["history"] = {{"undo", state.history.undo}, {"redo", state.history.redo}};
   dump["globals"] = GlobalsJson(state);
@@ -264,13 +256,134 @@ void AppendText(std::string &out, const Json &value, std::size_t indent) {
   out += "\n" + std::string(indent, ' ') + (value.is_array() ? "]" : "}");
 }
 
+// "  KEY: VALUE" as a member of the dump's top level, which is never one line.
+void PutMember(std::ostream &out, const std::string &key, const Json &value) {
+  std::string text = "  " + ScalarText(key) + ": ";
+  AppendText(text, value, 2);
+  Put(out, text);
+}
+
+// The dump's "layers", laid out as AppendText lays out the same value, but
+// written as the document is walked: a document of a million instances is
+// never held as JSON. Each art entry (at depth 8) is one line when it fits
+// the width, which all but those with very long symbol names do; that line
+// is put together here in one reused string, and any other entry goes
+// through AppendText.
+class LayersWriter final : public ArtVisitor {
+ public:
+  LayersWriter(std::ostream &out, const DumpState &state) : out_(out), state_(state) {
+    for (int i = 0; i < static_cast<int>(state.symbols.size()); ++i) {
+      const std::string name = ScalarText(SymbolName(state, i));
+      entryPrefixes_.push_back(
+          {EntryPrefix(ArtKind::Instance, name), EntryPrefix(ArtKind::Expanded, name)});
+    }
+  }
+
+  void BeginLayer(std::string_view title) override {
+    out_ << (layers_++ == 0 ? "[\n" : ",\n");
+    title_.assign(title);
+    artInLayer_ = 0;
+  }
+
+  void Art(const ArtView &art) override {
+    line_.clear();
+    if (artInLayer_++ == 0) {
+      line_ += "    {\n      \"title\": ";
+      line_ += ScalarText(title_);
+      line_ += ",\n      \"art\": [\n        ";
+    } else {
+      line_ += ",\n        ";
+    }
+    const std::size_t start = line_.size();
+    AppendInlineEntry(art);
+    if (kEntryIndent + line_.size() - start > kInlineWidth) {
+      line_.resize(start);
+      AppendText(line_, EntryJson(art), kEntryIndent);
+    }
+    Put(out_, line_);
+  }
+
+  void EndLayer() override {
+    if (artInLayer_ > 0) {
+      out_ << "\n      ]\n    }";
+      return;
+    }
+    std::string text = "    ";
+    AppendText(text, {{"title", title_}, {"art", Json::array()}}, 4);
+    Put(out_, text);
+  }
+
+  // Closes the list once every layer is written.
+  void Finish() { out_ << (layers_ == 0 ? "[]" : "\n  ]"); }
+
+ private:
+  static constexpr std::size_t kEntryIndent = 8;
+
+  static const char *KindText(ArtKind kind) {
+    return kind == ArtKind::Instance ? "instance" : "expanded";
+  }
+
+  // An entry as InlineText prints it, up to its numbers.
+  static std::string EntryPrefix(ArtKind kind, const std::string &nameText) {
+    return std::string("{\"kind\": \"") + KindText(kind) + "\", \"symbol\": " + nameText +
+           ", \"matrix\": [";
+  }
+
+  const std::string &PrefixOf(const ArtView &art) {
+    const std::size_t kind = art.kind == ArtKind::Instance ? 0 : 1;
+    const bool known =
+        art.symbolIndex >= 0 && static_cast<std::size_t>(art.symbolIndex) < entryPrefixes_.size();
+    if (known) return entryPrefixes_[static_cast<std::size_t>(art.symbolIndex)][kind];
+    unknownPrefix_ = EntryPrefix(art.kind, "null");
+    return unknownPrefix_;
+  }
+
+  void AppendInlineEntry(const ArtView &art) {
+    line_ += PrefixOf(art);
+    matrixText_.Append(line_, art.matrix);
+    line_ += "]}";
+  }
+
+  Json EntryJson(const ArtView &art) const {
+    return {{"kind", KindText(art.kind)},
+            {"symbol", SymbolName(state_, art.symbolIndex)},
+            {"matrix", MatrixJson(art.matrix)}};
+  }
+
+  std::ostream &out_;
+  const DumpState &state_;
+  // Per symbol, the entry's text up to its numbers, for an instance and
+  // for expanded art.
+  std::vector<std::array<std::string, 2>> entryPrefixes_;
+  std::string unknownPrefix_;
+  std::size_t layers_ = 0;
+  std::string title_;  // the layer being written
+  std::size_t artInLayer_ = 0;
+  std::string line_;
+  MatrixText matrixText_{", "};
+};
+
 }  // namespace
 
+void WriteJsonDump(std::ostream &out, const DumpState &state) {
+  out << "{\n";
+  PutMember(out, "results", ResultsJson(state));
+  out << ",\n  \"layers\": ";
+  LayersWriter layers(out, state);
+  Walk(state.art, layers);
+  layers.Finish();
+  const Json after = MembersAfterLayers(state);
+  for (const auto &[key, value] : after.items()) {
+    out << ",\n";
+    PutMember(out, key, value);
+  }
+  out << "\n}\n";
+}
+
 std::string WriteJsonDump(const DumpState &state) {
-  std::string out;
-  AppendText(out, DumpJson(state), 0);
-  out += '\n';
-  return out;
+  std::ostringstream out;
+  WriteJsonDump(out, state);
+  return std::move(out).str();
 }
 
 std::string WriteDialogJson(const DialogRecord &dialog) {

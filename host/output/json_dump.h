@@ -5,11 +5,13 @@
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/document.h"
 #include "host/host.h"
+#include "host/output/art_walk.h"
 
 namespace kavro::host {
 
@@ -36,7 +38,7 @@ struct HistoryCounts {
 struct DumpState {
   std::vector<MessageResult> results;
   std::vector<Symbol> symbols;
-  std::vector<LayerView> layers;  // bottom to top
+  ArtWalk art;  // the layers and their art, bottom to top
   int currentLayer = -1;
   HistoryCounts history;
   // The plug-in's settings block as its bytes, or none when none was
@@ -51,9 +53,11 @@ struct DumpState {
   std::vector<std::string> hostErrors;
 };
 
-// The dump as text, ending with a newline. Floats are written as the
-// shortest text that reads back as the same float; a float that is not
-// finite cannot be written (HostError).
+// The dump as text, ending with a newline, written as the art is walked.
+// Floats are written as the shortest text that reads back as the same float;
+// a float that is not finite cannot be written (HostError).
+void WriteJsonDump(std::ostream &out, const DumpState &state);
+// The same text as a string, for callers that keep it.
 std::string WriteJsonDump(const DumpState &state);
 
 // One dialog as an entry of the dump's "dialogs" shows it, with the items

@@ -22,12 +22,16 @@ std::vector<uint8_t> GlobalsWith(std::size_t slot, uint32_t bits) {
   return bytes;
 }
 
+std::vector<LayerView> SampleLayers() {
+  return {{"Layer 1", {{ArtKind::Instance, 0, {0.1f, 0, 0, 1, 100, -50.5f}}}},
+          {" Kavro*", {{ArtKind::Expanded, 0, {1, 0, 0, 1, 0, 0}}}}};
+}
+
 DumpState SampleState() {
   DumpState state;
   state.results = {{"startup", 0}, {"mouse_down", 0}, {"drag", -108}, {"mouse_up", 0}};
   state.symbols = {{"sq", {{"M -5 -5 L 5 -5 L 5 5 Z", "#c33"}}, {-5, 5, 5, -5}}};
-  state.layers = {{"Layer 1", {{ArtKind::Instance, 0, {0.1f, 0, 0, 1, 100, -50.5f}}}},
-                  {" Kavro*", {{ArtKind::Expanded, 0, {1, 0, 0, 1, 0, 0}}}}};
+  state.art = WalkOf(SampleLayers());
   state.currentLayer = 1;
   state.history = {3, 1};
   state.globals = GlobalsWith(19, portable::BitCast<uint32_t>(100.0f));
@@ -97,6 +101,65 @@ TEST(JsonDump, PrintsFloatsAsTheirShortestText) {
   EXPECT_EQ(text.find("0.1000000"), std::string::npos);
 }
 
+// The layers are written as the document is walked, entry by entry, in the
+// layout the rest of the dump has: an entry on one line when it fits the
+// width, a layer without art on one line when it fits.
+TEST(JsonDump, LaysOutTheLayersAsEveryOtherList) {
+  DumpState state;
+  const std::string longName(70, 'n');  // its entry passes the width
+  const std::string longTitle(95, 't');
+  state.symbols = {{"sq", {{"M 0 0 L 1 0 Z", "#c33"}}, {0, 1, 1, 0}},
+                   {longName, {{"M 0 0 L 1 0 Z", ""}}, {0, 1, 1, 0}}};
+  state.art = WalkOf({{"Layer 1",
+                       {{ArtKind::Instance, 0, {0.1f, 0, 0, 1, 100, -50.5f}},
+                        {ArtKind::Expanded, 0, {1, 0, 0, 1, 0, 0}},
+                        {ArtKind::Instance, 1, {1.17549435e-38f, -0.0f, 3.4e38f, 1, 1e-45f, 2}},
+                        {ArtKind::Instance, 7, {1, 0, 0, 1, 0, 0}}}},
+                      {"empty", {}},
+                      {longTitle, {}},
+                      {"last", {{ArtKind::Instance, 0, {1, 0, 0, 1, 0, 0}}}}});
+  const std::string text = WriteJsonDump(state);
+  EXPECT_EQ(
+      text.substr(0, text.find("\"current_layer\"")),
+      "{\n"
+      "  \"results\": [],\n"
+      "  \"layers\": [\n"
+      "    {\n"
+      "      \"title\": \"Layer 1\",\n"
+      "      \"art\": [\n"
+      "        {\"kind\": \"instance\", \"symbol\": \"sq\", \"matrix\": [0.1, 0, 0, 1, 100, "
+      "-50.5]},\n"
+      "        {\"kind\": \"expanded\", \"symbol\": \"sq\", \"matrix\": [1, 0, 0, 1, 0, 0]},\n"
+      "        {\n"
+      "          \"kind\": \"instance\",\n"
+      "          \"symbol\": \"" +
+          longName +
+          "\",\n"
+          "          \"matrix\": [1.1754944e-38, -0, 3.4e+38, 1, 1e-45, 2]\n"
+          "        },\n"
+          "        {\"kind\": \"instance\", \"symbol\": null, \"matrix\": [1, 0, 0, 1, 0, 0]}\n"
+          "      ]\n"
+          "    },\n"
+          "    {\"title\": \"empty\", \"art\": []},\n"
+          "    {\n"
+          "      \"title\": \"" +
+          longTitle +
+          "\",\n"
+          "      \"art\": []\n"
+          "    },\n"
+          "    {\n"
+          "      \"title\": \"last\",\n"
+          "      \"art\": [\n"
+          "        {\"kind\": \"instance\", \"symbol\": \"sq\", \"matrix\": [1, 0, 0, 1, 0, 0]}\n"
+          "      ]\n"
+          "    }\n"
+          "  ],\n"
+          "  ");
+
+  state.art = nullptr;
+  EXPECT_NE(WriteJsonDump(state).find("  \"layers\": [],\n"), std::string::npos);
+}
+
 TEST(JsonDump, SameStateSameBytes) {
   EXPECT_EQ(WriteJsonDump(SampleState()), WriteJsonDump(SampleState()));
   EXPECT_EQ(WriteJsonDump(SampleState()).back(), '\n');
@@ -104,7 +167,9 @@ TEST(JsonDump, SameStateSameBytes) {
 
 TEST(JsonDump, TextsWithAnyBytesStayValidJson) {
   DumpState state = SampleState();
-  state.layers[1].title = "bad \xFF byte \"quoted\"\n";
+  std::vector<LayerView> layers = SampleLayers();
+  layers[1].title = "bad \xFF byte \"quoted\"\n";
+  state.art = WalkOf(layers);
   const Json dump = Json::parse(WriteJsonDump(state));
   EXPECT_EQ(dump["layers"][1]["title"], "bad \xEF\xBF\xBD byte \"quoted\"\n");
 }
@@ -113,7 +178,9 @@ TEST(JsonDump, CannotWriteANonFiniteNumber) {
   for (const float bad :
        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
     DumpState matrix = SampleState();
-    matrix.layers[0].art[0].matrix.tx = -bad;
+    std::vector<LayerView> layers = SampleLayers();
+    layers[0].art[0].matrix.tx = -bad;
+    matrix.art = WalkOf(layers);
     EXPECT_THROW(WriteJsonDump(matrix), HostError);
     DumpState bounds = SampleState();
     bounds.symbols[0].bounds.right = bad;

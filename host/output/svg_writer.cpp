@@ -5,10 +5,14 @@
 #include <cstddef>
 #include <cstdint>
 #include <limits>
+#include <sstream>
 #include <string_view>
+#include <utility>
 
 #include "host/float_text.h"
 #include "host/host.h"
+#include "host/output/matrix_text.h"
+#include "host/output/stream_text.h"
 #include "host/output/xml_text.h"
 
 namespace kavro::host {
@@ -67,19 +71,32 @@ bool ValidSymbolIndex(const SvgScene &scene, int index) {
   return index >= 0 && static_cast<std::size_t>(index) < scene.symbols.size();
 }
 
-Bounds DrawnBounds(const SvgScene &scene) {
-  Bounds bounds;
-  for (const LayerView &layer : scene.layers) {
-    for (const ArtView &art : layer.art) {
-      if (ValidSymbolIndex(scene, art.symbolIndex)) {
-        AddTransformedRect(bounds, scene.symbols[static_cast<std::size_t>(art.symbolIndex)].bounds,
-                           art.matrix);
-      }
-    }
+// What the file's head needs before any art is written: the drawn bounds
+// for the viewBox, and which symbols have instances for the <defs>.
+class SceneSurvey final : public ArtVisitor {
+ public:
+  explicit SceneSurvey(const SvgScene &scene) : scene_(scene), used_(scene.symbols.size()) {
+    Walk(scene.art, *this);
+    for (const Caption &caption : scene.captions) AddCaption(bounds_, caption);
   }
-  for (const Caption &caption : scene.captions) AddCaption(bounds, caption);
-  return bounds;
-}
+
+  void BeginLayer(std::string_view) override {}
+  void Art(const ArtView &art) override {
+    if (!ValidSymbolIndex(scene_, art.symbolIndex)) return;
+    const auto index = static_cast<std::size_t>(art.symbolIndex);
+    AddTransformedRect(bounds_, scene_.symbols[index].bounds, art.matrix);
+    if (art.kind == ArtKind::Instance) used_[index] = true;
+  }
+  void EndLayer() override {}
+
+  const Bounds &DrawnBounds() const { return bounds_; }
+  const std::vector<bool> &UsedSymbols() const { return used_; }
+
+ private:
+  const SvgScene &scene_;
+  Bounds bounds_;
+  std::vector<bool> used_;
+};
 
 // A number of the page as a float, as readers of SVG take it; a page no
 // float can measure cannot be written.
@@ -109,11 +126,6 @@ std::string ViewBoxAttributes(const Bounds &bounds) {
          height + "\"";
 }
 
-std::string MatrixText(const KvMatrix &m) {
-  return "matrix(" + FloatText(m.a) + " " + FloatText(m.b) + " " + FloatText(m.c) + " " +
-         FloatText(m.d) + " " + FloatText(m.tx) + " " + FloatText(m.ty) + ")";
-}
-
 bool IsIdCharacter(char c) {
   return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '-' ||
          c == '_';
@@ -135,8 +147,9 @@ std::vector<std::string> SymbolIds(const std::vector<Symbol> &symbols) {
   return ids;
 }
 
+// `transform` is empty for a path drawn as it stands.
 void AppendPath(std::string &out, const PathShape &shape, std::string_view indent,
-                const std::string &transform) {
+                std::string_view transform) {
   out += indent;
   out += "<path d=\"";
   AppendXmlText(out, shape.pathData);
@@ -146,20 +159,16 @@ void AppendPath(std::string &out, const PathShape &shape, std::string_view inden
     AppendXmlText(out, shape.fill);
     out += '"';
   }
-  if (!transform.empty()) out += " transform=\"" + transform + "\"";
+  if (!transform.empty()) {
+    out += " transform=\"";
+    out += transform;
+    out += '"';
+  }
   out += "/>\n";
 }
 
 void AppendSymbolDefinitions(std::string &out, const SvgScene &scene,
-                             const std::vector<std::string> &ids) {
-  std::vector<bool> used(scene.symbols.size(), false);
-  for (const LayerView &layer : scene.layers) {
-    for (const ArtView &art : layer.art) {
-      if (art.kind == ArtKind::Instance && ValidSymbolIndex(scene, art.symbolIndex)) {
-        used[static_cast<std::size_t>(art.symbolIndex)] = true;
-      }
-    }
-  }
+                             const std::vector<std::string> &ids, const std::vector<bool> &used) {
   out += "  <defs>\n";
   for (std::size_t i = 0; i < scene.symbols.size(); ++i) {
     if (!used[i]) continue;
@@ -175,38 +184,64 @@ void AppendSymbolDefinitions(std::string &out, const SvgScene &scene,
   out += "  </defs>\n";
 }
 
-void AppendArt(std::string &out, const SvgScene &scene, const std::vector<std::string> &ids,
-               const ArtView &art) {
-  if (!ValidSymbolIndex(scene, art.symbolIndex)) return;
-  const auto index = static_cast<std::size_t>(art.symbolIndex);
-  const std::string transform = MatrixText(art.matrix);
-  if (art.kind == ArtKind::Instance) {
-    // Both spellings of the reference: SVG 2 readers take href, older ones
-    // only xlink:href.
-    out += "    <use href=\"#" + ids[index] + "\" xlink:href=\"#" + ids[index] + "\" transform=\"" +
-           transform + "\"/>\n";
-    return;
-  }
-  for (const PathShape &shape : scene.symbols[index].art) {
-    AppendPath(out, shape, "    ", transform);
-  }
-}
-
 // Each layer is a group of the root, as editors write their layers: one
 // nested in another group would read as a sublayer of an unnamed object.
 // Document space is y up and SVG's is y down, so every layer carries the
 // flip; nothing else in the file flips. The symbols' defining art is in
 // document space too, and the flip reaches it through the <use>.
-void AppendLayers(std::string &out, const SvgScene &scene, const std::vector<std::string> &ids) {
-  for (std::size_t i = 0; i < scene.layers.size(); ++i) {
-    out += "  <g inkscape:groupmode=\"layer\" id=\"layer-" + std::to_string(i + 1) +
-           "\" inkscape:label=\"";
-    AppendXmlText(out, scene.layers[i].title);
-    out += "\" transform=\"scale(1,-1)\">\n";
-    for (const ArtView &art : scene.layers[i].art) AppendArt(out, scene, ids, art);
-    out += "  </g>\n";
+//
+// Each element is put together in one reused line and written whole.
+class LayerWriter final : public ArtVisitor {
+ public:
+  LayerWriter(std::ostream &out, const SvgScene &scene, const std::vector<std::string> &ids)
+      : out_(out), scene_(scene) {
+    // Both spellings of the reference: SVG 2 readers take href, older ones
+    // only xlink:href.
+    for (const std::string &id : ids) {
+      usePrefixes_.push_back("    <use href=\"#" + id + "\" xlink:href=\"#" + id +
+                             "\" transform=\"matrix(");
+    }
   }
-}
+
+  void BeginLayer(std::string_view title) override {
+    line_ = "  <g inkscape:groupmode=\"layer\" id=\"layer-" + std::to_string(++layers_) +
+            "\" inkscape:label=\"";
+    AppendXmlText(line_, title);
+    line_ += "\" transform=\"scale(1,-1)\">\n";
+    Put(out_, line_);
+  }
+
+  void Art(const ArtView &art) override {
+    if (!ValidSymbolIndex(scene_, art.symbolIndex)) return;
+    const auto index = static_cast<std::size_t>(art.symbolIndex);
+    if (art.kind == ArtKind::Instance) {
+      line_ = usePrefixes_[index];
+      matrixText_.Append(line_, art.matrix);
+      line_ += ")\"/>\n";
+      Put(out_, line_);
+      return;
+    }
+    transform_ = "matrix(";
+    matrixText_.Append(transform_, art.matrix);
+    transform_ += ')';
+    line_.clear();
+    for (const PathShape &shape : scene_.symbols[index].art) {
+      AppendPath(line_, shape, "    ", transform_);
+    }
+    Put(out_, line_);
+  }
+
+  void EndLayer() override { out_ << "  </g>\n"; }
+
+ private:
+  std::ostream &out_;
+  const SvgScene &scene_;
+  std::vector<std::string> usePrefixes_;  // per symbol, a <use> up to its numbers
+  std::size_t layers_ = 0;
+  std::string line_;
+  std::string transform_;
+  MatrixText matrixText_{" "};
+};
 
 void AppendCaptions(std::string &out, const std::vector<Caption> &captions) {
   if (captions.empty()) return;
@@ -222,18 +257,28 @@ void AppendCaptions(std::string &out, const std::vector<Caption> &captions) {
 
 }  // namespace
 
-std::string WriteSvg(const SvgScene &scene) {
+void WriteSvg(std::ostream &out, const SvgScene &scene) {
   const std::vector<std::string> ids = SymbolIds(scene.symbols);
-  std::string out = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
-  out +=
+  const SceneSurvey survey(scene);
+  std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
+  head +=
       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
       "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" ";
-  out += ViewBoxAttributes(DrawnBounds(scene)) + ">\n";
-  AppendSymbolDefinitions(out, scene, ids);
-  AppendLayers(out, scene, ids);
-  AppendCaptions(out, scene.captions);
-  out += "</svg>\n";
-  return out;
+  head += ViewBoxAttributes(survey.DrawnBounds()) + ">\n";
+  AppendSymbolDefinitions(head, scene, ids, survey.UsedSymbols());
+  Put(out, head);
+  LayerWriter layers(out, scene, ids);
+  Walk(scene.art, layers);
+  std::string tail;
+  AppendCaptions(tail, scene.captions);
+  tail += "</svg>\n";
+  Put(out, tail);
+}
+
+std::string WriteSvg(const SvgScene &scene) {
+  std::ostringstream out;
+  WriteSvg(out, scene);
+  return std::move(out).str();
 }
 
 }  // namespace kavro::host

@@ -4,10 +4,12 @@
 // paths.
 #pragma once
 
+#include <ostream>
 #include <string>
 #include <vector>
 
 #include "host/document.h"
+#include "host/output/art_walk.h"
 #include "hostapi/kv_types.h"
 
 namespace kavro::host {
@@ -20,17 +22,21 @@ struct Caption {
 
 // What one SVG file shows.
 struct SvgScene {
-  std::vector<Symbol> symbols;    // the palette; art refers to it by index
-  std::vector<LayerView> layers;  // bottom to top
+  std::vector<Symbol> symbols;  // the palette; art refers to it by index
+  ArtWalk art;                  // the layers and their art, bottom to top
   std::vector<Caption> captions;
 };
 
 inline constexpr float kCaptionFontSize = 12.0f;
 
-// The whole file, UTF-8. Document coordinates are y up; each layer group, a
-// child of the root, flips them for SVG's y-down space, and the viewBox fits
-// everything drawn (art and captions) with a margin. Throws HostError for a page whose size
-// no float can hold.
+// The whole file, UTF-8, written as the art is walked (twice: once for the
+// viewBox and the symbols used, once for the layers). Document coordinates
+// are y up; each layer group, a child of the root, flips them for SVG's
+// y-down space, and the viewBox fits everything drawn (art and captions) with
+// a margin. Throws HostError for a page whose size no float can hold, before
+// anything is written.
+void WriteSvg(std::ostream &out, const SvgScene &scene);
+// The same file as a string, for callers that keep it.
 std::string WriteSvg(const SvgScene &scene);
 
 }  // namespace kavro::host

@@ -31,7 +31,7 @@ Symbol Square(const std::string &name, float half) {
 SvgScene SampleScene() {
   SvgScene scene;
   scene.symbols = {Square("sq", 5), Square("unused", 5), Square("arrow <&>", 10)};
-  scene.layers = {
+  scene.art = WalkOf(std::vector<LayerView>{
       {"Layer 1",
        {{ArtKind::Instance, 0, Translation(100, 50)},
         {ArtKind::Expanded, 0, {0, 1, -1, 0, 20, 30}},
@@ -39,7 +39,7 @@ SvgScene SampleScene() {
       {" Kavro* <&\"'>\xFF",
        {{ArtKind::Instance, 0, Translation(1000, -300)},
         {ArtKind::Instance, 0, {0.5f, 0, 0, 0.5f, 0, 0}}}},
-  };
+  });
   return scene;
 }
 
@@ -135,7 +135,7 @@ TEST(SvgWriter, APageAtTheEdgeOfTheFloatRangeIsWrittenOneBeyondItIsRefused) {
     bool writable;
   };
   const auto art = [](std::vector<ArtView> views) {
-    return SvgScene{{Square("sq", 5)}, {{"L", std::move(views)}}, {}};
+    return SvgScene{{Square("sq", 5)}, WalkOf({{"L", std::move(views)}}), {}};
   };
   const auto captions = [](std::vector<Caption> lines) {
     return SvgScene{{}, {}, std::move(lines)};
@@ -168,10 +168,10 @@ TEST(SvgWriter, APageAtTheEdgeOfTheFloatRangeIsWrittenOneBeyondItIsRefused) {
 TEST(SvgWriter, SymbolNamesThatSanitiseAlikeGetDistinctIds) {
   SvgScene scene;
   scene.symbols = {Square("a b", 5), Square("a_b", 5), Square("a/b", 5)};
-  scene.layers = {{"L",
-                   {{ArtKind::Instance, 0, Translation(0, 0)},
-                    {ArtKind::Instance, 1, Translation(0, 0)},
-                    {ArtKind::Instance, 2, Translation(0, 0)}}}};
+  scene.art = WalkOf({{"L",
+                       {{ArtKind::Instance, 0, Translation(0, 0)},
+                        {ArtKind::Instance, 1, Translation(0, 0)},
+                        {ArtKind::Instance, 2, Translation(0, 0)}}}});
   const ParsedSvg svg(WriteSvg(scene));
   ASSERT_TRUE(svg.Parsed());
   EXPECT_EQ(svg.Values("//svg:symbol/@id"),
@@ -181,7 +181,7 @@ TEST(SvgWriter, SymbolNamesThatSanitiseAlikeGetDistinctIds) {
 
 TEST(SvgWriter, ControlCharactersInTextStillParse) {
   SvgScene scene;
-  scene.layers = {{"tab\tnew\nline\x01nul", {}}};
+  scene.art = WalkOf({{"tab\tnew\nline\x01nul", {}}});
   const ParsedSvg svg(WriteSvg(scene));
   ASSERT_TRUE(svg.Parsed());
   EXPECT_EQ(svg.Value("//svg:g[@inkscape:groupmode='layer']/@inkscape:label"),
