@@ -1,6 +1,6 @@
 #include "host/host.h"
 
-#include <algorithm>
+#include <array>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -16,6 +16,14 @@ Host::Impl *gActiveHost = nullptr;
 namespace {
 
 constexpr uint32_t kMaxBlockSize = 256u << 20;
+
+// Whether a count is not zero, every count read without a branch: this runs
+// after every message, and the counts are almost always all zero.
+bool AnySuiteHeld(const std::array<int, kSuiteCount> &held) {
+  int any = 0;
+  for (const int count : held) any |= count;
+  return any != 0;
+}
 
 bool IsInterfaceMessage(const char *caller, const char *selector, const char *wanted) {
   return std::strcmp(caller, kvCallerInterface) == 0 && std::strcmp(selector, wanted) == 0;
@@ -87,7 +95,7 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
                     selector);
   }
   globalsField = message.base.globals;
-  if (std::any_of(held.begin(), held.end(), [](int count) { return count != 0; })) {
+  if (AnySuiteHeld(held)) {
     CheckSuitesReleased(std::string("after ") + caller + "/" + selector);
   }
   if (pendingFailure) {
@@ -175,6 +183,7 @@ Host::Host() : impl_(std::make_unique<Impl>()) {
 Host::~Host() {
   impl_->DetachFromPlatform();
   impl_->library.reset();
+  ForgetSuiteNameAddresses();
   gActiveHost = nullptr;
 }
 
@@ -214,6 +223,7 @@ KvError Host::UnloadModule() {
   h.entry = nullptr;
   h.DetachFromPlatform();
   if (h.library != nullptr) h.library->Close();
+  ForgetSuiteNameAddresses();
   if (failure) std::rethrow_exception(failure);
   return result;
 }

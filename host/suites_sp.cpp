@@ -7,46 +7,170 @@
 #include <string>
 #include <type_traits>
 
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <link.h>
+#endif
+
 #include "host/host_impl.h"
 
 namespace kavro::host {
 
 namespace {
 
+// --- finding suites by the address of their name --------------------------
+
+// Where each suite was last named, and which suite was found last. A module
+// walks its table of suites in the host's order, acquiring each and then
+// releasing each, so the first guess is the suite after the last one found.
+// When the name is at the address that named that suite last time, the text
+// there must still be its name: it is compared, unless the address lies in
+// memory that nobody can write, which proves it unchanged.
+struct NameMemo {
+  std::array<const char *, kSuiteCount> lastAddress{};
+  // The last address when it is read-only, else null.
+  std::array<const char *, kSuiteCount> unchangingAddress{};
+  std::size_t last = kSuiteCount - 1;
+};
+
+NameMemo gNameMemo;
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether [begin, end) lies in a segment that a loaded object maps without
+// write access. Asked once per new address of a name, never per call.
+bool IsReadOnlyImage(const void *begin, std::size_t size) {
+  struct Query {
+    std::uintptr_t begin;
+    std::uintptr_t end;
+  } query{reinterpret_cast<std::uintptr_t>(begin), reinterpret_cast<std::uintptr_t>(begin) + size};
+  const auto inSegment = [](dl_phdr_info *info, std::size_t, void *data) -> int {
+    const Query &range = *static_cast<const Query *>(data);
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+      const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+      if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0) continue;
+      const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+      if (range.begin >= start && range.end <= start + segment.p_memsz) return 1;
+    }
+    return 0;
+  };
+  return dl_iterate_phdr(inSegment, &query) != 0;
+}
+#else
+// Without a portable way to ask, every name is compared.
+bool IsReadOnlyImage(const void *, std::size_t) { return false; }
+#endif
+
+// The index of the suite named `name`, or -1, when the first guess failed or
+// must compare the text.
+[[gnu::noinline]] int FindSuiteIndexByText(const char *name, std::size_t guess) {
+  // strcmp reads no byte past the caller's terminating NUL.
+  if (gNameMemo.lastAddress[guess] == name && std::strcmp(name, kSuites[guess].name) == 0) {
+    gNameMemo.last = guess;
+    return static_cast<int>(guess);
+  }
+  const SuiteEntry *suite = FindSuite(name);
+  if (suite == nullptr) return -1;
+  const auto index = static_cast<std::size_t>(suite - kSuites);
+  gNameMemo.last = index;
+  if (gNameMemo.lastAddress[index] != name) {
+    gNameMemo.lastAddress[index] = name;
+    gNameMemo.unchangingAddress[index] =
+        IsReadOnlyImage(name, std::strlen(name) + 1) ? name : nullptr;
+  }
+  return static_cast<int>(index);
+}
+
+std::size_t NextGuess() { return gNameMemo.last + 1 == kSuiteCount ? 0 : gNameMemo.last + 1; }
+
+// The index of the suite guessed next when `name` is the read-only address
+// that named it last time; -1 when the text must be looked at.
+int RememberedIndex(const char *name) {
+  const std::size_t guess = NextGuess();
+  if (gNameMemo.unchangingAddress[guess] != name) return -1;
+  gNameMemo.last = guess;
+  return static_cast<int>(guess);
+}
+
+// The index of the suite named `name`, or -1.
+int FindSuiteIndex(const char *name) {
+  const int index = RememberedIndex(name);
+  return index >= 0 ? index : FindSuiteIndexByText(name, NextGuess());
+}
+
 // --- basic suite -------------------------------------------------------------
 
-int SuiteIndex(const SuiteEntry *suite) { return static_cast<int>(suite - kSuites); }
+// Hands out the suite at `index` (-1 for none) if it is served at `version`.
+// Nothing here or in the release below can throw, so that the common call,
+// neither recorded nor faulted, needs no guard.
+KvError Grant(Host::Impl &host, int index, int32_t version, const void **suite) noexcept {
+  if (index < 0 || kSuites[index].version != version) return kvSuiteNotFoundErr;
+  ++host.held[static_cast<std::size_t>(index)];
+  *suite = kSuites[index].table;
+  return kvNoErr;
+}
 
-KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **suite) {
-  if (suite != nullptr) *suite = nullptr;
+// Gives back one hold of the suite at `index` (-1 for none); false, changing
+// nothing, when that suite at that version is not held.
+bool TakeBack(Host::Impl &host, int index, int32_t version) noexcept {
+  if (index < 0 || kSuites[index].version != version) return false;
+  int &held = host.held[static_cast<std::size_t>(index)];
+  if (held == 0) return false;
+  --held;
+  return true;
+}
+
+// The host whose suites are served now, when a call of it is neither recorded
+// nor faulted; null otherwise.
+Host::Impl *HostOnFastPath() {
+  Host::Impl *host = gActiveHost;
+  return host != nullptr && !host->slowPath ? host : nullptr;
+}
+
+// Acquiring and releasing as every other suite call goes: recorded, faulted,
+// refused, or looked up by the name's text.
+[[gnu::noinline]] KvError ServeAcquire(const char *name, int32_t version, const void **suite) {
   return Serve(
       Op::AcquireSuite,
       [&](Host::Impl &host) {
         if (name == nullptr || suite == nullptr) return kvBadParameterErr;
-        const SuiteEntry *entry = FindSuite(name);
-        if (entry == nullptr || entry->version != version) return kvSuiteNotFoundErr;
-        ++host.held[SuiteIndex(entry)];
-        *suite = entry->table;
+        return Grant(host, FindSuiteIndex(name), version, suite);
+      },
+      name);
+}
+
+[[gnu::noinline]] KvError ServeRelease(const char *name, int32_t version) {
+  return Serve(
+      Op::ReleaseSuite,
+      [&](Host::Impl &host) {
+        if (name == nullptr) return kvBadParameterErr;
+        if (!TakeBack(host, FindSuiteIndex(name), version)) {
+          host.hostErrors.push_back(std::string("released suite \"") + name + "\" version " +
+                                    std::to_string(version) + ", which is not held");
+          return kvSuiteNotHeldErr;
+        }
         return kvNoErr;
       },
       name);
 }
 
+// A module acquires and releases every suite around every message, naming
+// them by the same addresses each time: such a call, neither recorded nor
+// faulted, is answered at once. Every other goes the way of all suite calls.
+KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **suite) {
+  if (suite == nullptr) return ServeAcquire(name, version, suite);
+  *suite = nullptr;
+  if (Host::Impl *host = HostOnFastPath(); host != nullptr) {
+    if (const int index = RememberedIndex(name); index >= 0) {
+      return Grant(*host, index, version, suite);
+    }
+  }
+  return ServeAcquire(name, version, suite);
+}
+
 KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
-  return Serve(
-      Op::ReleaseSuite,
-      [&](Host::Impl &host) {
-        if (name == nullptr) return kvBadParameterErr;
-        const SuiteEntry *entry = FindSuite(name);
-        if (entry == nullptr || entry->version != version || host.held[SuiteIndex(entry)] == 0) {
-          host.hostErrors.push_back(std::string("released suite \"") + name + "\" version " +
-                                    std::to_string(version) + ", which is not held");
-          return kvSuiteNotHeldErr;
-        }
-        --host.held[SuiteIndex(entry)];
-        return kvNoErr;
-      },
-      name);
+  if (Host::Impl *host = HostOnFastPath(); host != nullptr) {
+    if (TakeBack(*host, RememberedIndex(name), version)) return kvNoErr;
+  }
+  return ServeRelease(name, version);
 }
 
 KvBool KV_CALL IsEqual(const char *a, const char *b) {
@@ -235,5 +359,12 @@ const SuiteEntry *FindSuite(const char *name) {
   if (kSuiteSlots.nameLength[suite] != length) return nullptr;
   return SameName(kSuites[suite].name, name, length) ? &kSuites[suite] : nullptr;
 }
+
+const SuiteEntry *FindSuiteRemembering(const char *name) {
+  const int index = FindSuiteIndex(name);
+  return index < 0 ? nullptr : &kSuites[index];
+}
+
+void ForgetSuiteNameAddresses() { gNameMemo = NameMemo{}; }
 
 }  // namespace kavro::host

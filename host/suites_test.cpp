@@ -2,7 +2,9 @@
 // memory, options, tools, icons, strings, alerts, input, the call log.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
 
 #include "host/suite_tables.h"
@@ -91,6 +93,87 @@ TEST(FindSuiteTest, FindsEachSuiteByItsTextAndNothingElse) {
   for (const char *name : {"", "A", "AI Art", "AI Symbo", "AI Symbol Palette Suitf", "ai art suite",
                            "AI Art Suite\t"}) {
     EXPECT_EQ(FindSuite(name), nullptr) << name;
+  }
+}
+
+// The remembered look-up first guesses the suite after the last one found,
+// and takes it when the name is at the address that named that suite last
+// time and is still its text. Names in writable memory are compared every
+// time; string literals lie in read-only memory and need no comparison.
+class RememberedFindSuiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ForgetSuiteNameAddresses(); }
+  void TearDown() override { ForgetSuiteNameAddresses(); }
+  // Looks `name` up right after `suite`'s predecessor, so that `suite` is the
+  // first guess.
+  static const SuiteEntry *FindGuessing(const SuiteEntry &suite, const char *name) {
+    const std::size_t index = static_cast<std::size_t>(&suite - kSuites);
+    const SuiteEntry &before = kSuites[(index + kSuiteCount - 1) % kSuiteCount];
+    EXPECT_EQ(FindSuiteRemembering(before.name), &before);
+    return FindSuiteRemembering(name);
+  }
+};
+
+TEST_F(RememberedFindSuiteTest, FindsEverySuiteInAndOutOfTheTablesOrder) {
+  for (int round = 0; round < 3; ++round) {
+    for (const SuiteEntry &suite : kSuites) EXPECT_EQ(FindSuiteRemembering(suite.name), &suite);
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (int i = kSuiteCount - 1; i >= 0; i -= 3) {
+      EXPECT_EQ(FindSuiteRemembering(kSuites[i].name), &kSuites[i]) << kSuites[i].name;
+    }
+  }
+  EXPECT_EQ(FindSuiteRemembering("AI Nothing Suite"), nullptr);
+  EXPECT_EQ(FindSuiteRemembering(""), nullptr);
+}
+
+TEST_F(RememberedFindSuiteTest, TheSameAddressWithChangedTextIsNotTheOldSuite) {
+  for (const SuiteEntry &suite : kSuites) {
+    const std::string name = suite.name;
+    const SuiteEntry &other = &suite == &kSuites[0] ? kSuites[1] : kSuites[0];
+    const struct {
+      const char *what;
+      std::string text;
+      const SuiteEntry *found;
+    } cases[] = {
+        {"the same text", name, &suite},
+        {"last byte different", name.substr(0, name.size() - 1) + '!', nullptr},
+        {"first byte different", '!' + name.substr(1), nullptr},
+        {"shorter", name.substr(0, name.size() - 1), nullptr},
+        {"much shorter", "A", nullptr},
+        {"empty", "", nullptr},
+        {"longer", name + " ", nullptr},
+        {"another suite's name", other.name, &other},
+    };
+    // One buffer, so that every text is at the address remembered for the
+    // suite.
+    std::array<char, 64> buffer{};
+    for (const auto &c : cases) {
+      std::memcpy(buffer.data(), name.c_str(), name.size() + 1);
+      ASSERT_EQ(FindGuessing(suite, buffer.data()), &suite) << name;
+      ASSERT_EQ(FindGuessing(suite, buffer.data()), &suite) << name;
+      std::memcpy(buffer.data(), c.text.c_str(), c.text.size() + 1);
+      EXPECT_EQ(FindGuessing(suite, buffer.data()), c.found) << name << ": " << c.what;
+      // A copy at another address is found by its text.
+      const std::string copy = c.text;
+      EXPECT_EQ(FindGuessing(suite, copy.c_str()), c.found) << name << ": " << c.what;
+    }
+  }
+}
+
+// A name on the heap holds exactly its text and its NUL: under
+// AddressSanitizer, a look-up that read a byte more would fail here.
+TEST_F(RememberedFindSuiteTest, ReadsNoBytePastTheNamesEnd) {
+  for (const SuiteEntry &suite : kSuites) {
+    const std::size_t size = std::strlen(suite.name) + 1;
+    for (std::size_t length = 0; length < size; ++length) {
+      const auto text = std::make_unique<char[]>(length + 1);
+      std::memcpy(text.get(), suite.name, length);
+      text[length] = '\0';
+      const SuiteEntry *expected = length + 1 == size ? &suite : nullptr;
+      EXPECT_EQ(FindGuessing(suite, text.get()), expected) << suite.name << " " << length;
+      EXPECT_EQ(FindGuessing(suite, text.get()), expected) << suite.name << " " << length;
+    }
   }
 }
 
