@@ -19,17 +19,17 @@ namespace {
 
 // --- finding suites by the address of their name --------------------------
 
-// Where each suite was last named, and which suite was found last. A module
+// Where each suite was last named, and which suite is expected next. A module
 // walks its table of suites in the host's order, acquiring each and then
-// releasing each, so the first guess is the suite after the last one found.
-// When the name is at the address that named that suite last time, the text
-// there must still be its name: it is compared, unless the address lies in
-// memory that nobody can write, which proves it unchanged.
+// releasing each, so the guess is the suite after the last one found. When
+// the name is at the address that named that suite last time, the text there
+// must still be its name: it is compared, unless the address lies in memory
+// that nobody can write, which proves it unchanged.
 struct NameMemo {
   std::array<const char *, kSuiteCount> lastAddress{};
   // The last address when it is read-only, else null.
   std::array<const char *, kSuiteCount> unchangingAddress{};
-  std::size_t last = kSuiteCount - 1;
+  std::size_t expected = 0;
 };
 
 NameMemo gNameMemo;
@@ -59,18 +59,21 @@ bool IsReadOnlyImage(const void *begin, std::size_t size) {
 bool IsReadOnlyImage(const void *, std::size_t) { return false; }
 #endif
 
-// The index of the suite named `name`, or -1, when the first guess failed or
-// must compare the text.
-[[gnu::noinline]] int FindSuiteIndexByText(const char *name, std::size_t guess) {
+void NoteFound(std::size_t index) { gNameMemo.expected = index + 1 == kSuiteCount ? 0 : index + 1; }
+
+// The index of the suite named `name`, or -1, when the guess cannot be
+// taken without looking at the text.
+[[gnu::noinline]] int FindSuiteIndexByText(const char *name) {
+  const std::size_t guess = gNameMemo.expected;
   // strcmp reads no byte past the caller's terminating NUL.
   if (gNameMemo.lastAddress[guess] == name && std::strcmp(name, kSuites[guess].name) == 0) {
-    gNameMemo.last = guess;
+    NoteFound(guess);
     return static_cast<int>(guess);
   }
   const SuiteEntry *suite = FindSuite(name);
   if (suite == nullptr) return -1;
   const auto index = static_cast<std::size_t>(suite - kSuites);
-  gNameMemo.last = index;
+  NoteFound(index);
   if (gNameMemo.lastAddress[index] != name) {
     gNameMemo.lastAddress[index] = name;
     gNameMemo.unchangingAddress[index] =
@@ -79,40 +82,41 @@ bool IsReadOnlyImage(const void *, std::size_t) { return false; }
   return static_cast<int>(index);
 }
 
-std::size_t NextGuess() { return gNameMemo.last + 1 == kSuiteCount ? 0 : gNameMemo.last + 1; }
+// Whether `name` is the read-only address that named the expected suite last
+// time, and that suite is served at `version`: then it is that suite.
+bool IsExpectedSuite(const char *name, int32_t version) {
+  const std::size_t guess = gNameMemo.expected;
+  return gNameMemo.unchangingAddress[guess] == name && kSuites[guess].version == version;
+}
 
-// The index of the suite guessed next when `name` is the read-only address
-// that named it last time; -1 when the text must be looked at.
-int RememberedIndex(const char *name) {
-  const std::size_t guess = NextGuess();
-  if (gNameMemo.unchangingAddress[guess] != name) return -1;
-  gNameMemo.last = guess;
+// The index of the suite named `name` whatever its version, or -1.
+int FindSuiteIndex(const char *name) {
+  const std::size_t guess = gNameMemo.expected;
+  if (gNameMemo.unchangingAddress[guess] != name) return FindSuiteIndexByText(name);
+  NoteFound(guess);
   return static_cast<int>(guess);
 }
 
-// The index of the suite named `name`, or -1.
-int FindSuiteIndex(const char *name) {
-  const int index = RememberedIndex(name);
-  return index >= 0 ? index : FindSuiteIndexByText(name, NextGuess());
+// The index of the suite named `name` if it is served at `version`, or -1.
+int FindSuiteIndex(const char *name, int32_t version) {
+  const int index = FindSuiteIndex(name);
+  return index >= 0 && kSuites[index].version == version ? index : -1;
 }
 
 // --- basic suite -------------------------------------------------------------
 
-// Hands out the suite at `index` (-1 for none) if it is served at `version`.
-// Nothing here or in the release below can throw, so that the common call,
-// neither recorded nor faulted, needs no guard.
-KvError Grant(Host::Impl &host, int index, int32_t version, const void **suite) noexcept {
-  if (index < 0 || kSuites[index].version != version) return kvSuiteNotFoundErr;
-  ++host.held[static_cast<std::size_t>(index)];
+// Hands out the suite at `index`. Nothing here or in the release below can
+// throw, so that the common call, neither recorded nor faulted, needs no
+// guard.
+void Hand(Host::Impl &host, std::size_t index, const void **suite) noexcept {
+  ++host.held[index];
   *suite = kSuites[index].table;
-  return kvNoErr;
 }
 
-// Gives back one hold of the suite at `index` (-1 for none); false, changing
-// nothing, when that suite at that version is not held.
-bool TakeBack(Host::Impl &host, int index, int32_t version) noexcept {
-  if (index < 0 || kSuites[index].version != version) return false;
-  int &held = host.held[static_cast<std::size_t>(index)];
+// Gives back one hold of the suite at `index`; false, changing nothing, when
+// it is not held.
+bool TakeBack(Host::Impl &host, std::size_t index) noexcept {
+  int &held = host.held[index];
   if (held == 0) return false;
   --held;
   return true;
@@ -128,11 +132,15 @@ Host::Impl *HostOnFastPath() {
 // Acquiring and releasing as every other suite call goes: recorded, faulted,
 // refused, or looked up by the name's text.
 [[gnu::noinline]] KvError ServeAcquire(const char *name, int32_t version, const void **suite) {
+  if (suite != nullptr) *suite = nullptr;
   return Serve(
       Op::AcquireSuite,
       [&](Host::Impl &host) {
         if (name == nullptr || suite == nullptr) return kvBadParameterErr;
-        return Grant(host, FindSuiteIndex(name), version, suite);
+        const int index = FindSuiteIndex(name, version);
+        if (index < 0) return kvSuiteNotFoundErr;
+        Hand(host, static_cast<std::size_t>(index), suite);
+        return kvNoErr;
       },
       name);
 }
@@ -142,7 +150,8 @@ Host::Impl *HostOnFastPath() {
       Op::ReleaseSuite,
       [&](Host::Impl &host) {
         if (name == nullptr) return kvBadParameterErr;
-        if (!TakeBack(host, FindSuiteIndex(name), version)) {
+        const int index = FindSuiteIndex(name, version);
+        if (index < 0 || !TakeBack(host, static_cast<std::size_t>(index))) {
           host.hostErrors.push_back(std::string("released suite \"") + name + "\" version " +
                                     std::to_string(version) + ", which is not held");
           return kvSuiteNotHeldErr;
@@ -153,24 +162,28 @@ Host::Impl *HostOnFastPath() {
 }
 
 // A module acquires and releases every suite around every message, naming
-// them by the same addresses each time: such a call, neither recorded nor
-// faulted, is answered at once. Every other goes the way of all suite calls.
+// them by the same addresses each time, in the same order: such a call,
+// neither recorded nor faulted, is answered at once. Every other goes the way
+// of all suite calls.
 KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **suite) {
-  if (suite == nullptr) return ServeAcquire(name, version, suite);
-  *suite = nullptr;
-  if (Host::Impl *host = HostOnFastPath(); host != nullptr) {
-    if (const int index = RememberedIndex(name); index >= 0) {
-      return Grant(*host, index, version, suite);
-    }
+  Host::Impl *host = HostOnFastPath();
+  if (host == nullptr || suite == nullptr || !IsExpectedSuite(name, version)) {
+    return ServeAcquire(name, version, suite);
   }
-  return ServeAcquire(name, version, suite);
+  const std::size_t index = gNameMemo.expected;
+  NoteFound(index);
+  Hand(*host, index, suite);
+  return kvNoErr;
 }
 
 KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
-  if (Host::Impl *host = HostOnFastPath(); host != nullptr) {
-    if (TakeBack(*host, RememberedIndex(name), version)) return kvNoErr;
+  Host::Impl *host = HostOnFastPath();
+  const std::size_t index = gNameMemo.expected;
+  if (host == nullptr || !IsExpectedSuite(name, version) || !TakeBack(*host, index)) {
+    return ServeRelease(name, version);
   }
-  return ServeRelease(name, version);
+  NoteFound(index);
+  return kvNoErr;
 }
 
 KvBool KV_CALL IsEqual(const char *a, const char *b) {
