@@ -25,10 +25,6 @@ bool AnySuiteHeld(const std::array<int, kSuiteCount> &held) {
   return any != 0;
 }
 
-bool IsInterfaceMessage(const char *caller, const char *selector, const char *wanted) {
-  return std::strcmp(caller, kvCallerInterface) == 0 && std::strcmp(selector, wanted) == 0;
-}
-
 }  // namespace
 
 // --- Impl ------------------------------------------------------------------
@@ -52,8 +48,9 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
     throw HostError(std::string("cannot send ") + caller + "/" + selector +
                     ": no module is loaded");
   }
-  const bool startup = IsInterfaceMessage(caller, selector, kvSelectorStartup);
-  const bool shutdown = IsInterfaceMessage(caller, selector, kvSelectorShutdown);
+  const bool interface = std::strcmp(caller, kvCallerInterface) == 0;
+  const bool startup = interface && std::strcmp(selector, kvSelectorStartup) == 0;
+  const bool shutdown = interface && std::strcmp(selector, kvSelectorShutdown) == 0;
   if (startup && started) {
     // A module started twice would register its tools twice and lose its
     // first settings block.
@@ -262,9 +259,13 @@ KvError Host::SendRaw(const char *caller, const char *selector) {
 KvError Host::SendTool(const char *selector, KvToolHandle tool, KvPoint cursor) {
   if (selector == nullptr) throw HostError("a tool message needs a selector");
   Impl::Phase phase = Impl::Phase::Other;
-  if (std::strcmp(selector, kvSelectorMouseDown) == 0) phase = Impl::Phase::MouseDown;
-  if (std::strcmp(selector, kvSelectorMouseDrag) == 0) phase = Impl::Phase::Drag;
-  if (std::strcmp(selector, kvSelectorMouseUp) == 0) phase = Impl::Phase::MouseUp;
+  if (std::strcmp(selector, kvSelectorMouseDrag) == 0) {
+    phase = Impl::Phase::Drag;
+  } else if (std::strcmp(selector, kvSelectorMouseDown) == 0) {
+    phase = Impl::Phase::MouseDown;
+  } else if (std::strcmp(selector, kvSelectorMouseUp) == 0) {
+    phase = Impl::Phase::MouseUp;
+  }
   KvToolMessage message{};
   message.tool = tool;
   message.cursorX = cursor.x;
