@@ -25,10 +25,19 @@ namespace {
 // the name is at the address that named that suite last time, the text there
 // must still be its name: it is compared, unless the address lies in memory
 // that nobody can write, which proves it unchanged.
+//
+// An address not yet known is kNoAddress, which no caller can name, so that
+// not even a null name matches it.
+constexpr char kNoAddress[] = "";
+
 struct NameMemo {
-  std::array<const char *, kSuiteCount> lastAddress{};
-  // The last address when it is read-only, else null.
-  std::array<const char *, kSuiteCount> unchangingAddress{};
+  constexpr NameMemo() {
+    lastAddress.fill(kNoAddress);
+    unchangingAddress.fill(kNoAddress);
+  }
+  std::array<const char *, kSuiteCount> lastAddress;
+  // The last address when it is read-only.
+  std::array<const char *, kSuiteCount> unchangingAddress;
   std::size_t expected = 0;
 };
 
@@ -77,7 +86,7 @@ void NoteFound(std::size_t index) { gNameMemo.expected = index + 1 == kSuiteCoun
   if (gNameMemo.lastAddress[index] != name) {
     gNameMemo.lastAddress[index] = name;
     gNameMemo.unchangingAddress[index] =
-        IsReadOnlyImage(name, std::strlen(name) + 1) ? name : nullptr;
+        IsReadOnlyImage(name, std::strlen(name) + 1) ? name : kNoAddress;
   }
   return static_cast<int>(index);
 }
@@ -374,6 +383,7 @@ const SuiteEntry *FindSuite(const char *name) {
 }
 
 const SuiteEntry *FindSuiteRemembering(const char *name) {
+  if (name == nullptr) return nullptr;
   const int index = FindSuiteIndex(name);
   return index < 0 ? nullptr : &kSuites[index];
 }

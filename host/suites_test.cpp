@@ -125,6 +125,7 @@ TEST_F(RememberedFindSuiteTest, FindsEverySuiteInAndOutOfTheTablesOrder) {
   }
   EXPECT_EQ(FindSuiteRemembering("AI Nothing Suite"), nullptr);
   EXPECT_EQ(FindSuiteRemembering(""), nullptr);
+  EXPECT_EQ(FindSuiteRemembering(nullptr), nullptr);
 }
 
 TEST_F(RememberedFindSuiteTest, TheSameAddressWithChangedTextIsNotTheOldSuite) {
@@ -175,6 +176,27 @@ TEST_F(RememberedFindSuiteTest, ReadsNoBytePastTheNamesEnd) {
       EXPECT_EQ(FindGuessing(suite, text.get()), expected) << suite.name << " " << length;
     }
   }
+}
+
+// With nothing remembered yet, and again once every suite is, a null name is
+// refused whichever suite is expected next.
+TEST_F(SuitesTest, ANullNameIsRefusedWhateverSuiteIsExpected) {
+  ForgetSuiteNameAddresses();
+  Run([](Seam &seam) {
+    const KvBasicSuite &basic = *seam.Message().basic;
+    for (int round = 0; round < 2; ++round) {
+      for (const SuiteEntry &expected : kSuites) {
+        const void *suite = &basic;
+        EXPECT_EQ(basic.AcquireSuite(nullptr, expected.version, &suite), kvBadParameterErr);
+        EXPECT_EQ(suite, nullptr);
+        EXPECT_EQ(basic.ReleaseSuite(nullptr, expected.version), kvBadParameterErr);
+        EXPECT_EQ(basic.AcquireSuite(expected.name, expected.version, &suite), kvNoErr);
+        EXPECT_EQ(basic.ReleaseSuite(expected.name, expected.version), kvNoErr);
+      }
+    }
+    return kvNoErr;
+  });
+  EXPECT_TRUE(host.HostErrors().empty());
 }
 
 TEST_F(SuitesTest, ReleasingASuiteNotHeldIsAHostError) {
