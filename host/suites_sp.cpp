@@ -30,17 +30,30 @@ namespace {
 // not even a null name matches it.
 constexpr char kNoAddress[] = "";
 
-struct NameMemo {
-  constexpr NameMemo() {
-    lastAddress.fill(kNoAddress);
-    unchangingAddress.fill(kNoAddress);
-  }
-  std::array<const char *, kSuiteCount> lastAddress;
+// One suite's part of the memo, with what taking the guess needs at hand.
+struct RememberedSuite {
   // The last address when it is read-only.
-  std::array<const char *, kSuiteCount> unchangingAddress;
-  std::size_t expected = 0;
+  const char *unchangingAddress = kNoAddress;
+  int32_t version = 0;
+  // The suite after this one in the table's order.
+  uint32_t next = 0;
+  const void *table = nullptr;
+  const char *lastAddress = kNoAddress;
 };
 
+struct NameMemo {
+  NameMemo() {
+    for (std::size_t i = 0; i < kSuiteCount; ++i) {
+      suites[i].version = kSuites[i].version;
+      suites[i].next = i + 1 == kSuiteCount ? 0 : static_cast<uint32_t>(i + 1);
+      suites[i].table = kSuites[i].table;
+    }
+  }
+  std::array<RememberedSuite, kSuiteCount> suites;
+  uint32_t expected = 0;
+};
+
+// Built when the program starts, from kSuites, which is constant.
 NameMemo gNameMemo;
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
@@ -68,14 +81,14 @@ bool IsReadOnlyImage(const void *begin, std::size_t size) {
 bool IsReadOnlyImage(const void *, std::size_t) { return false; }
 #endif
 
-void NoteFound(std::size_t index) { gNameMemo.expected = index + 1 == kSuiteCount ? 0 : index + 1; }
+void NoteFound(std::size_t index) { gNameMemo.expected = gNameMemo.suites[index].next; }
 
 // The index of the suite named `name`, or -1, when the guess cannot be
 // taken without looking at the text.
 [[gnu::noinline]] int FindSuiteIndexByText(const char *name) {
   const std::size_t guess = gNameMemo.expected;
   // strcmp reads no byte past the caller's terminating NUL.
-  if (gNameMemo.lastAddress[guess] == name && std::strcmp(name, kSuites[guess].name) == 0) {
+  if (gNameMemo.suites[guess].lastAddress == name && std::strcmp(name, kSuites[guess].name) == 0) {
     NoteFound(guess);
     return static_cast<int>(guess);
   }
@@ -83,10 +96,10 @@ void NoteFound(std::size_t index) { gNameMemo.expected = index + 1 == kSuiteCoun
   if (suite == nullptr) return -1;
   const auto index = static_cast<std::size_t>(suite - kSuites);
   NoteFound(index);
-  if (gNameMemo.lastAddress[index] != name) {
-    gNameMemo.lastAddress[index] = name;
-    gNameMemo.unchangingAddress[index] =
-        IsReadOnlyImage(name, std::strlen(name) + 1) ? name : kNoAddress;
+  RememberedSuite &remembered = gNameMemo.suites[index];
+  if (remembered.lastAddress != name) {
+    remembered.lastAddress = name;
+    remembered.unchangingAddress = IsReadOnlyImage(name, std::strlen(name) + 1) ? name : kNoAddress;
   }
   return static_cast<int>(index);
 }
@@ -94,14 +107,14 @@ void NoteFound(std::size_t index) { gNameMemo.expected = index + 1 == kSuiteCoun
 // Whether `name` is the read-only address that named the expected suite last
 // time, and that suite is served at `version`: then it is that suite.
 bool IsExpectedSuite(const char *name, int32_t version) {
-  const std::size_t guess = gNameMemo.expected;
-  return gNameMemo.unchangingAddress[guess] == name && kSuites[guess].version == version;
+  const RememberedSuite &guess = gNameMemo.suites[gNameMemo.expected];
+  return guess.unchangingAddress == name && guess.version == version;
 }
 
 // The index of the suite named `name` whatever its version, or -1.
 int FindSuiteIndex(const char *name) {
   const std::size_t guess = gNameMemo.expected;
-  if (gNameMemo.unchangingAddress[guess] != name) return FindSuiteIndexByText(name);
+  if (gNameMemo.suites[guess].unchangingAddress != name) return FindSuiteIndexByText(name);
   NoteFound(guess);
   return static_cast<int>(guess);
 }
@@ -119,7 +132,7 @@ int FindSuiteIndex(const char *name, int32_t version) {
 // guard.
 void Hand(Host::Impl &host, std::size_t index, const void **suite) noexcept {
   ++host.held[index];
-  *suite = kSuites[index].table;
+  *suite = gNameMemo.suites[index].table;
 }
 
 // Gives back one hold of the suite at `index`; false, changing nothing, when
@@ -388,6 +401,6 @@ const SuiteEntry *FindSuiteRemembering(const char *name) {
   return index < 0 ? nullptr : &kSuites[index];
 }
 
-void ForgetSuiteNameAddresses() { gNameMemo = NameMemo{}; }
+void ForgetSuiteNameAddresses() { gNameMemo = NameMemo(); }
 
 }  // namespace kavro::host
