@@ -208,10 +208,18 @@ KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
   return kvNoErr;
 }
 
+KvBool SameText(const char *a, const char *b) {
+  return KvBool{a != nullptr && b != nullptr && std::strcmp(a, b) == 0};
+}
+
+[[gnu::noinline]] KvBool ServeIsEqual(const char *a, const char *b) {
+  return ServeValue(Op::IsEqual, KvBool{0}, [&](Host::Impl &) { return SameText(a, b); });
+}
+
+// A module routes every message by comparing texts: such a call, neither
+// recorded nor faulted, is answered at once.
 KvBool KV_CALL IsEqual(const char *a, const char *b) {
-  return ServeValue(Op::IsEqual, KvBool{0}, [&](Host::Impl &) {
-    return KvBool{a != nullptr && b != nullptr && std::strcmp(a, b) == 0};
-  });
+  return HostOnFastPath() != nullptr ? SameText(a, b) : ServeIsEqual(a, b);
 }
 
 // --- SP Blocks Suite ---------------------------------------------------------
