@@ -1,6 +1,7 @@
 #include "host/host.h"
 
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -17,12 +18,25 @@ namespace {
 
 constexpr uint32_t kMaxBlockSize = 256u << 20;
 
-// Whether a count is not zero, every count read without a branch: this runs
-// after every message, and the counts are almost always all zero.
+uint64_t WordAt(const unsigned char *bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+template <std::size_t... Word>
+uint64_t OrOfWords(const unsigned char *bytes, std::index_sequence<Word...>) {
+  return (WordAt(bytes + Word * sizeof(uint64_t)) | ...);
+}
+
+// Whether a count is not zero. This runs after every message, and the
+// counts are almost always all zero: they are read eight bytes at a time,
+// without a loop or a branch.
 bool AnySuiteHeld(const std::array<int, kSuiteCount> &held) {
-  int any = 0;
-  for (const int count : held) any |= count;
-  return any != 0;
+  constexpr std::size_t kWords = sizeof held / sizeof(uint64_t);
+  static_assert(kWords * sizeof(uint64_t) == sizeof held);
+  const auto *bytes = reinterpret_cast<const unsigned char *>(held.data());
+  return OrOfWords(bytes, std::make_index_sequence<kWords>()) != 0;
 }
 
 }  // namespace

@@ -230,6 +230,20 @@ TEST_F(SuitesTest, SuitesStillHeldAfterAMessageAreReportedOnce) {
       (std::vector<std::string>{"suite \"AI Undo Suite\" still held (1) after SP Interface/Test"}));
 }
 
+// Whichever suite is left held, the check after the message sees it.
+TEST_F(SuitesTest, AnySuiteStillHeldAfterAMessageIsReported) {
+  std::vector<std::string> expected;
+  for (const SuiteEntry &held : kSuites) {
+    Run([&](Seam &seam) {
+      const void *suite = nullptr;
+      return seam.Message().basic->AcquireSuite(held.name, held.version, &suite);
+    });
+    expected.push_back(std::string("suite \"") + held.name +
+                       "\" still held (1) after SP Interface/Test");
+  }
+  EXPECT_EQ(host.HostErrors(), expected);
+}
+
 TEST_F(SuitesTest, TheGlobalsBlockIsTheNewestOfItsNameAtItsOwnSize) {
   EXPECT_EQ(host.GlobalsBlockSize(), 0u);
   void *older = nullptr;
