@@ -193,8 +193,8 @@ Host::Host() : impl_(std::make_unique<Impl>()) {
 
 Host::~Host() {
   impl_->DetachFromPlatform();
-  impl_->library.reset();
   ForgetSuiteNameAddresses();
+  impl_->library.reset();
   gActiveHost = nullptr;
 }
 
@@ -233,8 +233,10 @@ KvError Host::UnloadModule() {
   // The module goes whatever it answered: the host decided to unload it.
   h.entry = nullptr;
   h.DetachFromPlatform();
-  if (h.library != nullptr) h.library->Close();
+  // The module's memory may be mapped again for other data, whether or not
+  // closing it succeeds.
   ForgetSuiteNameAddresses();
+  if (h.library != nullptr) h.library->Close();
   if (failure) std::rethrow_exception(failure);
   return result;
 }
