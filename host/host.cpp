@@ -62,9 +62,9 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
     throw HostError(std::string("cannot send ") + caller + "/" + selector +
                     ": no module is loaded");
   }
-  const bool interface = std::strcmp(caller, kvCallerInterface) == 0;
-  const bool startup = interface && std::strcmp(selector, kvSelectorStartup) == 0;
-  const bool shutdown = interface && std::strcmp(selector, kvSelectorShutdown) == 0;
+  const bool toInterface = std::strcmp(caller, kvCallerInterface) == 0;
+  const bool startup = toInterface && std::strcmp(selector, kvSelectorStartup) == 0;
+  const bool shutdown = toInterface && std::strcmp(selector, kvSelectorShutdown) == 0;
   if (startup && started) {
     // A module started twice would register its tools twice and lose its
     // first settings block.
