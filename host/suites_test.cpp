@@ -532,6 +532,57 @@ TEST_F(SuitesTest, TheCallLogNamesEveryOperationWhileOn) {
   EXPECT_TRUE(host.CallLog().empty());
 }
 
+// Acquiring and releasing every suite in the table's order, with string
+// literals for names, is answered from what the host remembers; a call that
+// is recorded or faulted must still be recorded and faulted.
+TEST_F(SuitesTest, RememberedSuitesAreStillRecordedAndFaulted) {
+  const auto walk = [](Seam &seam, std::vector<KvError> &codes) {
+    const KvBasicSuite &basic = *seam.Message().basic;
+    for (const SuiteEntry &entry : kSuites) {
+      const void *suite = &basic;
+      codes.push_back(basic.AcquireSuite(entry.name, entry.version, &suite));
+      if (codes.back() != kvNoErr) {
+        EXPECT_EQ(suite, nullptr) << entry.name;
+      }
+    }
+    for (const SuiteEntry &entry : kSuites) {
+      codes.push_back(basic.ReleaseSuite(entry.name, entry.version));
+    }
+    return kvNoErr;
+  };
+  std::vector<KvError> codes;
+  for (int warm = 0; warm < 2; ++warm) Run([&](Seam &seam) { return walk(seam, codes); });
+  EXPECT_EQ(codes, std::vector<KvError>(4 * kSuiteCount, kvNoErr));
+
+  constexpr KvError kTestErr = KV_FOUR_CHAR('T', 'E', 'S', 'T');
+  host.RecordCalls(true);
+  host.ArmFault({"SP Basic Suite.AcquireSuite", kTestErr, 1, false, "AI Art Suite"});
+  host.ArmFault({"SP Basic Suite.ReleaseSuite", kTestErr, 2, false, ""});
+  codes.clear();
+  Run([&](Seam &seam) { return walk(seam, codes); });
+  std::vector<KvError> expected(2 * kSuiteCount, kvNoErr);
+  const std::size_t art = static_cast<std::size_t>(FindSuite("AI Art Suite") - kSuites);
+  expected[art] = kTestErr;
+  // The second release, that of a suite held, fails; the Art Suite's release
+  // then finds it not held.
+  expected[kSuiteCount + 1] = kTestErr;
+  expected[kSuiteCount + art] = kvSuiteNotHeldErr;
+  EXPECT_EQ(codes, expected);
+  std::vector<std::string> log;
+  for (const char *op : {"AcquireSuite", "ReleaseSuite"}) {
+    for (const SuiteEntry &entry : kSuites) {
+      log.push_back(std::string("SP Basic Suite.") + op + " " + entry.name);
+    }
+  }
+  EXPECT_EQ(host.CallLog(), log);
+  host.RecordCalls(false);
+  host.FinishRun();
+  EXPECT_EQ(host.HostErrors(), (std::vector<std::string>{
+                                   "released suite \"AI Art Suite\" version 9, which is not held",
+                                   std::string("suite \"") + kSuites[1].name +
+                                       "\" still held (1) after SP Interface/Test"}));
+}
+
 TEST_F(SuitesTest, MessagesCarryTheRecordTheModuleExpects) {
   KvToolMessage seen{};
   Tool(
