@@ -20,11 +20,10 @@ inline constexpr int kSuiteCount = kvSuiteCount;
 extern const SuiteEntry kSuites[kSuiteCount];
 // The suite of that name whatever its version, or null.
 const SuiteEntry *FindSuite(const char *name);
-// The same, answered at once for the address that named the expected suite
-// last time (the one after the last found, in the order of kSuites), once
-// the text there is found to be that suite's name still: compared, or known
-// unchanged since it lies in read-only memory of a loaded object. What the
-// module acquires and releases is looked up this way.
+// The same, answered at once for an address that named a suite before and
+// lies in memory that nobody can write (read-only memory of a loaded object),
+// so that the text there cannot have changed; any other name is looked up by
+// its text. What the module acquires and releases is looked up this way.
 const SuiteEntry *FindSuiteRemembering(const char *name);
 // Forgets where names were found, before the memory that held them may be
 // unmapped and reused: when a module is unloaded.

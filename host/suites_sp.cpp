@@ -4,6 +4,7 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <type_traits>
 
@@ -19,42 +20,48 @@ namespace {
 
 // --- finding suites by the address of their name --------------------------
 
-// Where each suite was last named, and which suite is expected next. A module
-// walks its table of suites in the host's order, acquiring each and then
-// releasing each, so the guess is the suite after the last one found. When
-// the name is at the address that named that suite last time, the text there
-// must still be its name: it is compared, unless the address lies in memory
-// that nobody can write, which proves it unchanged.
+// The addresses at which suites were named, when they lie in memory that
+// nobody can write, which proves that the text there is still the name found
+// the first time. A module names its suites by the same pointers in every
+// message: each is found again by a hash of the pointer alone, with no
+// dependence on the calls before it and no byte of the name read.
 //
-// An address not yet known is kNoAddress, which no caller can name, so that
-// not even a null name matches it.
+// A place not taken holds kNoAddress, which no caller can name, so that not
+// even a null name matches it.
 constexpr char kNoAddress[] = "";
 
-// One suite's part of the memo, with what taking the guess needs at hand.
-struct RememberedSuite {
-  // The last address when it is read-only.
-  const char *unchangingAddress = kNoAddress;
+// One remembered address, with what handing out its suite needs at hand.
+struct RememberedName {
+  const char *address = kNoAddress;
   int32_t version = 0;
-  // The suite after this one in the table's order.
-  uint32_t next = 0;
+  uint32_t index = 0;
   const void *table = nullptr;
-  const char *lastAddress = kNoAddress;
 };
+
+constexpr int kPlaceBits = 7;
+constexpr std::size_t kPlaceCount = std::size_t{1} << kPlaceBits;
+// Beyond this many addresses the memo starts afresh, so that a multiplier
+// that gives each its own place is quickly found.
+constexpr std::size_t kMostRemembered = 32;
+constexpr uint64_t kFirstMultiplier = 0x9E3779B97F4A7C15u;
 
 struct NameMemo {
-  NameMemo() {
-    for (std::size_t i = 0; i < kSuiteCount; ++i) {
-      suites[i].version = kSuites[i].version;
-      suites[i].next = i + 1 == kSuiteCount ? 0 : static_cast<uint32_t>(i + 1);
-      suites[i].table = kSuites[i].table;
-    }
-  }
-  std::array<RememberedSuite, kSuiteCount> suites;
-  uint32_t expected = 0;
+  uint64_t multiplier = kFirstMultiplier;
+  std::size_t count = 0;
+  std::array<RememberedName, kPlaceCount> places{};
 };
 
-// Built when the program starts, from kSuites, which is constant.
 NameMemo gNameMemo;
+
+std::size_t PlaceOf(const char *address, uint64_t multiplier) {
+  const auto bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+  return static_cast<std::size_t>((bits * multiplier) >> (64 - kPlaceBits));
+}
+
+// The place where `name` is remembered if it is.
+const RememberedName &PlaceFor(const char *name) {
+  return gNameMemo.places[PlaceOf(name, gNameMemo.multiplier)];
+}
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // Whether [begin, end) lies in a segment that a loaded object maps without
@@ -81,42 +88,67 @@ bool IsReadOnlyImage(const void *begin, std::size_t size) {
 bool IsReadOnlyImage(const void *, std::size_t) { return false; }
 #endif
 
-void NoteFound(std::size_t index) { gNameMemo.expected = gNameMemo.suites[index].next; }
-
-// The index of the suite named `name`, or -1, when the guess cannot be
-// taken without looking at the text.
-[[gnu::noinline]] int FindSuiteIndexByText(const char *name) {
-  const std::size_t guess = gNameMemo.expected;
-  // strcmp reads no byte past the caller's terminating NUL.
-  if (gNameMemo.suites[guess].lastAddress == name && std::strcmp(name, kSuites[guess].name) == 0) {
-    NoteFound(guess);
-    return static_cast<int>(guess);
+// Whether every address of `names` has a place of its own under
+// `multiplier`.
+bool EachApart(std::span<const RememberedName> names, uint64_t multiplier) {
+  std::array<bool, kPlaceCount> taken{};
+  for (const RememberedName &name : names) {
+    bool &place = taken[PlaceOf(name.address, multiplier)];
+    if (place) return false;
+    place = true;
   }
-  const SuiteEntry *suite = FindSuite(name);
-  if (suite == nullptr) return -1;
-  const auto index = static_cast<std::size_t>(suite - kSuites);
-  NoteFound(index);
-  RememberedSuite &remembered = gNameMemo.suites[index];
-  if (remembered.lastAddress != name) {
-    remembered.lastAddress = name;
-    remembered.unchangingAddress = IsReadOnlyImage(name, std::strlen(name) + 1) ? name : kNoAddress;
-  }
-  return static_cast<int>(index);
+  return true;
 }
 
-// Whether `name` is the read-only address that named the expected suite last
-// time, and that suite is served at `version`: then it is that suite.
-bool IsExpectedSuite(const char *name, int32_t version) {
-  const RememberedSuite &guess = gNameMemo.suites[gNameMemo.expected];
-  return guess.unchangingAddress == name && guess.version == version;
+// Gives the new address a place, choosing another multiplier when its place
+// is taken; a memo full already starts afresh. Rare: once per address.
+void Remember(const RememberedName &added) {
+  RememberedName &place = gNameMemo.places[PlaceOf(added.address, gNameMemo.multiplier)];
+  if (place.address == kNoAddress) {
+    place = added;
+    ++gNameMemo.count;
+    return;
+  }
+  std::array<RememberedName, kMostRemembered + 1> names;
+  std::size_t count = 0;
+  if (gNameMemo.count < kMostRemembered) {
+    for (const RememberedName &name : gNameMemo.places) {
+      if (name.address != kNoAddress) names[count++] = name;
+    }
+  }
+  names[count++] = added;
+  // A few dozen tries at most for so few addresses in so many places; the
+  // bound only ensures an end: the new address alone has a place.
+  constexpr int kMostTries = 1 << 16;
+  uint64_t multiplier = gNameMemo.multiplier;
+  int tries = 0;
+  do {
+    // Another odd multiplier, far from the last: a small step would move
+    // every address by less than a place.
+    multiplier *= kFirstMultiplier;
+    if (++tries == kMostTries) {
+      names[0] = added;
+      count = 1;
+    }
+  } while (!EachApart(std::span(names.data(), count), multiplier));
+  gNameMemo = NameMemo{multiplier, count, {}};
+  for (const RememberedName &name : std::span(names.data(), count)) {
+    gNameMemo.places[PlaceOf(name.address, multiplier)] = name;
+  }
 }
 
 // The index of the suite named `name` whatever its version, or -1.
 int FindSuiteIndex(const char *name) {
-  const std::size_t guess = gNameMemo.expected;
-  if (gNameMemo.suites[guess].unchangingAddress != name) return FindSuiteIndexByText(name);
-  NoteFound(guess);
-  return static_cast<int>(guess);
+  if (const RememberedName &place = PlaceFor(name); place.address == name) {
+    return static_cast<int>(place.index);
+  }
+  const SuiteEntry *suite = FindSuite(name);
+  if (suite == nullptr) return -1;
+  const auto index = static_cast<std::size_t>(suite - kSuites);
+  if (IsReadOnlyImage(name, std::strlen(name) + 1)) {
+    Remember({name, suite->version, static_cast<uint32_t>(index), suite->table});
+  }
+  return static_cast<int>(index);
 }
 
 // The index of the suite named `name` if it is served at `version`, or -1.
@@ -132,7 +164,7 @@ int FindSuiteIndex(const char *name, int32_t version) {
 // guard.
 void Hand(Host::Impl &host, std::size_t index, const void **suite) noexcept {
   ++host.held[index];
-  *suite = gNameMemo.suites[index].table;
+  *suite = kSuites[index].table;
 }
 
 // Gives back one hold of the suite at `index`; false, changing nothing, when
@@ -184,27 +216,27 @@ Host::Impl *HostOnFastPath() {
 }
 
 // A module acquires and releases every suite around every message, naming
-// them by the same addresses each time, in the same order: such a call,
-// neither recorded nor faulted, is answered at once. Every other goes the way
-// of all suite calls.
+// them by the same addresses each time: such a call, neither recorded nor
+// faulted, is answered at once. Every other goes the way of all suite calls.
 KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **suite) {
   Host::Impl *host = HostOnFastPath();
-  if (host == nullptr || suite == nullptr || !IsExpectedSuite(name, version)) {
+  if (host == nullptr || suite == nullptr) return ServeAcquire(name, version, suite);
+  const RememberedName &place = PlaceFor(name);
+  if (place.address != name || place.version != version) {
     return ServeAcquire(name, version, suite);
   }
-  const std::size_t index = gNameMemo.expected;
-  NoteFound(index);
-  Hand(*host, index, suite);
+  ++host->held[place.index];
+  *suite = place.table;
   return kvNoErr;
 }
 
 KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
   Host::Impl *host = HostOnFastPath();
-  const std::size_t index = gNameMemo.expected;
-  if (host == nullptr || !IsExpectedSuite(name, version) || !TakeBack(*host, index)) {
+  if (host == nullptr) return ServeRelease(name, version);
+  const RememberedName &place = PlaceFor(name);
+  if (place.address != name || place.version != version || !TakeBack(*host, place.index)) {
     return ServeRelease(name, version);
   }
-  NoteFound(index);
   return kvNoErr;
 }
 
@@ -409,6 +441,6 @@ const SuiteEntry *FindSuiteRemembering(const char *name) {
   return index < 0 ? nullptr : &kSuites[index];
 }
 
-void ForgetSuiteNameAddresses() { gNameMemo = NameMemo(); }
+void ForgetSuiteNameAddresses() { gNameMemo = NameMemo{}; }
 
 }  // namespace kavro::host

@@ -6,6 +6,7 @@
 #include <cstring>
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/suite_tables.h"
 #include "host/test_support.h"
@@ -96,23 +97,44 @@ TEST(FindSuiteTest, FindsEachSuiteByItsTextAndNothingElse) {
   }
 }
 
-// The remembered look-up first guesses the suite after the last one found,
-// and takes it when the name is at the address that named that suite last
-// time and is still its text. Names in writable memory are compared every
-// time; string literals lie in read-only memory and need no comparison.
+// The remembered look-up answers at once for an address that named a suite
+// before and lies in read-only memory, such as a string literal; a name in
+// writable memory is looked up by its text every time.
 class RememberedFindSuiteTest : public ::testing::Test {
  protected:
   void SetUp() override { ForgetSuiteNameAddresses(); }
   void TearDown() override { ForgetSuiteNameAddresses(); }
-  // Looks `name` up right after `suite`'s predecessor, so that `suite` is the
-  // first guess.
-  static const SuiteEntry *FindGuessing(const SuiteEntry &suite, const char *name) {
-    const std::size_t index = static_cast<std::size_t>(&suite - kSuites);
-    const SuiteEntry &before = kSuites[(index + kSuiteCount - 1) % kSuiteCount];
-    EXPECT_EQ(FindSuiteRemembering(before.name), &before);
-    return FindSuiteRemembering(name);
+  // Looks `name` up twice, the second time with its address remembered if it
+  // can be; both answers must be the same.
+  static const SuiteEntry *FindTwice(const char *name) {
+    const SuiteEntry *first = FindSuiteRemembering(name);
+    EXPECT_EQ(FindSuiteRemembering(name), first) << name;
+    return first;
   }
 };
+
+// Copies of every suite's name in read-only memory, more of them than the
+// memo holds at once.
+struct ReadOnlyNames {
+  static constexpr int kCopies = 3;
+  char names[kCopies][kSuiteCount][32];
+};
+
+constexpr ReadOnlyNames MakeReadOnlyNames() {
+#define KAVRO_SUITE_NAME(type, name, version, shortName) name,
+  constexpr const char *kNames[] = {KV_SUITES(KAVRO_SUITE_NAME)};
+#undef KAVRO_SUITE_NAME
+  ReadOnlyNames copies{};
+  for (int copy = 0; copy < ReadOnlyNames::kCopies; ++copy) {
+    for (int suite = 0; suite < kSuiteCount; ++suite) {
+      const std::string_view name = kNames[suite];
+      for (std::size_t at = 0; at < name.size(); ++at) copies.names[copy][suite][at] = name[at];
+    }
+  }
+  return copies;
+}
+
+constexpr ReadOnlyNames kReadOnlyNames = MakeReadOnlyNames();
 
 TEST_F(RememberedFindSuiteTest, FindsEverySuiteInAndOutOfTheTablesOrder) {
   for (int round = 0; round < 3; ++round) {
@@ -126,6 +148,17 @@ TEST_F(RememberedFindSuiteTest, FindsEverySuiteInAndOutOfTheTablesOrder) {
   EXPECT_EQ(FindSuiteRemembering("AI Nothing Suite"), nullptr);
   EXPECT_EQ(FindSuiteRemembering(""), nullptr);
   EXPECT_EQ(FindSuiteRemembering(nullptr), nullptr);
+}
+
+TEST_F(RememberedFindSuiteTest, ManyReadOnlyAddressesEachFindTheirSuite) {
+  for (int round = 0; round < 3; ++round) {
+    for (int copy = 0; copy < ReadOnlyNames::kCopies; ++copy) {
+      for (int suite = 0; suite < kSuiteCount; ++suite) {
+        EXPECT_EQ(FindTwice(kReadOnlyNames.names[copy][suite]), &kSuites[suite])
+            << kSuites[suite].name << " copy " << copy;
+      }
+    }
+  }
 }
 
 TEST_F(RememberedFindSuiteTest, TheSameAddressWithChangedTextIsNotTheOldSuite) {
@@ -146,18 +179,17 @@ TEST_F(RememberedFindSuiteTest, TheSameAddressWithChangedTextIsNotTheOldSuite) {
         {"longer", name + " ", nullptr},
         {"another suite's name", other.name, &other},
     };
-    // One buffer, so that every text is at the address remembered for the
-    // suite.
+    // One buffer, so that every text is at the address that named the suite
+    // before.
     std::array<char, 64> buffer{};
     for (const auto &c : cases) {
       std::memcpy(buffer.data(), name.c_str(), name.size() + 1);
-      ASSERT_EQ(FindGuessing(suite, buffer.data()), &suite) << name;
-      ASSERT_EQ(FindGuessing(suite, buffer.data()), &suite) << name;
+      ASSERT_EQ(FindTwice(buffer.data()), &suite) << name;
       std::memcpy(buffer.data(), c.text.c_str(), c.text.size() + 1);
-      EXPECT_EQ(FindGuessing(suite, buffer.data()), c.found) << name << ": " << c.what;
+      EXPECT_EQ(FindTwice(buffer.data()), c.found) << name << ": " << c.what;
       // A copy at another address is found by its text.
       const std::string copy = c.text;
-      EXPECT_EQ(FindGuessing(suite, copy.c_str()), c.found) << name << ": " << c.what;
+      EXPECT_EQ(FindTwice(copy.c_str()), c.found) << name << ": " << c.what;
     }
   }
 }
@@ -172,8 +204,7 @@ TEST_F(RememberedFindSuiteTest, ReadsNoBytePastTheNamesEnd) {
       std::memcpy(text.get(), suite.name, length);
       text[length] = '\0';
       const SuiteEntry *expected = length + 1 == size ? &suite : nullptr;
-      EXPECT_EQ(FindGuessing(suite, text.get()), expected) << suite.name << " " << length;
-      EXPECT_EQ(FindGuessing(suite, text.get()), expected) << suite.name << " " << length;
+      EXPECT_EQ(FindTwice(text.get()), expected) << suite.name << " " << length;
     }
   }
 }
