@@ -240,8 +240,12 @@ KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
   return kvNoErr;
 }
 
+// A module routes a message by comparing its caller and selector with each
+// one it knows; most differ in their first byte, and are told apart without
+// a call.
 KvBool SameText(const char *a, const char *b) {
-  return KvBool{a != nullptr && b != nullptr && std::strcmp(a, b) == 0};
+  if (a == nullptr || b == nullptr || a[0] != b[0]) return KvBool{0};
+  return KvBool{a[0] == '\0' || std::strcmp(a + 1, b + 1) == 0};
 }
 
 [[gnu::noinline]] KvBool ServeIsEqual(const char *a, const char *b) {
