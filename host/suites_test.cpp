@@ -68,9 +68,26 @@ TEST_F(SuitesTest, EverySuiteIsServedAtItsVersionOnly) {
     EXPECT_EQ(suite, nullptr);
     EXPECT_EQ(basic.AcquireSuite(nullptr, 1, &suite), kvBadParameterErr);
     EXPECT_EQ(basic.AcquireSuite("AI Art Suite", 9, nullptr), kvBadParameterErr);
-    EXPECT_TRUE(basic.IsEqual("AI Tool", "AI Tool"));
-    EXPECT_FALSE(basic.IsEqual("AI Tool", "AI Tools"));
-    EXPECT_FALSE(basic.IsEqual(nullptr, "AI Tool"));
+    const struct {
+      const char *a;
+      const char *b;
+      bool equal;
+    } texts[] = {{"AI Tool", "AI Tool", true},
+                 {"AI Tool", "AI Tools", false},
+                 {"AI Tools", "AI Tool", false},
+                 {"SP Access", "AI Tool", false},
+                 {"AI Tool", "AI Toom", false},
+                 {"", "", true},
+                 {"", "A", false},
+                 {"A", "", false},
+                 {"A", "A", true},
+                 {nullptr, "AI Tool", false},
+                 {"AI Tool", nullptr, false},
+                 {nullptr, nullptr, false}};
+    for (const auto &t : texts) {
+      EXPECT_EQ(basic.IsEqual(t.a, t.b) != 0, t.equal)
+          << (t.a ? t.a : "null") << " / " << (t.b ? t.b : "null");
+    }
     return kvNoErr;
   });
   EXPECT_TRUE(host.HostErrors().empty());
