@@ -40,8 +40,9 @@ struct RememberedName {
 
 constexpr int kPlaceBits = 7;
 constexpr std::size_t kPlaceCount = std::size_t{1} << kPlaceBits;
-// Beyond this many addresses the memo starts afresh, so that a multiplier
-// that gives each its own place is quickly found.
+// An address that meets another in a memo holding this many already starts
+// it afresh, so that a multiplier that gives each its own place is quickly
+// found.
 constexpr std::size_t kMostRemembered = 32;
 constexpr uint64_t kFirstMultiplier = 0x9E3779B97F4A7C15u;
 
@@ -84,7 +85,7 @@ bool IsReadOnlyImage(const void *begin, std::size_t size) {
   return dl_iterate_phdr(inSegment, &query) != 0;
 }
 #else
-// Without a portable way to ask, every name is compared.
+// Without a portable way to ask, every name is looked up by its text.
 bool IsReadOnlyImage(const void *, std::size_t) { return false; }
 #endif
 
