@@ -5,6 +5,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <array>
 #include <stdexcept>
 #include <string>
 
@@ -28,22 +29,18 @@ class Session {
     host_.SelectSymbol(Host::BuiltinSymbolNames().front());
     if (host_.SendInterface(kvSelectorStartup) != kvNoErr)
       throw std::runtime_error("startup failed");
+    for (std::size_t tool = 0; tool < handles_.size(); ++tool) {
+      handles_[tool] = FindTool(static_cast<ToolIndex>(tool));
+    }
   }
   ~Session() { host_.SendInterface(kvSelectorShutdown); }
 
   PluginGlobals &Globals() {
     return *reinterpret_cast<PluginGlobals *>(host_.MutableGlobalsBlock());
   }
-  // The handle of the tool the module registered under the tool's title.
-  KvToolHandle Tool(ToolIndex tool) const {
-    const std::string title = kavro::kToolNames.at(static_cast<std::size_t>(tool)).title;
-    const std::vector<kavro::host::RegisteredTool> &tools = host_.Tools();
-    const auto found = std::find_if(tools.begin(), tools.end(), [&](const auto &registered) {
-      return registered.title == title;
-    });
-    if (found == tools.end()) throw std::runtime_error("tool not registered: " + title);
-    return found->handle;
-  }
+  // The handle of the tool the module registered under the tool's title,
+  // found once at startup: the search is no part of a message's cost.
+  KvToolHandle Tool(ToolIndex tool) const { return handles_.at(static_cast<std::size_t>(tool)); }
   KvError Send(const char *selector, ToolIndex tool, KvPoint at) {
     return host_.SendTool(selector, Tool(tool), at);
   }
@@ -61,7 +58,19 @@ class Session {
   }
 
  private:
+  // The handle of the tool the module registered under the tool's title.
+  KvToolHandle FindTool(ToolIndex tool) const {
+    const std::string title = kavro::kToolNames.at(static_cast<std::size_t>(tool)).title;
+    const std::vector<kavro::host::RegisteredTool> &tools = host_.Tools();
+    const auto found = std::find_if(tools.begin(), tools.end(), [&](const auto &registered) {
+      return registered.title == title;
+    });
+    if (found == tools.end()) throw std::runtime_error("tool not registered: " + title);
+    return found->handle;
+  }
+
   Host host_;
+  std::array<KvToolHandle, kavro::kToolNames.size()> handles_{};
 };
 
 inline void ReportPerInstance(benchmark::State &state, double instancesPerMessage) {

@@ -1,6 +1,7 @@
 #include "host/host.h"
 
-#include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
 #include <exception>
 #include <utility>
@@ -17,8 +18,25 @@ namespace {
 
 constexpr uint32_t kMaxBlockSize = 256u << 20;
 
-bool IsInterfaceMessage(const char *caller, const char *selector, const char *wanted) {
-  return std::strcmp(caller, kvCallerInterface) == 0 && std::strcmp(selector, wanted) == 0;
+uint64_t WordAt(const unsigned char *bytes) {
+  uint64_t word = 0;
+  std::memcpy(&word, bytes, sizeof word);
+  return word;
+}
+
+template <std::size_t... Word>
+uint64_t OrOfWords(const unsigned char *bytes, std::index_sequence<Word...>) {
+  return (WordAt(bytes + Word * sizeof(uint64_t)) | ...);
+}
+
+// Whether a count is not zero. This runs after every message, and the
+// counts are almost always all zero: they are read eight bytes at a time,
+// without a loop or a branch.
+bool AnySuiteHeld(const std::array<int, kSuiteCount> &held) {
+  constexpr std::size_t kWords = sizeof held / sizeof(uint64_t);
+  static_assert(kWords * sizeof(uint64_t) == sizeof held);
+  const auto *bytes = reinterpret_cast<const unsigned char *>(held.data());
+  return OrOfWords(bytes, std::make_index_sequence<kWords>()) != 0;
 }
 
 }  // namespace
@@ -44,8 +62,9 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
     throw HostError(std::string("cannot send ") + caller + "/" + selector +
                     ": no module is loaded");
   }
-  const bool startup = IsInterfaceMessage(caller, selector, kvSelectorStartup);
-  const bool shutdown = IsInterfaceMessage(caller, selector, kvSelectorShutdown);
+  const bool toInterface = std::strcmp(caller, kvCallerInterface) == 0;
+  const bool startup = toInterface && std::strcmp(selector, kvSelectorStartup) == 0;
+  const bool shutdown = toInterface && std::strcmp(selector, kvSelectorShutdown) == 0;
   if (startup && started) {
     // A module started twice would register its tools twice and lose its
     // first settings block.
@@ -87,7 +106,7 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
                     selector);
   }
   globalsField = message.base.globals;
-  if (std::any_of(held.begin(), held.end(), [](int count) { return count != 0; })) {
+  if (AnySuiteHeld(held)) {
     CheckSuitesReleased(std::string("after ") + caller + "/" + selector);
   }
   if (pendingFailure) {
@@ -174,6 +193,7 @@ Host::Host() : impl_(std::make_unique<Impl>()) {
 
 Host::~Host() {
   impl_->DetachFromPlatform();
+  ForgetSuiteNameAddresses();
   impl_->library.reset();
   gActiveHost = nullptr;
 }
@@ -213,6 +233,9 @@ KvError Host::UnloadModule() {
   // The module goes whatever it answered: the host decided to unload it.
   h.entry = nullptr;
   h.DetachFromPlatform();
+  // The module's memory may be mapped again for other data, whether or not
+  // closing it succeeds.
+  ForgetSuiteNameAddresses();
   if (h.library != nullptr) h.library->Close();
   if (failure) std::rethrow_exception(failure);
   return result;
@@ -252,9 +275,13 @@ KvError Host::SendRaw(const char *caller, const char *selector) {
 KvError Host::SendTool(const char *selector, KvToolHandle tool, KvPoint cursor) {
   if (selector == nullptr) throw HostError("a tool message needs a selector");
   Impl::Phase phase = Impl::Phase::Other;
-  if (std::strcmp(selector, kvSelectorMouseDown) == 0) phase = Impl::Phase::MouseDown;
-  if (std::strcmp(selector, kvSelectorMouseDrag) == 0) phase = Impl::Phase::Drag;
-  if (std::strcmp(selector, kvSelectorMouseUp) == 0) phase = Impl::Phase::MouseUp;
+  if (std::strcmp(selector, kvSelectorMouseDrag) == 0) {
+    phase = Impl::Phase::Drag;
+  } else if (std::strcmp(selector, kvSelectorMouseDown) == 0) {
+    phase = Impl::Phase::MouseDown;
+  } else if (std::strcmp(selector, kvSelectorMouseUp) == 0) {
+    phase = Impl::Phase::MouseUp;
+  }
   KvToolMessage message{};
   message.tool = tool;
   message.cursorX = cursor.x;

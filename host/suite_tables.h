@@ -20,6 +20,14 @@ inline constexpr int kSuiteCount = kvSuiteCount;
 extern const SuiteEntry kSuites[kSuiteCount];
 // The suite of that name whatever its version, or null.
 const SuiteEntry *FindSuite(const char *name);
+// The same, answered at once for an address that named a suite before and
+// lies in memory that nobody can write (read-only memory of a loaded object),
+// so that the text there cannot have changed; any other name is looked up by
+// its text. What the module acquires and releases is looked up this way.
+const SuiteEntry *FindSuiteRemembering(const char *name);
+// Forgets where names were found, before the memory that held them may be
+// unmapped and reused: when a module is unloaded.
+void ForgetSuiteNameAddresses();
 
 extern const KvBasicSuite kBasicSuite;
 // The host's table of each suite: kSPBlocksSuite, ..., kADMNotifierSuite.

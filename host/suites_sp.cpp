@@ -4,8 +4,13 @@
 #include <bit>
 #include <cstdint>
 #include <cstring>
+#include <span>
 #include <string>
 #include <type_traits>
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+#include <link.h>
+#endif
 
 #include "host/host_impl.h"
 
@@ -13,46 +18,245 @@ namespace kavro::host {
 
 namespace {
 
+// --- finding suites by the address of their name --------------------------
+
+// The addresses at which suites were named, when they lie in memory that
+// nobody can write, which proves that the text there is still the name found
+// the first time. A module names its suites by the same pointers in every
+// message: each is found again by a hash of the pointer alone, with no
+// dependence on the calls before it and no byte of the name read.
+//
+// A place not taken holds kNoAddress, which no caller can name, so that not
+// even a null name matches it.
+constexpr char kNoAddress[] = "";
+
+// One remembered address, with what handing out its suite needs at hand.
+struct RememberedName {
+  const char *address = kNoAddress;
+  int32_t version = 0;
+  uint32_t index = 0;
+  const void *table = nullptr;
+};
+
+constexpr int kPlaceBits = 7;
+constexpr std::size_t kPlaceCount = std::size_t{1} << kPlaceBits;
+// An address that meets another in a memo holding this many already starts
+// it afresh, so that a multiplier that gives each its own place is quickly
+// found.
+constexpr std::size_t kMostRemembered = 32;
+constexpr uint64_t kFirstMultiplier = 0x9E3779B97F4A7C15u;
+
+struct NameMemo {
+  uint64_t multiplier = kFirstMultiplier;
+  std::size_t count = 0;
+  std::array<RememberedName, kPlaceCount> places{};
+};
+
+NameMemo gNameMemo;
+
+std::size_t PlaceOf(const char *address, uint64_t multiplier) {
+  const auto bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(address));
+  return static_cast<std::size_t>((bits * multiplier) >> (64 - kPlaceBits));
+}
+
+// The place where `name` is remembered if it is.
+const RememberedName &PlaceFor(const char *name) {
+  return gNameMemo.places[PlaceOf(name, gNameMemo.multiplier)];
+}
+
+#if defined(__linux__) && !defined(__EMSCRIPTEN__)
+// Whether [begin, end) lies in a segment that a loaded object maps without
+// write access. Asked once per new address of a name, never per call.
+bool IsReadOnlyImage(const void *begin, std::size_t size) {
+  struct Query {
+    std::uintptr_t begin;
+    std::uintptr_t end;
+  } query{reinterpret_cast<std::uintptr_t>(begin), reinterpret_cast<std::uintptr_t>(begin) + size};
+  const auto inSegment = [](dl_phdr_info *info, std::size_t, void *data) -> int {
+    const Query &range = *static_cast<const Query *>(data);
+    for (ElfW(Half) i = 0; i < info->dlpi_phnum; ++i) {
+      const ElfW(Phdr) &segment = info->dlpi_phdr[i];
+      if (segment.p_type != PT_LOAD || (segment.p_flags & PF_W) != 0) continue;
+      const std::uintptr_t start = info->dlpi_addr + segment.p_vaddr;
+      if (range.begin >= start && range.end <= start + segment.p_memsz) return 1;
+    }
+    return 0;
+  };
+  return dl_iterate_phdr(inSegment, &query) != 0;
+}
+#else
+// Without a portable way to ask, every name is looked up by its text.
+bool IsReadOnlyImage(const void *, std::size_t) { return false; }
+#endif
+
+// Whether every address of `names` has a place of its own under
+// `multiplier`.
+bool EachApart(std::span<const RememberedName> names, uint64_t multiplier) {
+  std::array<bool, kPlaceCount> taken{};
+  for (const RememberedName &name : names) {
+    bool &place = taken[PlaceOf(name.address, multiplier)];
+    if (place) return false;
+    place = true;
+  }
+  return true;
+}
+
+// Gives the new address a place, choosing another multiplier when its place
+// is taken; a memo full already starts afresh. Rare: once per address.
+void Remember(const RememberedName &added) {
+  RememberedName &place = gNameMemo.places[PlaceOf(added.address, gNameMemo.multiplier)];
+  if (place.address == kNoAddress) {
+    place = added;
+    ++gNameMemo.count;
+    return;
+  }
+  std::array<RememberedName, kMostRemembered + 1> names;
+  std::size_t count = 0;
+  if (gNameMemo.count < kMostRemembered) {
+    for (const RememberedName &name : gNameMemo.places) {
+      if (name.address != kNoAddress) names[count++] = name;
+    }
+  }
+  names[count++] = added;
+  // A few dozen tries at most for so few addresses in so many places; the
+  // bound only ensures an end: the new address alone has a place.
+  constexpr int kMostTries = 1 << 16;
+  uint64_t multiplier = gNameMemo.multiplier;
+  int tries = 0;
+  do {
+    // Another odd multiplier, far from the last: a small step would move
+    // every address by less than a place.
+    multiplier *= kFirstMultiplier;
+    if (++tries == kMostTries) {
+      names[0] = added;
+      count = 1;
+    }
+  } while (!EachApart(std::span(names.data(), count), multiplier));
+  gNameMemo = NameMemo{multiplier, count, {}};
+  for (const RememberedName &name : std::span(names.data(), count)) {
+    gNameMemo.places[PlaceOf(name.address, multiplier)] = name;
+  }
+}
+
+// The index of the suite named `name` whatever its version, or -1.
+int FindSuiteIndex(const char *name) {
+  if (const RememberedName &place = PlaceFor(name); place.address == name) {
+    return static_cast<int>(place.index);
+  }
+  const SuiteEntry *suite = FindSuite(name);
+  if (suite == nullptr) return -1;
+  const auto index = static_cast<std::size_t>(suite - kSuites);
+  if (IsReadOnlyImage(name, std::strlen(name) + 1)) {
+    Remember({name, suite->version, static_cast<uint32_t>(index), suite->table});
+  }
+  return static_cast<int>(index);
+}
+
+// The index of the suite named `name` if it is served at `version`, or -1.
+int FindSuiteIndex(const char *name, int32_t version) {
+  const int index = FindSuiteIndex(name);
+  return index >= 0 && kSuites[index].version == version ? index : -1;
+}
+
 // --- basic suite -------------------------------------------------------------
 
-int SuiteIndex(const SuiteEntry *suite) { return static_cast<int>(suite - kSuites); }
+// Hands out the suite at `index`. Nothing here or in the release below can
+// throw, so that the common call, neither recorded nor faulted, needs no
+// guard.
+void Hand(Host::Impl &host, std::size_t index, const void **suite) noexcept {
+  ++host.held[index];
+  *suite = kSuites[index].table;
+}
 
-KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **suite) {
+// Gives back one hold of the suite at `index`; false, changing nothing, when
+// it is not held.
+bool TakeBack(Host::Impl &host, std::size_t index) noexcept {
+  int &held = host.held[index];
+  if (held == 0) return false;
+  --held;
+  return true;
+}
+
+// The host whose suites are served now, when a call of it is neither recorded
+// nor faulted; null otherwise.
+Host::Impl *HostOnFastPath() {
+  Host::Impl *host = gActiveHost;
+  return host != nullptr && !host->slowPath ? host : nullptr;
+}
+
+// Acquiring and releasing as every other suite call goes: recorded, faulted,
+// refused, or looked up by the name's text.
+[[gnu::noinline]] KvError ServeAcquire(const char *name, int32_t version, const void **suite) {
   if (suite != nullptr) *suite = nullptr;
   return Serve(
       Op::AcquireSuite,
       [&](Host::Impl &host) {
         if (name == nullptr || suite == nullptr) return kvBadParameterErr;
-        const SuiteEntry *entry = FindSuite(name);
-        if (entry == nullptr || entry->version != version) return kvSuiteNotFoundErr;
-        ++host.held[SuiteIndex(entry)];
-        *suite = entry->table;
+        const int index = FindSuiteIndex(name, version);
+        if (index < 0) return kvSuiteNotFoundErr;
+        Hand(host, static_cast<std::size_t>(index), suite);
         return kvNoErr;
       },
       name);
 }
 
-KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
+[[gnu::noinline]] KvError ServeRelease(const char *name, int32_t version) {
   return Serve(
       Op::ReleaseSuite,
       [&](Host::Impl &host) {
         if (name == nullptr) return kvBadParameterErr;
-        const SuiteEntry *entry = FindSuite(name);
-        if (entry == nullptr || entry->version != version || host.held[SuiteIndex(entry)] == 0) {
+        const int index = FindSuiteIndex(name, version);
+        if (index < 0 || !TakeBack(host, static_cast<std::size_t>(index))) {
           host.hostErrors.push_back(std::string("released suite \"") + name + "\" version " +
                                     std::to_string(version) + ", which is not held");
           return kvSuiteNotHeldErr;
         }
-        --host.held[SuiteIndex(entry)];
         return kvNoErr;
       },
       name);
 }
 
+// A module acquires and releases every suite around every message, naming
+// them by the same addresses each time: such a call, neither recorded nor
+// faulted, is answered at once. Every other goes the way of all suite calls.
+KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **suite) {
+  Host::Impl *host = HostOnFastPath();
+  if (host == nullptr || suite == nullptr) return ServeAcquire(name, version, suite);
+  const RememberedName &place = PlaceFor(name);
+  if (place.address != name || place.version != version) {
+    return ServeAcquire(name, version, suite);
+  }
+  ++host->held[place.index];
+  *suite = place.table;
+  return kvNoErr;
+}
+
+KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
+  Host::Impl *host = HostOnFastPath();
+  if (host == nullptr) return ServeRelease(name, version);
+  const RememberedName &place = PlaceFor(name);
+  if (place.address != name || place.version != version || !TakeBack(*host, place.index)) {
+    return ServeRelease(name, version);
+  }
+  return kvNoErr;
+}
+
+// A module routes a message by comparing its caller and selector with each
+// one it knows; most differ in their first byte, and are told apart without
+// a call.
+KvBool SameText(const char *a, const char *b) {
+  if (a == nullptr || b == nullptr || a[0] != b[0]) return KvBool{0};
+  return KvBool{a[0] == '\0' || std::strcmp(a + 1, b + 1) == 0};
+}
+
+[[gnu::noinline]] KvBool ServeIsEqual(const char *a, const char *b) {
+  return ServeValue(Op::IsEqual, KvBool{0}, [&](Host::Impl &) { return SameText(a, b); });
+}
+
+// A module routes every message by comparing texts: such a call, neither
+// recorded nor faulted, is answered at once.
 KvBool KV_CALL IsEqual(const char *a, const char *b) {
-  return ServeValue(Op::IsEqual, KvBool{0}, [&](Host::Impl &) {
-    return KvBool{a != nullptr && b != nullptr && std::strcmp(a, b) == 0};
-  });
+  return HostOnFastPath() != nullptr ? SameText(a, b) : ServeIsEqual(a, b);
 }
 
 // --- SP Blocks Suite ---------------------------------------------------------
@@ -235,5 +439,13 @@ const SuiteEntry *FindSuite(const char *name) {
   if (kSuiteSlots.nameLength[suite] != length) return nullptr;
   return SameName(kSuites[suite].name, name, length) ? &kSuites[suite] : nullptr;
 }
+
+const SuiteEntry *FindSuiteRemembering(const char *name) {
+  if (name == nullptr) return nullptr;
+  const int index = FindSuiteIndex(name);
+  return index < 0 ? nullptr : &kSuites[index];
+}
+
+void ForgetSuiteNameAddresses() { gNameMemo = NameMemo{}; }
 
 }  // namespace kavro::host

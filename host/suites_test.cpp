@@ -2,8 +2,11 @@
 // memory, options, tools, icons, strings, alerts, input, the call log.
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstring>
+#include <memory>
 #include <string>
+#include <string_view>
 
 #include "host/suite_tables.h"
 #include "host/test_support.h"
@@ -65,9 +68,26 @@ TEST_F(SuitesTest, EverySuiteIsServedAtItsVersionOnly) {
     EXPECT_EQ(suite, nullptr);
     EXPECT_EQ(basic.AcquireSuite(nullptr, 1, &suite), kvBadParameterErr);
     EXPECT_EQ(basic.AcquireSuite("AI Art Suite", 9, nullptr), kvBadParameterErr);
-    EXPECT_TRUE(basic.IsEqual("AI Tool", "AI Tool"));
-    EXPECT_FALSE(basic.IsEqual("AI Tool", "AI Tools"));
-    EXPECT_FALSE(basic.IsEqual(nullptr, "AI Tool"));
+    const struct {
+      const char *a;
+      const char *b;
+      bool equal;
+    } texts[] = {{"AI Tool", "AI Tool", true},
+                 {"AI Tool", "AI Tools", false},
+                 {"AI Tools", "AI Tool", false},
+                 {"SP Access", "AI Tool", false},
+                 {"AI Tool", "AI Toom", false},
+                 {"", "", true},
+                 {"", "A", false},
+                 {"A", "", false},
+                 {"A", "A", true},
+                 {nullptr, "AI Tool", false},
+                 {"AI Tool", nullptr, false},
+                 {nullptr, nullptr, false}};
+    for (const auto &t : texts) {
+      EXPECT_EQ(basic.IsEqual(t.a, t.b) != 0, t.equal)
+          << (t.a ? t.a : "null") << " / " << (t.b ? t.b : "null");
+    }
     return kvNoErr;
   });
   EXPECT_TRUE(host.HostErrors().empty());
@@ -92,6 +112,139 @@ TEST(FindSuiteTest, FindsEachSuiteByItsTextAndNothingElse) {
                            "AI Art Suite\t"}) {
     EXPECT_EQ(FindSuite(name), nullptr) << name;
   }
+}
+
+// The remembered look-up answers at once for an address that named a suite
+// before and lies in read-only memory, such as a string literal; a name in
+// writable memory is looked up by its text every time.
+class RememberedFindSuiteTest : public ::testing::Test {
+ protected:
+  void SetUp() override { ForgetSuiteNameAddresses(); }
+  void TearDown() override { ForgetSuiteNameAddresses(); }
+  // Looks `name` up twice, the second time with its address remembered if it
+  // can be; both answers must be the same.
+  static const SuiteEntry *FindTwice(const char *name) {
+    const SuiteEntry *first = FindSuiteRemembering(name);
+    EXPECT_EQ(FindSuiteRemembering(name), first) << name;
+    return first;
+  }
+};
+
+// Copies of every suite's name in read-only memory, more of them than the
+// memo holds at once.
+struct ReadOnlyNames {
+  static constexpr int kCopies = 3;
+  char names[kCopies][kSuiteCount][32];
+};
+
+constexpr ReadOnlyNames MakeReadOnlyNames() {
+#define KAVRO_SUITE_NAME(type, name, version, shortName) name,
+  constexpr const char *kNames[] = {KV_SUITES(KAVRO_SUITE_NAME)};
+#undef KAVRO_SUITE_NAME
+  ReadOnlyNames copies{};
+  for (int copy = 0; copy < ReadOnlyNames::kCopies; ++copy) {
+    for (int suite = 0; suite < kSuiteCount; ++suite) {
+      const std::string_view name = kNames[suite];
+      for (std::size_t at = 0; at < name.size(); ++at) copies.names[copy][suite][at] = name[at];
+    }
+  }
+  return copies;
+}
+
+constexpr ReadOnlyNames kReadOnlyNames = MakeReadOnlyNames();
+
+TEST_F(RememberedFindSuiteTest, FindsEverySuiteInAndOutOfTheTablesOrder) {
+  for (int round = 0; round < 3; ++round) {
+    for (const SuiteEntry &suite : kSuites) EXPECT_EQ(FindSuiteRemembering(suite.name), &suite);
+  }
+  for (int round = 0; round < 2; ++round) {
+    for (int i = kSuiteCount - 1; i >= 0; i -= 3) {
+      EXPECT_EQ(FindSuiteRemembering(kSuites[i].name), &kSuites[i]) << kSuites[i].name;
+    }
+  }
+  EXPECT_EQ(FindSuiteRemembering("AI Nothing Suite"), nullptr);
+  EXPECT_EQ(FindSuiteRemembering(""), nullptr);
+  EXPECT_EQ(FindSuiteRemembering(nullptr), nullptr);
+}
+
+TEST_F(RememberedFindSuiteTest, ManyReadOnlyAddressesEachFindTheirSuite) {
+  for (int round = 0; round < 3; ++round) {
+    for (int copy = 0; copy < ReadOnlyNames::kCopies; ++copy) {
+      for (int suite = 0; suite < kSuiteCount; ++suite) {
+        EXPECT_EQ(FindTwice(kReadOnlyNames.names[copy][suite]), &kSuites[suite])
+            << kSuites[suite].name << " copy " << copy;
+      }
+    }
+  }
+}
+
+TEST_F(RememberedFindSuiteTest, TheSameAddressWithChangedTextIsNotTheOldSuite) {
+  for (const SuiteEntry &suite : kSuites) {
+    const std::string name = suite.name;
+    const SuiteEntry &other = &suite == &kSuites[0] ? kSuites[1] : kSuites[0];
+    const struct {
+      const char *what;
+      std::string text;
+      const SuiteEntry *found;
+    } cases[] = {
+        {"the same text", name, &suite},
+        {"last byte different", name.substr(0, name.size() - 1) + '!', nullptr},
+        {"first byte different", '!' + name.substr(1), nullptr},
+        {"shorter", name.substr(0, name.size() - 1), nullptr},
+        {"much shorter", "A", nullptr},
+        {"empty", "", nullptr},
+        {"longer", name + " ", nullptr},
+        {"another suite's name", other.name, &other},
+    };
+    // One buffer, so that every text is at the address that named the suite
+    // before.
+    std::array<char, 64> buffer{};
+    for (const auto &c : cases) {
+      std::memcpy(buffer.data(), name.c_str(), name.size() + 1);
+      ASSERT_EQ(FindTwice(buffer.data()), &suite) << name;
+      std::memcpy(buffer.data(), c.text.c_str(), c.text.size() + 1);
+      EXPECT_EQ(FindTwice(buffer.data()), c.found) << name << ": " << c.what;
+      // A copy at another address is found by its text.
+      const std::string copy = c.text;
+      EXPECT_EQ(FindTwice(copy.c_str()), c.found) << name << ": " << c.what;
+    }
+  }
+}
+
+// A name on the heap holds exactly its text and its NUL: under
+// AddressSanitizer, a look-up that read a byte more would fail here.
+TEST_F(RememberedFindSuiteTest, ReadsNoBytePastTheNamesEnd) {
+  for (const SuiteEntry &suite : kSuites) {
+    const std::size_t size = std::strlen(suite.name) + 1;
+    for (std::size_t length = 0; length < size; ++length) {
+      const auto text = std::make_unique<char[]>(length + 1);
+      std::memcpy(text.get(), suite.name, length);
+      text[length] = '\0';
+      const SuiteEntry *expected = length + 1 == size ? &suite : nullptr;
+      EXPECT_EQ(FindTwice(text.get()), expected) << suite.name << " " << length;
+    }
+  }
+}
+
+// With nothing remembered yet, and again once every suite is, a null name is
+// refused whichever suite is expected next.
+TEST_F(SuitesTest, ANullNameIsRefusedWhateverSuiteIsExpected) {
+  ForgetSuiteNameAddresses();
+  Run([](Seam &seam) {
+    const KvBasicSuite &basic = *seam.Message().basic;
+    for (int round = 0; round < 2; ++round) {
+      for (const SuiteEntry &expected : kSuites) {
+        const void *suite = &basic;
+        EXPECT_EQ(basic.AcquireSuite(nullptr, expected.version, &suite), kvBadParameterErr);
+        EXPECT_EQ(suite, nullptr);
+        EXPECT_EQ(basic.ReleaseSuite(nullptr, expected.version), kvBadParameterErr);
+        EXPECT_EQ(basic.AcquireSuite(expected.name, expected.version, &suite), kvNoErr);
+        EXPECT_EQ(basic.ReleaseSuite(expected.name, expected.version), kvNoErr);
+      }
+    }
+    return kvNoErr;
+  });
+  EXPECT_TRUE(host.HostErrors().empty());
 }
 
 TEST_F(SuitesTest, ReleasingASuiteNotHeldIsAHostError) {
@@ -123,6 +276,20 @@ TEST_F(SuitesTest, SuitesStillHeldAfterAMessageAreReportedOnce) {
   EXPECT_EQ(
       host.HostErrors(),
       (std::vector<std::string>{"suite \"AI Undo Suite\" still held (1) after SP Interface/Test"}));
+}
+
+// Whichever suite is left held, the check after the message sees it.
+TEST_F(SuitesTest, AnySuiteStillHeldAfterAMessageIsReported) {
+  std::vector<std::string> expected;
+  for (const SuiteEntry &held : kSuites) {
+    Run([&](Seam &seam) {
+      const void *suite = nullptr;
+      return seam.Message().basic->AcquireSuite(held.name, held.version, &suite);
+    });
+    expected.push_back(std::string("suite \"") + held.name +
+                       "\" still held (1) after SP Interface/Test");
+  }
+  EXPECT_EQ(host.HostErrors(), expected);
 }
 
 TEST_F(SuitesTest, TheGlobalsBlockIsTheNewestOfItsNameAtItsOwnSize) {
@@ -411,6 +578,57 @@ TEST_F(SuitesTest, TheCallLogNamesEveryOperationWhileOn) {
                             }));
   host.ClearCallLog();
   EXPECT_TRUE(host.CallLog().empty());
+}
+
+// Acquiring and releasing every suite in the table's order, with string
+// literals for names, is answered from what the host remembers; a call that
+// is recorded or faulted must still be recorded and faulted.
+TEST_F(SuitesTest, RememberedSuitesAreStillRecordedAndFaulted) {
+  const auto walk = [](Seam &seam, std::vector<KvError> &codes) {
+    const KvBasicSuite &basic = *seam.Message().basic;
+    for (const SuiteEntry &entry : kSuites) {
+      const void *suite = &basic;
+      codes.push_back(basic.AcquireSuite(entry.name, entry.version, &suite));
+      if (codes.back() != kvNoErr) {
+        EXPECT_EQ(suite, nullptr) << entry.name;
+      }
+    }
+    for (const SuiteEntry &entry : kSuites) {
+      codes.push_back(basic.ReleaseSuite(entry.name, entry.version));
+    }
+    return kvNoErr;
+  };
+  std::vector<KvError> codes;
+  for (int warm = 0; warm < 2; ++warm) Run([&](Seam &seam) { return walk(seam, codes); });
+  EXPECT_EQ(codes, std::vector<KvError>(4 * kSuiteCount, kvNoErr));
+
+  constexpr KvError kTestErr = KV_FOUR_CHAR('T', 'E', 'S', 'T');
+  host.RecordCalls(true);
+  host.ArmFault({"SP Basic Suite.AcquireSuite", kTestErr, 1, false, "AI Art Suite"});
+  host.ArmFault({"SP Basic Suite.ReleaseSuite", kTestErr, 2, false, ""});
+  codes.clear();
+  Run([&](Seam &seam) { return walk(seam, codes); });
+  std::vector<KvError> expected(2 * kSuiteCount, kvNoErr);
+  const std::size_t art = static_cast<std::size_t>(FindSuite("AI Art Suite") - kSuites);
+  expected[art] = kTestErr;
+  // The second release, that of a suite held, fails; the Art Suite's release
+  // then finds it not held.
+  expected[kSuiteCount + 1] = kTestErr;
+  expected[kSuiteCount + art] = kvSuiteNotHeldErr;
+  EXPECT_EQ(codes, expected);
+  std::vector<std::string> log;
+  for (const char *op : {"AcquireSuite", "ReleaseSuite"}) {
+    for (const SuiteEntry &entry : kSuites) {
+      log.push_back(std::string("SP Basic Suite.") + op + " " + entry.name);
+    }
+  }
+  EXPECT_EQ(host.CallLog(), log);
+  host.RecordCalls(false);
+  host.FinishRun();
+  EXPECT_EQ(host.HostErrors(), (std::vector<std::string>{
+                                   "released suite \"AI Art Suite\" version 9, which is not held",
+                                   std::string("suite \"") + kSuites[1].name +
+                                       "\" still held (1) after SP Interface/Test"}));
 }
 
 TEST_F(SuitesTest, MessagesCarryTheRecordTheModuleExpects) {

@@ -3,7 +3,7 @@
 #include "plugin/suites/host_suites.h"
 
 #include <cstdio>
-#include <optional>
+#include <iterator>
 
 namespace kavro {
 
@@ -49,22 +49,33 @@ void AnnounceAcquireFailure(const AcquireFailure &failure) {
   sADMBasic->ErrorAlert(text);
 }
 
-// Acquires the table in order. The first failure is what the message returns,
-// so no handler ever runs with one of its suites missing. A failure among the
-// suites before the ADM Basic Suite cannot be shown yet, so the walk goes on
-// until the alert can be had, then shows that first failure and stops. If the
-// ADM Basic Suite itself is missing the failure is returned unannounced.
-KvError AcquireAll(const KvBasicSuite &basic) {
-  std::optional<AcquireFailure> failure;
-  for (const HostSuiteEntry &entry : kHostSuites) {
-    const KvError code = basic.AcquireSuite(entry.name, entry.version, entry.slot);
-    if (code != kvNoErr && !failure) failure = AcquireFailure{&entry, code};
-    if (failure && sADMBasic != nullptr) {
-      AnnounceAcquireFailure(*failure);
-      return failure->code;
+// The walk after the first failure, at `failed`: a failure among the suites
+// before the ADM Basic Suite cannot be shown yet, so the walk goes on until
+// the alert can be had, then shows that first failure and stops. If the ADM
+// Basic Suite itself is missing the failure is returned unannounced.
+[[gnu::cold]] KvError AfterAcquireFailure(const KvBasicSuite &basic, const HostSuiteEntry *failed,
+                                          KvError code) {
+  const AcquireFailure failure{failed, code};
+  for (const HostSuiteEntry *entry = failed;;) {
+    if (sADMBasic != nullptr) {
+      AnnounceAcquireFailure(failure);
+      return code;
     }
+    if (++entry == std::end(kHostSuites)) return code;
+    basic.AcquireSuite(entry->name, entry->version, entry->slot);
   }
-  return failure ? failure->code : kvNoErr;
+}
+
+// Acquires the table in order. The first failure is what the message returns,
+// so no handler ever runs with one of its suites missing.
+KvError AcquireAll(const KvBasicSuite &basic) {
+  // Read once: the host's basic suite does not change within a message.
+  const auto acquire = basic.AcquireSuite;
+  for (const HostSuiteEntry &entry : kHostSuites) {
+    const KvError code = acquire(entry.name, entry.version, entry.slot);
+    if (code != kvNoErr) return AfterAcquireFailure(basic, &entry, code);
+  }
+  return kvNoErr;
 }
 
 // Releases the table in acquisition order. A failed release does not stop the
@@ -74,10 +85,11 @@ KvError AcquireAll(const KvBasicSuite &basic) {
 // acquisition failed or the walk stopped before them); they are skipped, so
 // the host never sees the release of a suite it did not give.
 KvError ReleaseAll(const KvBasicSuite &basic) {
+  const auto release = basic.ReleaseSuite;
   KvError first = kvNoErr;
   for (const HostSuiteEntry &entry : kHostSuites) {
     if (*entry.slot == nullptr) continue;
-    const KvError code = basic.ReleaseSuite(entry.name, entry.version);
+    const KvError code = release(entry.name, entry.version);
     if (first == kvNoErr) first = code;
     *entry.slot = nullptr;
   }
