@@ -12,9 +12,9 @@
 namespace kavro::host {
 
 // The art objects a document holds at most unless told otherwise. A run
-// needs about 200 bytes per object at its peak (the object and its undo
+// needs about 60 bytes per object at its peak (the object and its undo
 // records; the JSON dump and the SVG are written as the document is walked
-// and hold nothing of it), so two million keep a run near 400 MB.
+// and hold nothing of it), so two million keep a run near 130 MB.
 inline constexpr std::size_t kDefaultArtLimit = 2'000'000;
 
 // One subpath-based shape in document coordinates (y up), as SVG path data
