@@ -316,7 +316,7 @@ void StrokeUndo::StartDrag(Document &document) {
   } else {
     previous_.Commit(document);
   }
-  std::swap(previous_, current_);
+  swap(previous_, current_);
   ++step_;
   inDrag_ = true;
 }

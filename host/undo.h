@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "host/art_store.h"
@@ -46,6 +47,15 @@ class ChangeLog {
   void LayerRetitled(const Layer &layer, std::string oldTitle);
 
   bool Empty() const { return changes_.empty(); }
+  // Exchanges two logs' changes, as a drag message makes the running log the
+  // previous one, without moving a record.
+  friend void swap(ChangeLog &a, ChangeLog &b) noexcept {
+    a.changes_.swap(b.changes_);
+    a.matrices_.swap(b.matrices_);
+    a.titles_.swap(b.titles_);
+    a.createdPlaces_.swap(b.createdPlaces_);
+    std::swap(a.settledSize_, b.settledSize_);
+  }
   // Takes the changes back, newest first, and forgets them.
   void Revert(Document &document);
   // Keeps the changes for good: deleted art can no longer come back.
