@@ -90,15 +90,8 @@ void ChangeLog::Commit(Document &document) {
 void ChangeLog::Append(Change change, ChangeLog &from) {
   switch (change.kind) {
     case Kind::ArtCreated:
-      if (!changes_.empty()) {
-        Change &last = changes_.back();
-        if (last.kind == Kind::ArtCreated && last.generation == change.generation &&
-            last.target + last.detail == change.target) {
-          last.detail += change.detail;
-          return;
-        }
-      }
-      break;
+      AddCreated(changes_, change);
+      return;
     case Kind::MatrixWritten:
       matrices_.push_back(from.matrices_[change.detail]);
       change.detail = static_cast<uint32_t>(matrices_.size() - 1);
@@ -133,20 +126,10 @@ void ChangeLog::MoveInto(ChangeLog &stroke, Document &document, uint32_t firstSt
   }
 }
 
-void ChangeLog::KeepLivingRuns(Document &document, const Change &run,
-                               std::vector<Change> &kept) const {
+void ChangeLog::KeepLivingRuns(Document &document, const Change &run, std::vector<Change> &kept) {
   for (uint32_t i = 0; i < run.detail; ++i) {
     const ArtObject &art = document.Art(run.target + i);
-    if (!SameLife(run, art)) continue;
-    if (!kept.empty()) {
-      Change &last = kept.back();
-      if (last.kind == Kind::ArtCreated && last.generation == run.generation &&
-          last.target + last.detail == art.self) {
-        ++last.detail;
-        continue;
-      }
-    }
-    kept.push_back({Kind::ArtCreated, run.generation, art.self, 1});
+    if (SameLife(run, art)) AddCreated(kept, {Kind::ArtCreated, run.generation, art.self, 1});
   }
 }
 

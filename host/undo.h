@@ -31,15 +31,7 @@ class Document;
 class ChangeLog {
  public:
   void ArtCreated(const ArtObject &object) {
-    if (!changes_.empty()) {
-      Change &last = changes_.back();
-      if (last.kind == Kind::ArtCreated && last.generation == object.generation &&
-          last.target + last.detail == object.self) {
-        ++last.detail;
-        return;
-      }
-    }
-    changes_.push_back({Kind::ArtCreated, object.generation, object.self, 1});
+    AddCreated(changes_, {Kind::ArtCreated, object.generation, object.self, 1});
   }
   void ArtDeleted(const ArtObject &object, ArtIndex below);
   void MatrixWritten(const ArtObject &object, const KvMatrix &old);
@@ -99,6 +91,19 @@ class ChangeLog {
     uint32_t detail;
   };
   static_assert(sizeof(Change) == 16);
+  // Adds an ArtCreated run to `changes`, as the continuation of the last
+  // record when that is a run of the same life that ends where this begins.
+  static void AddCreated(std::vector<Change> &changes, const Change &run) {
+    if (!changes.empty()) {
+      Change &last = changes.back();
+      if (last.kind == Kind::ArtCreated && last.generation == run.generation &&
+          last.target + last.detail == run.target) {
+        last.detail += run.detail;
+        return;
+      }
+    }
+    changes.push_back(run);
+  }
   // Whether `art` still lives the life the change is about.
   static bool SameLife(const Change &change, const ArtObject &art) {
     return art.generation == change.generation;
@@ -118,7 +123,7 @@ class ChangeLog {
   void Append(Change change, ChangeLog &from);
   // The records that Settle keeps of a run: a run for each stretch of its
   // objects that still live the run's life.
-  void KeepLivingRuns(Document &document, const Change &run, std::vector<Change> &kept) const;
+  static void KeepLivingRuns(Document &document, const Change &run, std::vector<Change> &kept);
   void Clear();
 
   std::vector<Change> changes_;
