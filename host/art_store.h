@@ -74,13 +74,14 @@ class ArtPool {
   const ArtObject &At(ArtIndex index) const {
     return chunks_[index >> kChunkBits][index & kChunkMask];
   }
-  ArtObject *Allocate() {
-    if (free_ == kNoArt) Grow();
+  ArtObject &Allocate() {
+    if (free_ == kNoArt) [[unlikely]]
+      Grow();
     ArtObject &object = At(free_);
     free_ = object.above;
     object.above = kNoArt;
     ++inUse_;
-    return &object;
+    return object;
   }
   void Release(ArtObject &object) {
     --inUse_;
@@ -96,8 +97,9 @@ class ArtPool {
   static constexpr unsigned kChunkBits = 12;
   static constexpr ArtIndex kChunkSize = ArtIndex{1} << kChunkBits;
   static constexpr ArtIndex kChunkMask = kChunkSize - 1;
-  // Index 0 of the first chunk stays out of the free list.
-  void Grow() {
+  // Index 0 of the first chunk stays out of the free list. Out of line: it
+  // runs once per chunk, not in the path of every allocation.
+  [[gnu::cold, gnu::noinline]] void Grow() {
     const auto first = static_cast<ArtIndex>(chunks_.size() << kChunkBits);
     if (first == 0 && !chunks_.empty()) throw std::bad_alloc();  // the indices ran out
     chunks_.push_back(std::make_unique<ArtObject[]>(kChunkSize));

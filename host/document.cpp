@@ -87,32 +87,11 @@ void Document::VisitArt(ArtVisitor &visitor) const {
   }
 }
 
-ArtObject *Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
-  const KvMatrix placed{1, 0, 0, 1, at.x - symbol.centreX, at.y - symbol.centreY};
-  if (!CanShow(symbol, placed)) return nullptr;
-  return &Place(ArtRole::Instance, symbol, placed, order);
-}
-
 ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
   return Place(ArtRole::Expanded, *entries_[instance.symbol], instance.matrix, order);
 }
 
-ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
-                           PaintOrder order) {
-  // Art kept only to put undone strokes back goes first, so that it never
-  // stands in the way of new art.
-  Edited();
-  if (pool_.InUse() >= artLimit_) throw std::bad_alloc();
-  ArtObject *art = pool_.Allocate();
-  art->role = role;
-  art->state = ArtState::Live;
-  art->symbol = symbol.index;
-  art->matrix = matrix;
-  art->createdStep = undo_.Step();
-  LinkAbove(*current_, order == PaintOrder::AboveAll ? current_->top : kNoArt, *art);
-  if (undo_.Logging()) undo_.Log().ArtCreated(*art);
-  return *art;
-}
+void Document::RefuseBeyondArtLimit() { throw std::bad_alloc(); }
 
 void Document::Dispose(ArtObject &art) {
   Edited();

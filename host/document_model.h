@@ -58,8 +58,14 @@ class Document {
   // whatever a module computes from them stays a number.
   //
   // A new instance whose symbol bounds are centred on `at`, in the current
-  // layer; null when centring it there leaves the numbers' range.
-  ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order);
+  // layer; null when centring it there leaves the numbers' range. Inline, as
+  // is Place: a drag message creates instance after instance, and the suite
+  // function that asks for one then runs the whole path without a call.
+  [[gnu::always_inline]] ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
+    const KvMatrix placed{1, 0, 0, 1, at.x - symbol.centreX, at.y - symbol.centreY};
+    if (!CanShow(symbol, placed)) return nullptr;
+    return &Place(ArtRole::Instance, symbol, placed, order);
+  }
   // Plain art showing the instance as drawn, in the current layer.
   ArtObject &Expand(const ArtObject &instance, PaintOrder order);
   void Dispose(ArtObject &art);
@@ -90,7 +96,25 @@ class Document {
                      std::abs(double{matrix.d}) * symbol.reachY + std::abs(double{matrix.ty});
     return x <= kReach && y <= kReach;
   }
-  ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix, PaintOrder order);
+  [[gnu::always_inline]] ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
+                                          PaintOrder order) {
+    // Art kept only to put undone strokes back goes first, so that it never
+    // stands in the way of new art.
+    Edited();
+    if (pool_.InUse() >= artLimit_) [[unlikely]]
+      RefuseBeyondArtLimit();
+    ArtObject &art = pool_.Allocate();
+    art.role = role;
+    art.state = ArtState::Live;
+    art.symbol = symbol.index;
+    art.matrix = matrix;
+    art.createdStep = undo_.Step();
+    LinkAbove(*current_, order == PaintOrder::AboveAll ? current_->top : kNoArt, art);
+    if (undo_.Logging()) undo_.Log().ArtCreated(art);
+    return art;
+  }
+  // Throws std::bad_alloc: the document holds as much art as it may.
+  [[noreturn, gnu::cold]] static void RefuseBeyondArtLimit();
   // Every change made through the functions above goes through here first.
   void Edited() { undo_.DocumentEdited(*this); }
   // What an art object's indices name.
