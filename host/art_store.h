@@ -85,15 +85,36 @@ class ArtPool {
   }
   void Release(ArtObject &object) {
     --inUse_;
-    ++object.generation;
-    object.state = ArtState::Free;
-    object.below = kNoArt;
-    object.above = free_;
-    free_ = object.self;
+    PushFree(object, free_);
+  }
+  // Releases the objects at indices first + count - 1 down to first, in
+  // that order as Release would, for as long as `take` agrees to each one;
+  // returns how many it did not take, the oldest.
+  template <class Take>
+  uint32_t ReleaseNewestFirst(ArtIndex first, uint32_t count, Take &&take) {
+    ArtIndex free = free_;
+    uint32_t left = count;
+    for (; left > 0; --left) {
+      ArtObject &object = At(first + left - 1);
+      if (!take(object)) break;
+      PushFree(object, free);
+    }
+    free_ = free;
+    inUse_ -= count - left;
+    return left;
   }
   size_t InUse() const { return inUse_; }
 
  private:
+  // A new life for the object, at the head of the free list `free`.
+  static void PushFree(ArtObject &object, ArtIndex &free) {
+    ++object.generation;
+    object.state = ArtState::Free;
+    object.below = kNoArt;
+    object.above = free;
+    free = object.self;
+  }
+
   static constexpr unsigned kChunkBits = 12;
   static constexpr ArtIndex kChunkSize = ArtIndex{1} << kChunkBits;
   static constexpr ArtIndex kChunkMask = kChunkSize - 1;

@@ -121,6 +121,29 @@ KvRect Document::Bounds(const ArtObject &art) const {
   return SegmentBounds(symbol.geometry, art.matrix);
 }
 
+uint32_t Document::ReleaseFromLayerEnd(ArtIndex first, uint32_t count, uint32_t generation) {
+  if (count == 0) return 0;
+  const ArtObject &newest = pool_.At(first + count - 1);
+  if (newest.generation != generation || newest.state != ArtState::Live) return count;
+  Layer &layer = LayerOf(newest);
+  const bool fromTop = layer.top == newest.self;
+  if (!fromTop && layer.bottom != newest.self) return count;
+  // Walking inwards from the end: each object taken is the end of what is
+  // left, so only the last one's neighbour needs joining to the layer's end.
+  ArtIndex end = newest.self;
+  count = pool_.ReleaseNewestFirst(first, count, [&](const ArtObject &art) {
+    if (art.self != end || art.generation != generation) return false;
+    end = fromTop ? art.below : art.above;
+    return true;
+  });
+  if (fromTop) {
+    Join(layer, end, kNoArt);
+  } else {
+    Join(layer, kNoArt, end);
+  }
+  return count;
+}
+
 void Document::Restore(ArtObject &art, ArtIndex below) {
   Layer &layer = LayerOf(art);
   if (!layer.inDocument) {

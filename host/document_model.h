@@ -132,15 +132,27 @@ class Document {
     (below != kNoArt ? pool_.At(below).above : layer.bottom) = art.self;
   }
   void Unlink(ArtObject &art) {
-    Layer &layer = LayerOf(art);
-    (art.below != kNoArt ? pool_.At(art.below).above : layer.bottom) = art.above;
-    (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.below;
+    Join(LayerOf(art), art.below, art.above);
     art.below = kNoArt;
     art.above = kNoArt;
+  }
+  // Makes `below` and `above` neighbours in the layer's paint order, whatever
+  // lay between them; kNoArt stands for the layer's end on that side.
+  void Join(Layer &layer, ArtIndex below, ArtIndex above) {
+    (below != kNoArt ? pool_.At(below).above : layer.bottom) = above;
+    (above != kNoArt ? pool_.At(above).below : layer.top) = below;
   }
 
   // The primitives with which changes are taken back and put again.
   void Release(ArtObject &art) { pool_.Release(art); }
+  // Takes back art created one object after another: releases the objects
+  // of the run [first, first + count) that live the life `generation`,
+  // newest first, for as long as each is the end of its layer's paint order
+  // (its top, or its bottom, as the newest one is), and joins what is left
+  // of the layer once. Returns how many of the run, the oldest, are left for
+  // one at a time. The pool gets the objects back in the same order as one
+  // at a time, and hands out the same indices afterwards.
+  uint32_t ReleaseFromLayerEnd(ArtIndex first, uint32_t count, uint32_t generation);
   // Takes live art out of its layer's paint order, keeping it; returns the
   // art it was above.
   ArtIndex SetAside(ArtObject &art);

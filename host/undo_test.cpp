@@ -2,6 +2,11 @@
 // drag message changed; mouse down's changes stay; mouse up commits.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "host/test_support.h"
 
 namespace kavro::host {
@@ -172,6 +177,85 @@ TEST_F(UndoTest, UndoOutsideADragTakesBackNothing) {
   Redraw({2});
   EXPECT_EQ(ArtSymbols(), (Art{{2}}));
 }
+
+// A figure the drag undo takes back gives its objects back to the document's
+// pool newest first, whatever its place in the paint order: the next message
+// gets the very same objects, in the order they were made.
+struct TakenBackFigure {
+  const char *name;
+  // Draws the figure; returns the objects it leaves, in the order made.
+  std::function<std::vector<KvArtHandle>(Seam &)> draw;
+};
+
+void PrintTo(const TakenBackFigure &figure, std::ostream *out) { *out << figure.name; }
+
+std::vector<KvArtHandle> PlaceEach(Seam &seam, const std::vector<int16_t> &orders) {
+  std::vector<KvArtHandle> made;
+  for (const int16_t order : orders) made.push_back(seam.Place(1, {0, 0}, order));
+  return made;
+}
+
+constexpr int16_t kAbove = kvPlaceAboveAll;
+constexpr int16_t kBelow = kvPlaceBelowAll;
+
+const TakenBackFigure kTakenBackFigures[] = {
+    {"OnTop",
+     [](Seam &seam) {
+       return PlaceEach(seam, {kAbove, kAbove, kAbove, kAbove});
+     }},
+    {"AtTheBottom",
+     [](Seam &seam) {
+       return PlaceEach(seam, {kBelow, kBelow, kBelow});
+     }},
+    {"AtBothEnds",
+     [](Seam &seam) {
+       return PlaceEach(seam, {kAbove, kBelow, kAbove, kAbove, kBelow});
+     }},
+    {"WithOneDisposedInBetween",
+     [](Seam &seam) {
+       std::vector<KvArtHandle> made = PlaceEach(seam, {kAbove, kAbove, kAbove});
+       EXPECT_EQ(seam.Art().DisposeArt(made[1]), kvNoErr);
+       made.erase(made.begin() + 1);
+       for (KvArtHandle art : PlaceEach(seam, {kAbove, kAbove})) made.push_back(art);
+       return made;
+     }},
+    {"OnALayerOfItsOwn",
+     [](Seam &seam) {
+       std::vector<KvArtHandle> made = PlaceEach(seam, {kAbove});
+       KvLayerHandle layer = nullptr;
+       EXPECT_EQ(seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &layer), kvNoErr);
+       for (KvArtHandle art : PlaceEach(seam, {kAbove, kBelow, kAbove})) made.push_back(art);
+       return made;
+     }},
+};
+
+class TakenBackFigureTest : public UndoTest,
+                            public ::testing::WithParamInterface<TakenBackFigure> {};
+
+TEST_P(TakenBackFigureTest, TheNextMessageGetsTheSameObjectsInTheOrderMade) {
+  // Art of the stroke's mouse down below and above the figures.
+  Down([](Seam &seam) { PlaceEach(seam, {kAbove, kAbove}); });
+  const Art down = ArtSymbols();
+  std::vector<KvArtHandle> made;
+  Drag([&](Seam &seam) { made = GetParam().draw(seam); });
+  std::vector<KvArtHandle> again;
+  Drag([&](Seam &seam) {
+    EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+    for (size_t i = 0; i < made.size(); ++i) again.push_back(seam.Place(2, {0, 0}));
+  });
+  EXPECT_EQ(again, made);
+  // The figure went entirely, and with it any layer it made.
+  std::vector<int> redrawn = down.front();
+  redrawn.insert(redrawn.end(), made.size(), 2);
+  EXPECT_EQ(ArtSymbols(), Art{redrawn});
+  Redraw({});
+  EXPECT_EQ(ArtSymbols(), down);
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, TakenBackFigureTest, ::testing::ValuesIn(kTakenBackFigures),
+                         [](const ::testing::TestParamInfo<TakenBackFigure> &figure) {
+                           return std::string(figure.param.name);
+                         });
 
 // --- the history of strokes ------------------------------------------------------
 
