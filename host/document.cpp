@@ -105,16 +105,6 @@ void Document::Dispose(ArtObject &art) {
   }
 }
 
-bool Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
-  if (!CanShow(SymbolOf(art), matrix)) return false;
-  Edited();
-  if (undo_.Logging() && art.createdStep != undo_.Step()) {
-    undo_.Log().MatrixWritten(art, art.matrix);
-  }
-  art.matrix = matrix;
-  return true;
-}
-
 KvRect Document::Bounds(const ArtObject &art) const {
   const SymbolEntry &symbol = SymbolOf(art);
   if (art.role == ArtRole::Definition) return symbol.bounds;

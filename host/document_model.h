@@ -70,7 +70,18 @@ class Document {
   ArtObject &Expand(const ArtObject &instance, PaintOrder order);
   void Dispose(ArtObject &art);
   // False, changing nothing, for a matrix the art cannot be shown with.
-  bool SetMatrix(ArtObject &art, const KvMatrix &matrix);
+  // Inline: a drag message sets the matrix of every instance it creates.
+  [[gnu::always_inline]] bool SetMatrix(ArtObject &art, const KvMatrix &matrix) {
+    if (!CanShow(SymbolOf(art), matrix)) return false;
+    Edited();
+    // Art made in this same message needs no record: taking the message
+    // back removes it.
+    if (art.createdStep != undo_.Step() && undo_.Logging()) {
+      undo_.Log().MatrixWritten(art, art.matrix);
+    }
+    art.matrix = matrix;
+    return true;
+  }
   // The art as drawn: its symbol's geometry under its matrix.
   KvRect Bounds(const ArtObject &art) const;
 
@@ -89,12 +100,18 @@ class Document {
     // of two sides of the drawn bounds is a finite float. An entry that is
     // not finite makes its sum infinite or NaN (the reaches are finite and
     // not negative), so the same test refuses it.
+    //
+    // x and y are computed side by side, each with the very operations of
+    // the sum above in double.
     constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
-    const double x = std::abs(double{matrix.a}) * symbol.reachX +
-                     std::abs(double{matrix.c}) * symbol.reachY + std::abs(double{matrix.tx});
-    const double y = std::abs(double{matrix.b}) * symbol.reachX +
-                     std::abs(double{matrix.d}) * symbol.reachY + std::abs(double{matrix.ty});
-    return x <= kReach && y <= kReach;
+    const DoublePair reach = AbsWidened(matrix.a, matrix.b) * symbol.reachX +
+                             AbsWidened(matrix.c, matrix.d) * symbol.reachY +
+                             AbsWidened(matrix.tx, matrix.ty);
+    return reach[0] <= kReach && reach[1] <= kReach;
+  }
+  using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+  static DoublePair AbsWidened(float x, float y) {
+    return DoublePair{double{std::abs(x)}, double{std::abs(y)}};
   }
   [[gnu::always_inline]] ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
                                           PaintOrder order) {

@@ -1,7 +1,6 @@
 // The document and drawing suites: math, art, symbols, layers, undo, random
 // numbers, tools and number texts.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -196,10 +195,9 @@ KvError KV_CALL NewInstance(KvSymbolHandle symbol, KvPoint at, int16_t paintOrde
                             KvArtHandle reference, KvArtHandle *instance) {
   return Serve(Op::NewInstance, [&](Host::Impl &host) {
     const std::optional<PaintOrder> order = OrderOf(paintOrder, reference);
-    if (symbol == nullptr || instance == nullptr || !order || !std::isfinite(at.x) ||
-        !std::isfinite(at.y)) {
-      return kvBadParameterErr;
-    }
+    if (symbol == nullptr || instance == nullptr || !order) return kvBadParameterErr;
+    // The document refuses a point that is not finite: the instance could
+    // not be shown there.
     ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order);
     if (created == nullptr) return kvBadParameterErr;
     *instance = HandleOf(*created);
