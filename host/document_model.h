@@ -113,13 +113,17 @@ class Document {
   static DoublePair AbsWidened(float x, float y) {
     return DoublePair{double{std::abs(x)}, double{std::abs(y)}};
   }
-  [[gnu::always_inline]] ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
+  // The matrix comes by value: one computed just before goes into the object
+  // from registers, not through a copy on the stack that the object's wider
+  // loads would then wait for.
+  [[gnu::always_inline]] ArtObject &Place(ArtRole role, SymbolEntry &symbol, KvMatrix matrix,
                                           PaintOrder order) {
     // Art kept only to put undone strokes back goes first, so that it never
     // stands in the way of new art.
     Edited();
-    if (pool_.InUse() >= artLimit_) [[unlikely]]
+    if (pool_.InUse() >= artLimit_) [[unlikely]] {
       RefuseBeyondArtLimit();
+    }
     ArtObject &art = pool_.Allocate();
     art.role = role;
     art.state = ArtState::Live;
