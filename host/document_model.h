@@ -148,7 +148,11 @@ class Document {
   void LinkAbove(Layer &layer, ArtIndex below, ArtObject &art) {
     art.layer = layer.index;
     art.below = below;
-    art.above = below != kNoArt ? pool_.At(below).above : layer.bottom;
+    // Nothing is above the top: placing art on top, the usual case, then
+    // reads no other object.
+    art.above = below == layer.top ? kNoArt
+                : below != kNoArt  ? pool_.At(below).above
+                                   : layer.bottom;
     (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.self;
     (below != kNoArt ? pool_.At(below).above : layer.bottom) = art.self;
   }

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstdint>
+#include <cstring>
 
 #include "hostapi/kv_types.h"
 #include "portable/bit_cast.h"
@@ -59,15 +60,25 @@ inline void AppendScale(KvMatrix &m, float sx, float sy) {
   m.ty *= sy;
 }
 
+// Rotates the three columns (a, b), (c, d) and (tx, ty) of the matrix side by
+// side: each x becomes x cos + y (-sin) and each y becomes y cos + x sin,
+// which round exactly as x cos - y sin and x sin + y cos.
 inline void AppendRotation(KvMatrix &m, Rotation rotation) {
-  auto turn = [cos = rotation.cos, sin = rotation.sin](float &x, float &y) {
-    const float turnedX = x * cos - y * sin;
-    y = x * sin + y * cos;
-    x = turnedX;
-  };
-  turn(m.a, m.b);
-  turn(m.c, m.d);
-  turn(m.tx, m.ty);
+  using Lanes4 = float __attribute__((vector_size(4 * sizeof(float))));
+  using Lanes2 = float __attribute__((vector_size(2 * sizeof(float))));
+  static_assert(sizeof(KvMatrix) == sizeof(Lanes4) + sizeof(Lanes2));
+  auto *bytes = reinterpret_cast<unsigned char *>(&m);
+  Lanes4 columns;
+  Lanes2 offset;
+  std::memcpy(&columns, bytes, sizeof columns);
+  std::memcpy(&offset, bytes + sizeof columns, sizeof offset);
+  const float cos = rotation.cos;
+  const float sin = rotation.sin;
+  columns = columns * cos +
+            __builtin_shufflevector(columns, columns, 1, 0, 3, 2) * Lanes4{-sin, sin, -sin, sin};
+  offset = offset * cos + __builtin_shufflevector(offset, offset, 1, 0) * Lanes2{-sin, sin};
+  std::memcpy(bytes, &columns, sizeof columns);
+  std::memcpy(bytes + sizeof columns, &offset, sizeof offset);
 }
 
 }  // namespace kavro::host

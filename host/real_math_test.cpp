@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "portable/bit_cast.h"
@@ -78,6 +79,41 @@ TEST(RealMath, RotationUsesTheRoundedCosineAndSine) {
   AppendRotation(half, RotationBy(kPi));
   EXPECT_EQ(half.a, -2.0f);
   EXPECT_EQ(half.b, 2 * -8.74227766e-08f);
+}
+
+// The rotation turns the matrix's columns side by side; each entry must
+// round exactly as the formula x cos - y sin, x sin + y cos computed one
+// entry at a time, signed zeros, infinities and subnormals included.
+TEST(RealMath, RotationRoundsAsTheFormulaEntryByEntry) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const KvMatrix matrices[] = {{1, 0, 0, 1, 0, 0},
+                               {-0.0f, 0.0f, 0.0f, -0.0f, -0.0f, 0.0f},
+                               {3.5f, -2.25f, 1e-40f, -7e30f, 1e38f, -123.456f},
+                               {inf, 1, -1, 2, 0.1f, -0.3f},
+                               {0.7f, -inf, 5, 6, 1e-45f, 3e-39f}};
+  const float angles[] = {0.0f, -0.0f, kPi, -kPi / 2, 0.1f, 1e-30f, -2.5f};
+  const auto bits = [](float value) { return portable::BitCast<uint32_t>(value); };
+  for (const KvMatrix &matrix : matrices) {
+    for (const float angle : angles) {
+      const Rotation rotation = RotationBy(angle);
+      const auto turnedX = [&](float x, float y) { return x * rotation.cos - y * rotation.sin; };
+      const auto turnedY = [&](float x, float y) { return x * rotation.sin + y * rotation.cos; };
+      const float expected[] = {turnedX(matrix.a, matrix.b),   turnedY(matrix.a, matrix.b),
+                                turnedX(matrix.c, matrix.d),   turnedY(matrix.c, matrix.d),
+                                turnedX(matrix.tx, matrix.ty), turnedY(matrix.tx, matrix.ty)};
+      KvMatrix turned = matrix;
+      AppendRotation(turned, rotation);
+      const float actual[] = {turned.a, turned.b, turned.c, turned.d, turned.tx, turned.ty};
+      for (int i = 0; i < 6; ++i) {
+        // A NaN is a NaN whatever its bits.
+        if (std::isnan(expected[i])) {
+          EXPECT_TRUE(std::isnan(actual[i])) << "entry " << i << ", angle " << angle;
+        } else {
+          EXPECT_EQ(bits(actual[i]), bits(expected[i])) << "entry " << i << ", angle " << angle;
+        }
+      }
+    }
+  }
 }
 
 // The cache gives, bit for bit, what the angle gives on its own: for a
