@@ -121,14 +121,18 @@ uint32_t Document::ReleaseFromLayerEnd(ArtIndex first, uint32_t count, uint32_t 
   // Walking inwards from the end: each object taken is the end of what is
   // left, so only the last one's neighbour needs joining to the layer's end.
   ArtIndex end = newest.self;
-  count = pool_.ReleaseNewestFirst(first, count, [&](const ArtObject &art) {
-    if (art.self != end || art.generation != generation) return false;
-    end = fromTop ? art.below : art.above;
-    return true;
-  });
+  const auto releaseTowards = [&](auto inwards) {
+    return pool_.ReleaseNewestFirst(first, count, [&](const ArtObject &art) {
+      if (art.self != end || art.generation != generation) return false;
+      end = inwards(art);
+      return true;
+    });
+  };
   if (fromTop) {
+    count = releaseTowards([](const ArtObject &art) { return art.below; });
     Join(layer, end, kNoArt);
   } else {
+    count = releaseTowards([](const ArtObject &art) { return art.above; });
     Join(layer, kNoArt, end);
   }
   return count;
