@@ -19,10 +19,13 @@ float Sin(float radians);
 float Cos(float radians);
 
 // The cosine and sine that a rotation by an angle applies, as Cos and Sin
-// give them.
+// give them, laid out for AppendRotation, which turns two columns of a
+// matrix at once: the cosine in every lane, and the sine with the sign that
+// each lane's formula gives it.
 struct Rotation {
-  float cos;
-  float sin;
+  using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+  Lanes cos;  // cos, cos, cos, cos
+  Lanes sin;  // -sin, sin, -sin, sin
 };
 Rotation RotationBy(float radians);
 
@@ -31,7 +34,7 @@ Rotation RotationBy(float radians);
 // the same cosine and sine.
 class RotationCache {
  public:
-  Rotation For(float radians) {
+  const Rotation &For(float radians) {
     const auto bits = portable::BitCast<uint32_t>(radians);
     if (bits != angleBits_) Compute(radians, bits);
     return rotation_;
@@ -63,20 +66,19 @@ inline void AppendScale(KvMatrix &m, float sx, float sy) {
 // Rotates the three columns (a, b), (c, d) and (tx, ty) of the matrix side by
 // side: each x becomes x cos + y (-sin) and each y becomes y cos + x sin,
 // which round exactly as x cos - y sin and x sin + y cos.
-inline void AppendRotation(KvMatrix &m, Rotation rotation) {
-  using Lanes4 = float __attribute__((vector_size(4 * sizeof(float))));
+inline void AppendRotation(KvMatrix &m, const Rotation &rotation) {
   using Lanes2 = float __attribute__((vector_size(2 * sizeof(float))));
-  static_assert(sizeof(KvMatrix) == sizeof(Lanes4) + sizeof(Lanes2));
+  static_assert(sizeof(KvMatrix) == sizeof(Rotation::Lanes) + sizeof(Lanes2));
   auto *bytes = reinterpret_cast<unsigned char *>(&m);
-  Lanes4 columns;
+  Rotation::Lanes columns;
   Lanes2 offset;
   std::memcpy(&columns, bytes, sizeof columns);
   std::memcpy(&offset, bytes + sizeof columns, sizeof offset);
-  const float cos = rotation.cos;
-  const float sin = rotation.sin;
-  columns = columns * cos +
-            __builtin_shufflevector(columns, columns, 1, 0, 3, 2) * Lanes4{-sin, sin, -sin, sin};
-  offset = offset * cos + __builtin_shufflevector(offset, offset, 1, 0) * Lanes2{-sin, sin};
+  columns =
+      columns * rotation.cos + __builtin_shufflevector(columns, columns, 1, 0, 3, 2) * rotation.sin;
+  offset = offset * __builtin_shufflevector(rotation.cos, rotation.cos, 0, 1) +
+           __builtin_shufflevector(offset, offset, 1, 0) *
+               __builtin_shufflevector(rotation.sin, rotation.sin, 0, 1);
   std::memcpy(bytes, &columns, sizeof columns);
   std::memcpy(bytes + sizeof columns, &offset, sizeof offset);
 }

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -95,14 +96,15 @@ TEST(RealMath, RotationRoundsAsTheFormulaEntryByEntry) {
   const auto bits = [](float value) { return portable::BitCast<uint32_t>(value); };
   for (const KvMatrix &matrix : matrices) {
     for (const float angle : angles) {
-      const Rotation rotation = RotationBy(angle);
-      const auto turnedX = [&](float x, float y) { return x * rotation.cos - y * rotation.sin; };
-      const auto turnedY = [&](float x, float y) { return x * rotation.sin + y * rotation.cos; };
+      const float cos = Cos(angle);
+      const float sin = Sin(angle);
+      const auto turnedX = [&](float x, float y) { return x * cos - y * sin; };
+      const auto turnedY = [&](float x, float y) { return x * sin + y * cos; };
       const float expected[] = {turnedX(matrix.a, matrix.b),   turnedY(matrix.a, matrix.b),
                                 turnedX(matrix.c, matrix.d),   turnedY(matrix.c, matrix.d),
                                 turnedX(matrix.tx, matrix.ty), turnedY(matrix.tx, matrix.ty)};
       KvMatrix turned = matrix;
-      AppendRotation(turned, rotation);
+      AppendRotation(turned, RotationBy(angle));
       const float actual[] = {turned.a, turned.b, turned.c, turned.d, turned.tx, turned.ty};
       for (int i = 0; i < 6; ++i) {
         // A NaN is a NaN whatever its bits.
@@ -125,12 +127,9 @@ TEST(RealMath, CachedRotationsAreThoseOfTheirAngle) {
                           -kPi, NAN,  NAN,   1.0f,  NAN,  -1e30f, -1e30f, 0.0f};
   RotationCache cache;
   for (const float angle : angles) {
-    const Rotation cached = cache.For(angle);
+    const Rotation &cached = cache.For(angle);
     const Rotation direct = RotationBy(angle);
-    EXPECT_EQ(portable::BitCast<uint32_t>(cached.cos), portable::BitCast<uint32_t>(direct.cos))
-        << angle;
-    EXPECT_EQ(portable::BitCast<uint32_t>(cached.sin), portable::BitCast<uint32_t>(direct.sin))
-        << angle;
+    EXPECT_EQ(std::memcmp(&cached, &direct, sizeof direct), 0) << angle;
   }
 }
 
