@@ -26,9 +26,10 @@ Rotation RotationBy(float radians) {
   return {Rotation::Lanes{cos, cos, cos, cos}, Rotation::Lanes{-sin, sin, -sin, sin}};
 }
 
-void RotationCache::Compute(float radians, uint32_t bits) {
+void RotationCache::AppendNew(KvMatrix &m, float radians, uint32_t bits) {
   rotation_ = RotationBy(radians);
   angleBits_ = bits;
+  AppendRotation(m, rotation_);
 }
 
 }  // namespace kavro::host

@@ -29,24 +29,6 @@ struct Rotation {
 };
 Rotation RotationBy(float radians);
 
-// The rotation by the angle asked for last, kept: a figure turns instance
-// after instance by the same angle, and the same bits of an angle always give
-// the same cosine and sine.
-class RotationCache {
- public:
-  const Rotation &For(float radians) {
-    const auto bits = portable::BitCast<uint32_t>(radians);
-    if (bits != angleBits_) Compute(radians, bits);
-    return rotation_;
-  }
-
- private:
-  void Compute(float radians, uint32_t bits);
-
-  uint32_t angleBits_ = 0;  // +0, whose rotation starts the cache
-  Rotation rotation_ = RotationBy(0.0f);
-};
-
 // Each appends an operation: the matrix then applies it after the ones it
 // already held.
 inline void AppendTranslate(KvMatrix &m, float tx, float ty) {
@@ -82,5 +64,26 @@ inline void AppendRotation(KvMatrix &m, const Rotation &rotation) {
   std::memcpy(bytes, &columns, sizeof columns);
   std::memcpy(bytes + sizeof columns, &offset, sizeof offset);
 }
+
+// Appends rotations, keeping the one by the angle asked for last: a figure
+// turns instance after instance by the same angle, and the same bits of an
+// angle always give the same cosine and sine.
+class RotationCache {
+ public:
+  void Append(KvMatrix &m, float radians) {
+    const auto bits = portable::BitCast<uint32_t>(radians);
+    // A new angle goes out of line, so that the kept one calls nothing.
+    if (bits != angleBits_) [[unlikely]] {
+      return AppendNew(m, radians, bits);
+    }
+    AppendRotation(m, rotation_);
+  }
+
+ private:
+  [[gnu::noinline]] void AppendNew(KvMatrix &m, float radians, uint32_t bits);
+
+  uint32_t angleBits_ = 0;  // +0, whose rotation starts the cache
+  Rotation rotation_ = RotationBy(0.0f);
+};
 
 }  // namespace kavro::host

@@ -4,7 +4,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <limits>
 #include <numbers>
 
@@ -82,6 +81,22 @@ TEST(RealMath, RotationUsesTheRoundedCosineAndSine) {
   EXPECT_EQ(half.b, 2 * -8.74227766e-08f);
 }
 
+// Every entry the same bits, but that a NaN is a NaN whatever its bits:
+// which NaN an operation gives depends on the order of its operands, which
+// the compiler may swap.
+void ExpectSameBits(const KvMatrix &actual, const KvMatrix &expected, float angle) {
+  const float got[] = {actual.a, actual.b, actual.c, actual.d, actual.tx, actual.ty};
+  const float wanted[] = {expected.a, expected.b, expected.c, expected.d, expected.tx, expected.ty};
+  for (int i = 0; i < 6; ++i) {
+    if (std::isnan(wanted[i])) {
+      EXPECT_TRUE(std::isnan(got[i])) << "entry " << i << ", angle " << angle;
+    } else {
+      EXPECT_EQ(portable::BitCast<uint32_t>(got[i]), portable::BitCast<uint32_t>(wanted[i]))
+          << "entry " << i << ", angle " << angle;
+    }
+  }
+}
+
 // The rotation turns the matrix's columns side by side; each entry must
 // round exactly as the formula x cos - y sin, x sin + y cos computed one
 // entry at a time, signed zeros, infinities and subnormals included.
@@ -93,43 +108,38 @@ TEST(RealMath, RotationRoundsAsTheFormulaEntryByEntry) {
                                {inf, 1, -1, 2, 0.1f, -0.3f},
                                {0.7f, -inf, 5, 6, 1e-45f, 3e-39f}};
   const float angles[] = {0.0f, -0.0f, kPi, -kPi / 2, 0.1f, 1e-30f, -2.5f};
-  const auto bits = [](float value) { return portable::BitCast<uint32_t>(value); };
   for (const KvMatrix &matrix : matrices) {
     for (const float angle : angles) {
       const float cos = Cos(angle);
       const float sin = Sin(angle);
       const auto turnedX = [&](float x, float y) { return x * cos - y * sin; };
       const auto turnedY = [&](float x, float y) { return x * sin + y * cos; };
-      const float expected[] = {turnedX(matrix.a, matrix.b),   turnedY(matrix.a, matrix.b),
-                                turnedX(matrix.c, matrix.d),   turnedY(matrix.c, matrix.d),
-                                turnedX(matrix.tx, matrix.ty), turnedY(matrix.tx, matrix.ty)};
+      const KvMatrix expected{turnedX(matrix.a, matrix.b),   turnedY(matrix.a, matrix.b),
+                              turnedX(matrix.c, matrix.d),   turnedY(matrix.c, matrix.d),
+                              turnedX(matrix.tx, matrix.ty), turnedY(matrix.tx, matrix.ty)};
       KvMatrix turned = matrix;
       AppendRotation(turned, RotationBy(angle));
-      const float actual[] = {turned.a, turned.b, turned.c, turned.d, turned.tx, turned.ty};
-      for (int i = 0; i < 6; ++i) {
-        // A NaN is a NaN whatever its bits.
-        if (std::isnan(expected[i])) {
-          EXPECT_TRUE(std::isnan(actual[i])) << "entry " << i << ", angle " << angle;
-        } else {
-          EXPECT_EQ(bits(actual[i]), bits(expected[i])) << "entry " << i << ", angle " << angle;
-        }
-      }
+      ExpectSameBits(turned, expected, angle);
     }
   }
 }
 
-// The cache gives, bit for bit, what the angle gives on its own: for a
-// repeated angle, after another one, and for angles whose values compare
-// equal but whose bits differ (the zeros), or that compare unequal to
+// The cache turns a matrix, bit for bit, as the angle's own rotation does:
+// for a repeated angle, after another one, and for angles whose values
+// compare equal but whose bits differ (the zeros: the negative zero entry
+// of the matrix shows the sign of the sine), or that compare unequal to
 // themselves (NaN).
 TEST(RealMath, CachedRotationsAreThoseOfTheirAngle) {
   const float angles[] = {0.0f, 0.0f, -0.0f, -0.0f, 0.0f, kPi,    kPi,    1e-40f,
                           -kPi, NAN,  NAN,   1.0f,  NAN,  -1e30f, -1e30f, 0.0f};
+  const KvMatrix matrix{-0.0f, 1, 2.5f, -3, 0.75f, 8};
   RotationCache cache;
   for (const float angle : angles) {
-    const Rotation &cached = cache.For(angle);
-    const Rotation direct = RotationBy(angle);
-    EXPECT_EQ(std::memcmp(&cached, &direct, sizeof direct), 0) << angle;
+    KvMatrix cached = matrix;
+    cache.Append(cached, angle);
+    KvMatrix direct = matrix;
+    AppendRotation(direct, RotationBy(angle));
+    ExpectSameBits(cached, direct, angle);
   }
 }
 

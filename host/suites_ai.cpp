@@ -97,7 +97,7 @@ void KV_CALL MatrixConcatScale(KvMatrix *matrix, float sx, float sy) {
 
 [[gnu::always_inline]] inline void Rotate(Host::Impl &host, KvMatrix *matrix, float radians) {
   if (HasMatrix(host, Op::MatrixConcatRotate, matrix)) {
-    AppendRotation(*matrix, host.rotations.For(radians));
+    host.rotations.Append(*matrix, radians);
   }
 }
 
