@@ -97,12 +97,18 @@ void Document::Dispose(ArtObject &art) {
   Edited();
   // Art made in this same message goes at once: taking the message back
   // would only remove it again.
-  if (undo_.Logging() && art.createdStep != undo_.Step()) {
+  if (ChangeNeedsRecord(art)) {
     undo_.Log().ArtDeleted(art, SetAside(art));
   } else {
     Unlink(art);
     pool_.Release(art);
   }
+}
+
+void Document::WriteMatrixEdited(ArtObject &art, const KvMatrix &matrix) {
+  Edited();
+  if (ChangeNeedsRecord(art)) undo_.Log().MatrixWritten(art, art.matrix);
+  art.matrix = matrix;
 }
 
 KvRect Document::Bounds(const ArtObject &art) const {

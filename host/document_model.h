@@ -73,13 +73,13 @@ class Document {
   // Inline: a drag message sets the matrix of every instance it creates.
   [[gnu::always_inline]] bool SetMatrix(ArtObject &art, const KvMatrix &matrix) {
     if (!CanShow(SymbolOf(art), matrix)) return false;
-    Edited();
-    // Art made in this same message needs no record: taking the message
-    // back removes it.
-    if (art.createdStep != undo_.Step() && undo_.Logging()) {
-      undo_.Log().MatrixWritten(art, art.matrix);
+    // With no stroke taken back to forget and no record to keep, writing the
+    // matrix is all there is to do, and the usual path calls nothing.
+    if (undo_.RedoCount() == 0 && !ChangeNeedsRecord(art)) [[likely]] {
+      art.matrix = matrix;
+    } else {
+      WriteMatrixEdited(art, matrix);
     }
-    art.matrix = matrix;
     return true;
   }
   // The art as drawn: its symbol's geometry under its matrix.
@@ -134,6 +134,13 @@ class Document {
     if (undo_.Logging()) undo_.Log().ArtCreated(art);
     return art;
   }
+  // Whether changing the art needs a record to take the change back: while
+  // changes are logged, unless the art was made in this same message, whose
+  // undo removes it anyway.
+  bool ChangeNeedsRecord(const ArtObject &art) const {
+    return art.createdStep != undo_.Step() && undo_.Logging();
+  }
+  [[gnu::noinline]] void WriteMatrixEdited(ArtObject &art, const KvMatrix &matrix);
   // Throws std::bad_alloc: the document holds as much art as it may.
   [[noreturn, gnu::cold]] static void RefuseBeyondArtLimit();
   // Every change made through the functions above goes through here first.

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <limits>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -531,6 +532,51 @@ TEST_F(StrokeHistoryTest, ChangesOutsideAStrokeAreNoStepAndDropWhatWasTakenBack)
   EXPECT_FALSE(host.UndoStroke());
   Redraw({});
   EXPECT_EQ(ArtSymbols(), (Art{{2, 1}}));
+}
+
+TEST_F(StrokeHistoryTest, EveryChangeOutsideTheHistoryDropsWhatWasTakenBack) {
+  struct Case {
+    const char *what;
+    bool changes;
+    std::function<void(Seam &, KvArtHandle)> edit;
+  };
+  const KvMatrix moved{1, 0, 0, 1, 5, 5};
+  const KvMatrix refused{1, 0, 0, 1, std::numeric_limits<float>::infinity(), 0};
+  const Case cases[] = {
+      {"a new instance", true,
+       [](Seam &seam, KvArtHandle) {
+         seam.Place(2, {0, 0});
+       }},
+      {"a moved instance", true,
+       [&](Seam &seam, KvArtHandle art) {
+         EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &moved), kvNoErr);
+       }},
+      {"a deleted instance", true,
+       [](Seam &seam, KvArtHandle art) { EXPECT_EQ(seam.Art().DisposeArt(art), kvNoErr); }},
+      {"a new layer", true,
+       [this](Seam &seam, KvArtHandle) { NewLayer(seam, kvPlaceAboveAll, "new"); }},
+      {"a refused matrix", false,
+       [&](Seam &seam, KvArtHandle art) {
+         EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &refused), kvOutOfRangeErr);
+       }},
+      {"a matrix read", false,
+       [](Seam &seam, KvArtHandle art) {
+         KvMatrix m{};
+         EXPECT_EQ(seam.Symbol().GetInstanceMatrix(art, &m), kvNoErr);
+       }},
+  };
+  for (const Case &c : cases) {
+    KvArtHandle art = nullptr;
+    Down([&](Seam &seam) { art = seam.Place(0, {0, 0}); });
+    Up();
+    RedrawStroke(1, {1});
+    ASSERT_TRUE(host.UndoStroke());
+    Raw("Other", "Edit", [&](const char *, const char *, Seam &seam) {
+      c.edit(seam, art);
+      return kvNoErr;
+    });
+    EXPECT_EQ(host.RedoableStrokes(), c.changes ? 0u : 1u) << c.what;
+  }
 }
 
 TEST_F(StrokeHistoryTest, TheHistorysArtCountsAgainstTheLimit) {
