@@ -75,8 +75,9 @@ class ArtPool {
     return chunks_[index >> kChunkBits][index & kChunkMask];
   }
   ArtObject &Allocate() {
-    if (free_ == kNoArt) [[unlikely]]
+    if (free_ == kNoArt) [[unlikely]] {
       Grow();
+    }
     ArtObject &object = At(free_);
     free_ = object.above;
     object.above = kNoArt;

@@ -110,12 +110,14 @@ class Document {
     return reach[0] <= kReach && reach[1] <= kReach;
   }
   using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+  // |x| and |y| in double.
   static DoublePair AbsWidened(float x, float y) {
     return DoublePair{double{std::abs(x)}, double{std::abs(y)}};
   }
   // The matrix comes by value: one computed just before goes into the object
-  // from registers, not through a copy on the stack that the object's wider
-  // loads would then wait for.
+  // from registers, not through a copy on the stack written a float at a
+  // time and read back sixteen bytes at once, a load that must wait until
+  // those stores are done.
   [[gnu::always_inline]] ArtObject &Place(ArtRole role, SymbolEntry &symbol, KvMatrix matrix,
                                           PaintOrder order) {
     // Art kept only to put undone strokes back goes first, so that it never
@@ -140,6 +142,8 @@ class Document {
   bool ChangeNeedsRecord(const ArtObject &art) const {
     return art.createdStep != undo_.Step() && undo_.Logging();
   }
+  // SetMatrix's other path: forgets the strokes taken back, records the old
+  // matrix where needed, and writes the new one.
   [[gnu::noinline]] void WriteMatrixEdited(ArtObject &art, const KvMatrix &matrix);
   // Throws std::bad_alloc: the document holds as much art as it may.
   [[noreturn, gnu::cold]] static void RefuseBeyondArtLimit();
