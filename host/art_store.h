@@ -74,30 +74,54 @@ class ArtPool {
   const ArtObject &At(ArtIndex index) const {
     return chunks_[index >> kChunkBits][index & kChunkMask];
   }
-  ArtObject *Allocate() {
-    if (free_ == kNoArt) Grow();
+  ArtObject &Allocate() {
+    if (free_ == kNoArt) [[unlikely]] {
+      Grow();
+    }
     ArtObject &object = At(free_);
     free_ = object.above;
     object.above = kNoArt;
     ++inUse_;
-    return &object;
+    return object;
   }
   void Release(ArtObject &object) {
     --inUse_;
-    ++object.generation;
-    object.state = ArtState::Free;
-    object.below = kNoArt;
-    object.above = free_;
-    free_ = object.self;
+    PushFree(object, free_);
+  }
+  // Releases the objects at indices first + count - 1 down to first, in
+  // that order as Release would, for as long as `take` agrees to each one;
+  // returns how many it did not take, the oldest.
+  template <class Take>
+  uint32_t ReleaseNewestFirst(ArtIndex first, uint32_t count, Take &&take) {
+    ArtIndex free = free_;
+    uint32_t left = count;
+    for (; left > 0; --left) {
+      ArtObject &object = At(first + left - 1);
+      if (!take(object)) break;
+      PushFree(object, free);
+    }
+    free_ = free;
+    inUse_ -= count - left;
+    return left;
   }
   size_t InUse() const { return inUse_; }
 
  private:
+  // A new life for the object, at the head of the free list `free`.
+  static void PushFree(ArtObject &object, ArtIndex &free) {
+    ++object.generation;
+    object.state = ArtState::Free;
+    object.below = kNoArt;
+    object.above = free;
+    free = object.self;
+  }
+
   static constexpr unsigned kChunkBits = 12;
   static constexpr ArtIndex kChunkSize = ArtIndex{1} << kChunkBits;
   static constexpr ArtIndex kChunkMask = kChunkSize - 1;
-  // Index 0 of the first chunk stays out of the free list.
-  void Grow() {
+  // Index 0 of the first chunk stays out of the free list. Out of line: it
+  // runs once per chunk, not in the path of every allocation.
+  [[gnu::cold, gnu::noinline]] void Grow() {
     const auto first = static_cast<ArtIndex>(chunks_.size() << kChunkBits);
     if (first == 0 && !chunks_.empty()) throw std::bad_alloc();  // the indices ran out
     chunks_.push_back(std::make_unique<ArtObject[]>(kChunkSize));

@@ -87,38 +87,17 @@ void Document::VisitArt(ArtVisitor &visitor) const {
   }
 }
 
-ArtObject *Document::NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
-  const KvMatrix placed{1, 0, 0, 1, at.x - symbol.centreX, at.y - symbol.centreY};
-  if (!CanShow(symbol, placed)) return nullptr;
-  return &Place(ArtRole::Instance, symbol, placed, order);
-}
-
 ArtObject &Document::Expand(const ArtObject &instance, PaintOrder order) {
   return Place(ArtRole::Expanded, *entries_[instance.symbol], instance.matrix, order);
 }
 
-ArtObject &Document::Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix,
-                           PaintOrder order) {
-  // Art kept only to put undone strokes back goes first, so that it never
-  // stands in the way of new art.
-  Edited();
-  if (pool_.InUse() >= artLimit_) throw std::bad_alloc();
-  ArtObject *art = pool_.Allocate();
-  art->role = role;
-  art->state = ArtState::Live;
-  art->symbol = symbol.index;
-  art->matrix = matrix;
-  art->createdStep = undo_.Step();
-  LinkAbove(*current_, order == PaintOrder::AboveAll ? current_->top : kNoArt, *art);
-  if (undo_.Logging()) undo_.Log().ArtCreated(*art);
-  return *art;
-}
+void Document::RefuseBeyondArtLimit() { throw std::bad_alloc(); }
 
 void Document::Dispose(ArtObject &art) {
   Edited();
   // Art made in this same message goes at once: taking the message back
   // would only remove it again.
-  if (undo_.Logging() && art.createdStep != undo_.Step()) {
+  if (ChangeNeedsRecord(art)) {
     undo_.Log().ArtDeleted(art, SetAside(art));
   } else {
     Unlink(art);
@@ -126,20 +105,43 @@ void Document::Dispose(ArtObject &art) {
   }
 }
 
-bool Document::SetMatrix(ArtObject &art, const KvMatrix &matrix) {
-  if (!CanShow(SymbolOf(art), matrix)) return false;
+void Document::WriteMatrixEdited(ArtObject &art, const KvMatrix &matrix) {
   Edited();
-  if (undo_.Logging() && art.createdStep != undo_.Step()) {
-    undo_.Log().MatrixWritten(art, art.matrix);
-  }
+  if (ChangeNeedsRecord(art)) undo_.Log().MatrixWritten(art, art.matrix);
   art.matrix = matrix;
-  return true;
 }
 
 KvRect Document::Bounds(const ArtObject &art) const {
   const SymbolEntry &symbol = SymbolOf(art);
   if (art.role == ArtRole::Definition) return symbol.bounds;
   return SegmentBounds(symbol.geometry, art.matrix);
+}
+
+uint32_t Document::ReleaseFromLayerEnd(ArtIndex first, uint32_t count, uint32_t generation) {
+  if (count == 0) return 0;
+  const ArtObject &newest = pool_.At(first + count - 1);
+  if (newest.generation != generation || newest.state != ArtState::Live) return count;
+  Layer &layer = LayerOf(newest);
+  const bool fromTop = layer.top == newest.self;
+  if (!fromTop && layer.bottom != newest.self) return count;
+  // Walking inwards from the end: each object taken is the end of what is
+  // left, so only the last one's neighbour needs joining to the layer's end.
+  ArtIndex end = newest.self;
+  const auto releaseTowards = [&](auto inwards) {
+    return pool_.ReleaseNewestFirst(first, count, [&](const ArtObject &art) {
+      if (art.self != end || art.generation != generation) return false;
+      end = inwards(art);
+      return true;
+    });
+  };
+  if (fromTop) {
+    count = releaseTowards([](const ArtObject &art) { return art.below; });
+    Join(layer, end, kNoArt);
+  } else {
+    count = releaseTowards([](const ArtObject &art) { return art.above; });
+    Join(layer, kNoArt, end);
+  }
+  return count;
 }
 
 void Document::Restore(ArtObject &art, ArtIndex below) {

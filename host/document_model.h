@@ -58,13 +58,30 @@ class Document {
   // whatever a module computes from them stays a number.
   //
   // A new instance whose symbol bounds are centred on `at`, in the current
-  // layer; null when centring it there leaves the numbers' range.
-  ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order);
+  // layer; null when centring it there leaves the numbers' range. Inline, as
+  // is Place: a drag message creates instance after instance, and the suite
+  // function that asks for one then runs the whole path without a call.
+  [[gnu::always_inline]] ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
+    const KvMatrix placed{1, 0, 0, 1, at.x - symbol.centreX, at.y - symbol.centreY};
+    if (!CanShow(symbol, placed)) return nullptr;
+    return &Place(ArtRole::Instance, symbol, placed, order);
+  }
   // Plain art showing the instance as drawn, in the current layer.
   ArtObject &Expand(const ArtObject &instance, PaintOrder order);
   void Dispose(ArtObject &art);
   // False, changing nothing, for a matrix the art cannot be shown with.
-  bool SetMatrix(ArtObject &art, const KvMatrix &matrix);
+  // Inline: a drag message sets the matrix of every instance it creates.
+  [[gnu::always_inline]] bool SetMatrix(ArtObject &art, const KvMatrix &matrix) {
+    if (!CanShow(SymbolOf(art), matrix)) return false;
+    // With no stroke taken back to forget and no record to keep, writing the
+    // matrix is all there is to do, and the usual path calls nothing.
+    if (undo_.RedoCount() == 0 && !ChangeNeedsRecord(art)) [[likely]] {
+      art.matrix = matrix;
+    } else {
+      WriteMatrixEdited(art, matrix);
+    }
+    return true;
+  }
   // The art as drawn: its symbol's geometry under its matrix.
   KvRect Bounds(const ArtObject &art) const;
 
@@ -83,14 +100,53 @@ class Document {
     // of two sides of the drawn bounds is a finite float. An entry that is
     // not finite makes its sum infinite or NaN (the reaches are finite and
     // not negative), so the same test refuses it.
+    //
+    // x and y are computed side by side, each with the very operations of
+    // the sum above in double.
     constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
-    const double x = std::abs(double{matrix.a}) * symbol.reachX +
-                     std::abs(double{matrix.c}) * symbol.reachY + std::abs(double{matrix.tx});
-    const double y = std::abs(double{matrix.b}) * symbol.reachX +
-                     std::abs(double{matrix.d}) * symbol.reachY + std::abs(double{matrix.ty});
-    return x <= kReach && y <= kReach;
+    const DoublePair reach = AbsWidened(matrix.a, matrix.b) * symbol.reachX +
+                             AbsWidened(matrix.c, matrix.d) * symbol.reachY +
+                             AbsWidened(matrix.tx, matrix.ty);
+    return reach[0] <= kReach && reach[1] <= kReach;
   }
-  ArtObject &Place(ArtRole role, SymbolEntry &symbol, const KvMatrix &matrix, PaintOrder order);
+  using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+  // |x| and |y| in double.
+  static DoublePair AbsWidened(float x, float y) {
+    return DoublePair{double{std::abs(x)}, double{std::abs(y)}};
+  }
+  // The matrix comes by value: one computed just before goes into the object
+  // from registers, not through a copy on the stack written a float at a
+  // time and read back sixteen bytes at once, a load that must wait until
+  // those stores are done.
+  [[gnu::always_inline]] ArtObject &Place(ArtRole role, SymbolEntry &symbol, KvMatrix matrix,
+                                          PaintOrder order) {
+    // Art kept only to put undone strokes back goes first, so that it never
+    // stands in the way of new art.
+    Edited();
+    if (pool_.InUse() >= artLimit_) [[unlikely]] {
+      RefuseBeyondArtLimit();
+    }
+    ArtObject &art = pool_.Allocate();
+    art.role = role;
+    art.state = ArtState::Live;
+    art.symbol = symbol.index;
+    art.matrix = matrix;
+    art.createdStep = undo_.Step();
+    LinkAbove(*current_, order == PaintOrder::AboveAll ? current_->top : kNoArt, art);
+    if (undo_.Logging()) undo_.Log().ArtCreated(art);
+    return art;
+  }
+  // Whether changing the art needs a record to take the change back: while
+  // changes are logged, unless the art was made in this same message, whose
+  // undo removes it anyway.
+  bool ChangeNeedsRecord(const ArtObject &art) const {
+    return art.createdStep != undo_.Step() && undo_.Logging();
+  }
+  // SetMatrix's other path: forgets the strokes taken back, records the old
+  // matrix where needed, and writes the new one.
+  [[gnu::noinline]] void WriteMatrixEdited(ArtObject &art, const KvMatrix &matrix);
+  // Throws std::bad_alloc: the document holds as much art as it may.
+  [[noreturn, gnu::cold]] static void RefuseBeyondArtLimit();
   // Every change made through the functions above goes through here first.
   void Edited() { undo_.DocumentEdited(*this); }
   // What an art object's indices name.
@@ -103,20 +159,36 @@ class Document {
   void LinkAbove(Layer &layer, ArtIndex below, ArtObject &art) {
     art.layer = layer.index;
     art.below = below;
-    art.above = below != kNoArt ? pool_.At(below).above : layer.bottom;
+    // Nothing is above the top: placing art on top, the usual case, then
+    // reads no other object.
+    art.above = below == layer.top ? kNoArt
+                : below != kNoArt  ? pool_.At(below).above
+                                   : layer.bottom;
     (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.self;
     (below != kNoArt ? pool_.At(below).above : layer.bottom) = art.self;
   }
   void Unlink(ArtObject &art) {
-    Layer &layer = LayerOf(art);
-    (art.below != kNoArt ? pool_.At(art.below).above : layer.bottom) = art.above;
-    (art.above != kNoArt ? pool_.At(art.above).below : layer.top) = art.below;
+    Join(LayerOf(art), art.below, art.above);
     art.below = kNoArt;
     art.above = kNoArt;
+  }
+  // Makes `below` and `above` neighbours in the layer's paint order, whatever
+  // lay between them; kNoArt stands for the layer's end on that side.
+  void Join(Layer &layer, ArtIndex below, ArtIndex above) {
+    (below != kNoArt ? pool_.At(below).above : layer.bottom) = above;
+    (above != kNoArt ? pool_.At(above).below : layer.top) = below;
   }
 
   // The primitives with which changes are taken back and put again.
   void Release(ArtObject &art) { pool_.Release(art); }
+  // Takes back art created one object after another: releases the objects
+  // of the run [first, first + count) that live the life `generation`,
+  // newest first, for as long as each is the end of its layer's paint order
+  // (its top, or its bottom, as the newest one is), and joins what is left
+  // of the layer once. Returns how many of the run, the oldest, are left for
+  // one at a time. The pool gets the objects back in the same order as one
+  // at a time, and hands out the same indices afterwards.
+  uint32_t ReleaseFromLayerEnd(ArtIndex first, uint32_t count, uint32_t generation);
   // Takes live art out of its layer's paint order, keeping it; returns the
   // art it was above.
   ArtIndex SetAside(ArtObject &art);

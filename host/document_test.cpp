@@ -179,7 +179,8 @@ TEST_F(DocumentTest, NonFiniteNumbersNeverReachTheDocument) {
     const KvMatrix identity{1, 0, 0, 1, 0, 0};
     EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &identity), kvNoErr);
 
-    const std::pair<int32_t, KvPoint> refusedPlaces[] = {{0, {nan, 0}}, {3, {3e38f, 0}}};
+    const std::pair<int32_t, KvPoint> refusedPlaces[] = {
+        {0, {nan, 0}}, {0, {0, nan}}, {0, {-inf, 0}}, {0, {0, inf}}, {3, {3e38f, 0}}};
     for (const auto &[symbol, at] : refusedPlaces) {
       KvArtHandle refused = nullptr;
       EXPECT_EQ(

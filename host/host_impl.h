@@ -170,6 +170,41 @@ void ServeVoid(Op op, Body &&body) noexcept {
   });
 }
 
+// Serve and ServeVoid for the suite functions a drag message calls for every
+// instance, whose body is a function of the host and of the call's
+// arguments. The slow path (no host, calls recorded or a fault armed) is a
+// function of its own that receives the arguments as they came, so that
+// the common path keeps nothing across a call and saves no registers. Both
+// paths go through Serve; on the common one the compiler drops the tests
+// that Serve repeats.
+template <auto Body, class... Args>
+[[gnu::noinline, gnu::cold]] KvError ServeSlowly(Op op, Args... args) noexcept {
+  return Serve(op, [&](Host::Impl &host) { return Body(host, args...); });
+}
+
+template <auto Body, class... Args>
+KvError ServeCall(Op op, Args... args) noexcept {
+  const Host::Impl *host = gActiveHost;
+  if (host == nullptr || host->slowPath) [[unlikely]] {
+    return ServeSlowly<Body>(op, args...);
+  }
+  return Serve(op, [&](Host::Impl &active) { return Body(active, args...); });
+}
+
+template <auto Body, class... Args>
+[[gnu::noinline, gnu::cold]] void ServeVoidSlowly(Op op, Args... args) noexcept {
+  ServeVoid(op, [&](Host::Impl &host) { Body(host, args...); });
+}
+
+template <auto Body, class... Args>
+void ServeVoidCall(Op op, Args... args) noexcept {
+  const Host::Impl *host = gActiveHost;
+  if (host == nullptr || host->slowPath) [[unlikely]] {
+    return ServeVoidSlowly<Body>(op, args...);
+  }
+  ServeVoid(op, [&](Host::Impl &active) { Body(active, args...); });
+}
+
 // A misuse by the plug-in that the operation's result cannot report (a null
 // pointer to a function that returns a float, for instance).
 void ReportMisuse(Host::Impl &host, Op op, const char *what);

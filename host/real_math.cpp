@@ -20,11 +20,16 @@ float Sqrt(float value) { return static_cast<float>(std::sqrt(static_cast<double
 float Sin(float radians) { return static_cast<float>(std::sin(static_cast<double>(radians))); }
 float Cos(float radians) { return static_cast<float>(std::cos(static_cast<double>(radians))); }
 
-Rotation RotationBy(float radians) { return {Cos(radians), Sin(radians)}; }
+Rotation RotationBy(float radians) {
+  const float cos = Cos(radians);
+  const float sin = Sin(radians);
+  return {Rotation::Lanes{cos, cos, cos, cos}, Rotation::Lanes{-sin, sin, -sin, sin}};
+}
 
-void RotationCache::Compute(float radians, uint32_t bits) {
+void RotationCache::AppendNew(KvMatrix &m, float radians, uint32_t bits) {
   rotation_ = RotationBy(radians);
   angleBits_ = bits;
+  AppendRotation(m, rotation_);
 }
 
 }  // namespace kavro::host

@@ -4,6 +4,7 @@
 
 #include <cmath>
 #include <cstdint>
+#include <limits>
 #include <numbers>
 
 #include "portable/bit_cast.h"
@@ -80,21 +81,65 @@ TEST(RealMath, RotationUsesTheRoundedCosineAndSine) {
   EXPECT_EQ(half.b, 2 * -8.74227766e-08f);
 }
 
-// The cache gives, bit for bit, what the angle gives on its own: for a
-// repeated angle, after another one, and for angles whose values compare
-// equal but whose bits differ (the zeros), or that compare unequal to
+// Every entry the same bits, but that a NaN is a NaN whatever its bits:
+// which NaN an operation gives depends on the order of its operands, which
+// the compiler may swap.
+void ExpectSameBits(const KvMatrix &actual, const KvMatrix &expected, float angle) {
+  const float got[] = {actual.a, actual.b, actual.c, actual.d, actual.tx, actual.ty};
+  const float wanted[] = {expected.a, expected.b, expected.c, expected.d, expected.tx, expected.ty};
+  for (int i = 0; i < 6; ++i) {
+    if (std::isnan(wanted[i])) {
+      EXPECT_TRUE(std::isnan(got[i])) << "entry " << i << ", angle " << angle;
+    } else {
+      EXPECT_EQ(portable::BitCast<uint32_t>(got[i]), portable::BitCast<uint32_t>(wanted[i]))
+          << "entry " << i << ", angle " << angle;
+    }
+  }
+}
+
+// The rotation turns the matrix's columns side by side; each entry must
+// round exactly as the formula x cos - y sin, x sin + y cos computed one
+// entry at a time, signed zeros, infinities and subnormals included.
+TEST(RealMath, RotationRoundsAsTheFormulaEntryByEntry) {
+  const float inf = std::numeric_limits<float>::infinity();
+  const KvMatrix matrices[] = {{1, 0, 0, 1, 0, 0},
+                               {-0.0f, 0.0f, 0.0f, -0.0f, -0.0f, 0.0f},
+                               {3.5f, -2.25f, 1e-40f, -7e30f, 1e38f, -123.456f},
+                               {inf, 1, -1, 2, 0.1f, -0.3f},
+                               {0.7f, -inf, 5, 6, 1e-45f, 3e-39f}};
+  const float angles[] = {0.0f, -0.0f, kPi, -kPi / 2, 0.1f, 1e-30f, -2.5f};
+  for (const KvMatrix &matrix : matrices) {
+    for (const float angle : angles) {
+      const float cos = Cos(angle);
+      const float sin = Sin(angle);
+      const auto turnedX = [&](float x, float y) { return x * cos - y * sin; };
+      const auto turnedY = [&](float x, float y) { return x * sin + y * cos; };
+      const KvMatrix expected{turnedX(matrix.a, matrix.b),   turnedY(matrix.a, matrix.b),
+                              turnedX(matrix.c, matrix.d),   turnedY(matrix.c, matrix.d),
+                              turnedX(matrix.tx, matrix.ty), turnedY(matrix.tx, matrix.ty)};
+      KvMatrix turned = matrix;
+      AppendRotation(turned, RotationBy(angle));
+      ExpectSameBits(turned, expected, angle);
+    }
+  }
+}
+
+// The cache turns a matrix, bit for bit, as the angle's own rotation does:
+// for a repeated angle, after another one, and for angles whose values
+// compare equal but whose bits differ (the zeros: the negative zero entry
+// of the matrix shows the sign of the sine), or that compare unequal to
 // themselves (NaN).
 TEST(RealMath, CachedRotationsAreThoseOfTheirAngle) {
   const float angles[] = {0.0f, 0.0f, -0.0f, -0.0f, 0.0f, kPi,    kPi,    1e-40f,
                           -kPi, NAN,  NAN,   1.0f,  NAN,  -1e30f, -1e30f, 0.0f};
+  const KvMatrix matrix{-0.0f, 1, 2.5f, -3, 0.75f, 8};
   RotationCache cache;
   for (const float angle : angles) {
-    const Rotation cached = cache.For(angle);
-    const Rotation direct = RotationBy(angle);
-    EXPECT_EQ(portable::BitCast<uint32_t>(cached.cos), portable::BitCast<uint32_t>(direct.cos))
-        << angle;
-    EXPECT_EQ(portable::BitCast<uint32_t>(cached.sin), portable::BitCast<uint32_t>(direct.sin))
-        << angle;
+    KvMatrix cached = matrix;
+    cache.Append(cached, angle);
+    KvMatrix direct = matrix;
+    AppendRotation(direct, RotationBy(angle));
+    ExpectSameBits(cached, direct, angle);
   }
 }
 

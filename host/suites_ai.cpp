@@ -1,7 +1,6 @@
 // The document and drawing suites: math, art, symbols, layers, undo, random
 // numbers, tools and number texts.
 #include <algorithm>
-#include <cmath>
 #include <cstring>
 #include <optional>
 
@@ -72,31 +71,38 @@ float KV_CALL CosOp(float radians) {
   return ServeValue(Op::Cos, 0.0f, [&](Host::Impl &) { return Cos(radians); });
 }
 
-template <class Append>
-void ServeMatrix(Op op, KvMatrix *matrix, Append &&append) {
-  ServeVoid(op, [&](Host::Impl &host) {
-    if (matrix == nullptr) {
-      ReportMisuse(host, op, "null matrix");
-      return;
-    }
-    append(*matrix, host);
-  });
+// Whether the module gave a matrix to append to; reports the misuse if not.
+bool HasMatrix(Host::Impl &host, Op op, const KvMatrix *matrix) {
+  if (matrix != nullptr) return true;
+  ReportMisuse(host, op, "null matrix");
+  return false;
+}
+
+[[gnu::always_inline]] inline void Translate(Host::Impl &host, KvMatrix *matrix, float tx,
+                                             float ty) {
+  if (HasMatrix(host, Op::MatrixConcatTranslate, matrix)) AppendTranslate(*matrix, tx, ty);
 }
 
 void KV_CALL MatrixConcatTranslate(KvMatrix *matrix, float tx, float ty) {
-  ServeMatrix(Op::MatrixConcatTranslate, matrix,
-              [&](KvMatrix &m, Host::Impl &) { AppendTranslate(m, tx, ty); });
+  ServeVoidCall<Translate>(Op::MatrixConcatTranslate, matrix, tx, ty);
+}
+
+[[gnu::always_inline]] inline void Scale(Host::Impl &host, KvMatrix *matrix, float sx, float sy) {
+  if (HasMatrix(host, Op::MatrixConcatScale, matrix)) AppendScale(*matrix, sx, sy);
 }
 
 void KV_CALL MatrixConcatScale(KvMatrix *matrix, float sx, float sy) {
-  ServeMatrix(Op::MatrixConcatScale, matrix,
-              [&](KvMatrix &m, Host::Impl &) { AppendScale(m, sx, sy); });
+  ServeVoidCall<Scale>(Op::MatrixConcatScale, matrix, sx, sy);
+}
+
+[[gnu::always_inline]] inline void Rotate(Host::Impl &host, KvMatrix *matrix, float radians) {
+  if (HasMatrix(host, Op::MatrixConcatRotate, matrix)) {
+    host.rotations.Append(*matrix, radians);
+  }
 }
 
 void KV_CALL MatrixConcatRotate(KvMatrix *matrix, float radians) {
-  ServeMatrix(Op::MatrixConcatRotate, matrix, [&](KvMatrix &m, Host::Impl &host) {
-    AppendRotation(m, host.rotations.For(radians));
-  });
+  ServeVoidCall<Rotate>(Op::MatrixConcatRotate, matrix, radians);
 }
 
 // --- AI Art Suite ------------------------------------------------------------
@@ -192,36 +198,45 @@ KvError KV_CALL GetSymbolDefinition(KvSymbolHandle symbol, KvArtHandle *art) {
   });
 }
 
+[[gnu::always_inline]] inline KvError CreateInstance(Host::Impl &host, KvSymbolHandle symbol,
+                                                     KvPoint at, int16_t paintOrder,
+                                                     KvArtHandle reference, KvArtHandle *instance) {
+  const std::optional<PaintOrder> order = OrderOf(paintOrder, reference);
+  if (symbol == nullptr || instance == nullptr || !order) return kvBadParameterErr;
+  // The document refuses a point that is not finite: the instance could
+  // not be shown there.
+  ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order);
+  if (created == nullptr) return kvBadParameterErr;
+  *instance = HandleOf(*created);
+  return kvNoErr;
+}
+
 KvError KV_CALL NewInstance(KvSymbolHandle symbol, KvPoint at, int16_t paintOrder,
                             KvArtHandle reference, KvArtHandle *instance) {
-  return Serve(Op::NewInstance, [&](Host::Impl &host) {
-    const std::optional<PaintOrder> order = OrderOf(paintOrder, reference);
-    if (symbol == nullptr || instance == nullptr || !order || !std::isfinite(at.x) ||
-        !std::isfinite(at.y)) {
-      return kvBadParameterErr;
-    }
-    ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order);
-    if (created == nullptr) return kvBadParameterErr;
-    *instance = HandleOf(*created);
-    return kvNoErr;
-  });
+  return ServeCall<CreateInstance>(Op::NewInstance, symbol, at, paintOrder, reference, instance);
+}
+
+[[gnu::always_inline]] inline KvError ReadInstanceMatrix(Host::Impl &, KvArtHandle handle,
+                                                         KvMatrix *matrix) {
+  const ArtObject *art = LiveInstance(handle);
+  if (art == nullptr || matrix == nullptr) return kvBadParameterErr;
+  *matrix = art->matrix;
+  return kvNoErr;
 }
 
 KvError KV_CALL GetInstanceMatrix(KvArtHandle handle, KvMatrix *matrix) {
-  return Serve(Op::GetInstanceMatrix, [&](Host::Impl &) {
-    const ArtObject *art = LiveInstance(handle);
-    if (art == nullptr || matrix == nullptr) return kvBadParameterErr;
-    *matrix = art->matrix;
-    return kvNoErr;
-  });
+  return ServeCall<ReadInstanceMatrix>(Op::GetInstanceMatrix, handle, matrix);
+}
+
+[[gnu::always_inline]] inline KvError WriteInstanceMatrix(Host::Impl &host, KvArtHandle handle,
+                                                          const KvMatrix *matrix) {
+  ArtObject *art = LiveInstance(handle);
+  if (art == nullptr || matrix == nullptr) return kvBadParameterErr;
+  return host.document.SetMatrix(*art, *matrix) ? kvNoErr : kvOutOfRangeErr;
 }
 
 KvError KV_CALL SetInstanceMatrix(KvArtHandle handle, const KvMatrix *matrix) {
-  return Serve(Op::SetInstanceMatrix, [&](Host::Impl &host) {
-    ArtObject *art = LiveInstance(handle);
-    if (art == nullptr || matrix == nullptr) return kvBadParameterErr;
-    return host.document.SetMatrix(*art, *matrix) ? kvNoErr : kvOutOfRangeErr;
-  });
+  return ServeCall<WriteInstanceMatrix>(Op::SetInstanceMatrix, handle, matrix);
 }
 
 KvError KV_CALL ExpandInstance(KvArtHandle handle, int16_t paintOrder, KvArtHandle reference,

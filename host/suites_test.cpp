@@ -563,9 +563,12 @@ TEST_F(SuitesTest, TheCallLogNamesEveryOperationWhileOn) {
   });
   EXPECT_TRUE(host.CallLog().empty());
   host.RecordCalls(true);
-  Run([](Seam &seam) {
+  KvMatrix m{1, 0, 0, 1, 0, 0};
+  Run([&m](Seam &seam) {
     seam.Undo().UndoChanges();
-    seam.Math().Sqrt(4);
+    const KvAIRealMathSuite &math = seam.Math();
+    math.Sqrt(4);
+    math.MatrixConcatTranslate(&m, 3, 4);
     return kvNoErr;
   });
   EXPECT_EQ(host.CallLog(), (std::vector<std::string>{
@@ -573,9 +576,13 @@ TEST_F(SuitesTest, TheCallLogNamesEveryOperationWhileOn) {
                                 "AI Undo Suite.UndoChanges",
                                 "SP Basic Suite.AcquireSuite AI Real Math Suite",
                                 "AI Real Math Suite.Sqrt",
+                                "AI Real Math Suite.MatrixConcatTranslate",
                                 "SP Basic Suite.ReleaseSuite AI Undo Suite",
                                 "SP Basic Suite.ReleaseSuite AI Real Math Suite",
                             }));
+  // Recorded, a call still does its work.
+  EXPECT_EQ(m.tx, 3);
+  EXPECT_EQ(m.ty, 4);
   host.ClearCallLog();
   EXPECT_TRUE(host.CallLog().empty());
 }

@@ -46,7 +46,11 @@ void ChangeLog::Revert(Document &document) {
 
 void ChangeLog::RevertOne(Document &document, const Change &change) {
   if (change.kind == Kind::ArtCreated) {
-    EachCreatedNewestFirst(document, change, [&](ArtObject &art) {
+    // A figure redrawn in every message is a run at the top (or bottom) of
+    // its layer: the document takes such a run back in one sweep.
+    Change rest = change;
+    rest.detail = document.ReleaseFromLayerEnd(change.target, change.detail, change.generation);
+    EachCreatedNewestFirst(document, rest, [&](ArtObject &art) {
       // Art released since (deleted in the same message) is already gone.
       if (!SameLife(change, art)) return;
       if (art.state == ArtState::Live) document.Unlink(art);

@@ -172,7 +172,9 @@ class StrokeUndo {
   // Any change to the document outside the history's own: the strokes taken
   // back can no longer be put again, and their art goes.
   void DocumentEdited(Document &document) {
-    if (!undone_.empty()) ForgetUndone(document);
+    if (!undone_.empty()) [[unlikely]] {
+      ForgetUndone(document);
+    }
   }
 
  private:

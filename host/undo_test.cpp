@@ -2,6 +2,12 @@
 // drag message changed; mouse down's changes stay; mouse up commits.
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <string>
+#include <vector>
+
 #include "host/test_support.h"
 
 namespace kavro::host {
@@ -172,6 +178,85 @@ TEST_F(UndoTest, UndoOutsideADragTakesBackNothing) {
   Redraw({2});
   EXPECT_EQ(ArtSymbols(), (Art{{2}}));
 }
+
+// A figure the drag undo takes back gives its objects back to the document's
+// pool newest first, whatever its place in the paint order: the next message
+// gets the very same objects, in the order they were made.
+struct TakenBackFigure {
+  const char *name;
+  // Draws the figure; returns the objects it leaves, in the order made.
+  std::function<std::vector<KvArtHandle>(Seam &)> draw;
+};
+
+void PrintTo(const TakenBackFigure &figure, std::ostream *out) { *out << figure.name; }
+
+std::vector<KvArtHandle> PlaceEach(Seam &seam, const std::vector<int16_t> &orders) {
+  std::vector<KvArtHandle> made;
+  for (const int16_t order : orders) made.push_back(seam.Place(1, {0, 0}, order));
+  return made;
+}
+
+constexpr int16_t kAbove = kvPlaceAboveAll;
+constexpr int16_t kBelow = kvPlaceBelowAll;
+
+const TakenBackFigure kTakenBackFigures[] = {
+    {"OnTop",
+     [](Seam &seam) {
+       return PlaceEach(seam, {kAbove, kAbove, kAbove, kAbove});
+     }},
+    {"AtTheBottom",
+     [](Seam &seam) {
+       return PlaceEach(seam, {kBelow, kBelow, kBelow});
+     }},
+    {"AtBothEnds",
+     [](Seam &seam) {
+       return PlaceEach(seam, {kAbove, kBelow, kAbove, kAbove, kBelow});
+     }},
+    {"WithOneDisposedInBetween",
+     [](Seam &seam) {
+       std::vector<KvArtHandle> made = PlaceEach(seam, {kAbove, kAbove, kAbove});
+       EXPECT_EQ(seam.Art().DisposeArt(made[1]), kvNoErr);
+       made.erase(made.begin() + 1);
+       for (KvArtHandle art : PlaceEach(seam, {kAbove, kAbove})) made.push_back(art);
+       return made;
+     }},
+    {"OnALayerOfItsOwn",
+     [](Seam &seam) {
+       std::vector<KvArtHandle> made = PlaceEach(seam, {kAbove});
+       KvLayerHandle layer = nullptr;
+       EXPECT_EQ(seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &layer), kvNoErr);
+       for (KvArtHandle art : PlaceEach(seam, {kAbove, kBelow, kAbove})) made.push_back(art);
+       return made;
+     }},
+};
+
+class TakenBackFigureTest : public UndoTest,
+                            public ::testing::WithParamInterface<TakenBackFigure> {};
+
+TEST_P(TakenBackFigureTest, TheNextMessageGetsTheSameObjectsInTheOrderMade) {
+  // Art of the stroke's mouse down below and above the figures.
+  Down([](Seam &seam) { PlaceEach(seam, {kAbove, kAbove}); });
+  const Art down = ArtSymbols();
+  std::vector<KvArtHandle> made;
+  Drag([&](Seam &seam) { made = GetParam().draw(seam); });
+  std::vector<KvArtHandle> again;
+  Drag([&](Seam &seam) {
+    EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr);
+    for (size_t i = 0; i < made.size(); ++i) again.push_back(seam.Place(2, {0, 0}));
+  });
+  EXPECT_EQ(again, made);
+  // The figure went entirely, and with it any layer it made.
+  std::vector<int> redrawn = down.front();
+  redrawn.insert(redrawn.end(), made.size(), 2);
+  EXPECT_EQ(ArtSymbols(), Art{redrawn});
+  Redraw({});
+  EXPECT_EQ(ArtSymbols(), down);
+}
+
+INSTANTIATE_TEST_SUITE_P(Figures, TakenBackFigureTest, ::testing::ValuesIn(kTakenBackFigures),
+                         [](const ::testing::TestParamInfo<TakenBackFigure> &figure) {
+                           return std::string(figure.param.name);
+                         });
 
 // --- the history of strokes ------------------------------------------------------
 
@@ -447,6 +532,51 @@ TEST_F(StrokeHistoryTest, ChangesOutsideAStrokeAreNoStepAndDropWhatWasTakenBack)
   EXPECT_FALSE(host.UndoStroke());
   Redraw({});
   EXPECT_EQ(ArtSymbols(), (Art{{2, 1}}));
+}
+
+TEST_F(StrokeHistoryTest, EveryChangeOutsideTheHistoryDropsWhatWasTakenBack) {
+  struct Case {
+    const char *what;
+    bool changes;
+    std::function<void(Seam &, KvArtHandle)> edit;
+  };
+  const KvMatrix moved{1, 0, 0, 1, 5, 5};
+  const KvMatrix refused{1, 0, 0, 1, std::numeric_limits<float>::infinity(), 0};
+  const Case cases[] = {
+      {"a new instance", true,
+       [](Seam &seam, KvArtHandle) {
+         seam.Place(2, {0, 0});
+       }},
+      {"a moved instance", true,
+       [&](Seam &seam, KvArtHandle art) {
+         EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &moved), kvNoErr);
+       }},
+      {"a deleted instance", true,
+       [](Seam &seam, KvArtHandle art) { EXPECT_EQ(seam.Art().DisposeArt(art), kvNoErr); }},
+      {"a new layer", true,
+       [this](Seam &seam, KvArtHandle) { NewLayer(seam, kvPlaceAboveAll, "new"); }},
+      {"a refused matrix", false,
+       [&](Seam &seam, KvArtHandle art) {
+         EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &refused), kvOutOfRangeErr);
+       }},
+      {"a matrix read", false,
+       [](Seam &seam, KvArtHandle art) {
+         KvMatrix m{};
+         EXPECT_EQ(seam.Symbol().GetInstanceMatrix(art, &m), kvNoErr);
+       }},
+  };
+  for (const Case &c : cases) {
+    KvArtHandle art = nullptr;
+    Down([&](Seam &seam) { art = seam.Place(0, {0, 0}); });
+    Up();
+    RedrawStroke(1, {1});
+    ASSERT_TRUE(host.UndoStroke());
+    Raw("Other", "Edit", [&](const char *, const char *, Seam &seam) {
+      c.edit(seam, art);
+      return kvNoErr;
+    });
+    EXPECT_EQ(host.RedoableStrokes(), c.changes ? 0u : 1u) << c.what;
+  }
 }
 
 TEST_F(StrokeHistoryTest, TheHistorysArtCountsAgainstTheLimit) {
