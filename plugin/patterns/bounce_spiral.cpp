@@ -105,7 +105,7 @@ Flow PlaceOnSpiral(DragWork &work, KvPoint down, int32_t index, float length,
   RotateRandomly(work, kRandomTurn);
   // Aligned instances turn the way the angle grows whichever way the spiral
   // winds, and never with the cursor.
-  Rotate(work, gGlobals->alignSymbols[tool] != 0 ? work.baseAngle + run.turned : work.baseAngle);
+  Rotate(work, work.choices.alignSymbols ? work.baseAngle + run.turned : work.baseAngle);
   ScaleEachAxis(work, run.size, run.size);
   const float winding = gGlobals->reverseSpiral[tool] != 0 ? run.turned : -run.turned;
   const float around = work.cursorAngle + winding;

@@ -83,6 +83,7 @@ KvError MouseDrag(KvToolMessage *message) {
   const std::optional<ToolIndex> tool = FindToolIndex(message->tool);
   if (!tool) return work.result;
   work.tool = *tool;
+  work.choices = ReadInstanceChoices(*tool);
   return kPatternBranches[static_cast<std::size_t>(*tool)](work);
 }
 

@@ -88,16 +88,29 @@ float Radians(float degrees) { return sAIRealMath->DegreesToRadians(degrees); }
 
 bool DragIsEmpty(const DragWork &work) { return work.stepY == 0.0f && work.stepX == 0.0f; }
 
-bool SkipsInstance(const DragWork &work) {
-  return gGlobals->randomSkip[work.tool] != 0 && CoinUp();
+InstanceChoices ReadInstanceChoices(ToolIndex tool) {
+  const PluginGlobals &globals = *gGlobals;
+  return InstanceChoices{
+      .randomSkip = globals.randomSkip[tool] != 0,
+      .randomSymbol = globals.randomSymbol[tool] != 0,
+      .paletteOrder = globals.paletteOrder[tool] != 0,
+      .scaleToBounds = globals.scaleToBounds[tool] != 0,
+      .placeBeneath = globals.placeBeneath[tool] != 0,
+      .flipAlternate = globals.flipAlternate[tool] != 0,
+      .randomAngle = globals.randomAngle[tool] != 0,
+      .alignSymbols = globals.alignSymbols[tool] != 0,
+      .expandSymbol = globals.expandSymbol[tool] != 0,
+  };
 }
+
+bool SkipsInstance(const DragWork &work) { return work.choices.randomSkip && CoinUp(); }
 
 void ChooseSymbol(DragWork &work) {
   // A failed look-up leaves the symbol as it was.
-  if (gGlobals->randomSymbol[work.tool] != 0) {
+  if (work.choices.randomSymbol) {
     const auto index = static_cast<int32_t>(Draw() * static_cast<float>(work.symbolCount));
     sAISymbol->GetNthSymbol(index, &work.symbol, work.document);
-  } else if (gGlobals->paletteOrder[work.tool] != 0) {
+  } else if (work.choices.paletteOrder) {
     int32_t &next = gGlobals->paletteIndex;
     sAISymbol->GetNthSymbol(next, &work.symbol, work.document);
     next += 1;
@@ -121,7 +134,7 @@ Flow MeasureCell(DragWork &work, CellScale &cell) {
 }
 
 int16_t InstancePaintOrder(const DragWork &work) {
-  return gGlobals->placeBeneath[work.tool] != 0 ? kvPlaceBelowAll : kvPlaceAboveAll;
+  return work.choices.placeBeneath ? kvPlaceBelowAll : kvPlaceAboveAll;
 }
 
 Flow CreateInstance(DragWork &work, KvPoint at, int16_t paintOrder) {
@@ -144,7 +157,7 @@ void ScaleToCell(DragWork &work, CellScale cell) {
 
 Flow StartCellInstance(DragWork &work, KvPoint pivot) {
   ChooseSymbol(work);
-  const bool fitToCell = gGlobals->scaleToBounds[work.tool] != 0;
+  const bool fitToCell = work.choices.scaleToBounds;
   CellScale cell;
   if (fitToCell && MeasureCell(work, cell) == Flow::kEnd) return Flow::kEnd;
   if (CreateInstance(work, pivot, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
@@ -170,17 +183,17 @@ void Rotate(DragWork &work, float radians) {
 }
 
 void FlipAlternate(DragWork &work, int32_t instanceIndex) {
-  if (gGlobals->flipAlternate[work.tool] != 0 && instanceIndex % 2 == 1) {
+  if (work.choices.flipAlternate && instanceIndex % 2 == 1) {
     Rotate(work, work.halfTurn);
   }
 }
 
 void RotateRandomly(DragWork &work, float fullTurn) {
-  if (gGlobals->randomAngle[work.tool] != 0) Rotate(work, Draw() * fullTurn);
+  if (work.choices.randomAngle) Rotate(work, Draw() * fullTurn);
 }
 
 void AlignAlong(DragWork &work, KvPoint from, KvPoint target) {
-  if (gGlobals->alignSymbols[work.tool] != 0) Rotate(work, DirectionAngle(from, target));
+  if (work.choices.alignSymbols) Rotate(work, DirectionAngle(from, target));
 }
 
 namespace {
@@ -225,7 +238,7 @@ Flow WriteMatrix(DragWork &work) {
 }
 
 Flow ExpandIfAsked(DragWork &work) {
-  if (gGlobals->expandSymbol[work.tool] == 0) return Flow::kGoOn;
+  if (!work.choices.expandSymbol) return Flow::kGoOn;
   KvArtHandle expanded = nullptr;
   // A failed expansion keeps the instance: the figure loses nothing.
   if (KvError error =

@@ -30,9 +30,26 @@ inline constexpr float kFullTurn = portable::BitCast<float>(0x40C90FDBu);
 inline constexpr float kEighthTurn = portable::BitCast<float>(0x3F490FDBu);
 inline constexpr float kThreeEighthsTurn = portable::BitCast<float>(0x4016CBE4u);
 
+// The tool's choices that shape each instance. Only the options dialog
+// changes them, never a modifier key, so a drag message reads them once
+// rather than for every instance it places.
+struct InstanceChoices {
+  bool randomSkip = false;
+  bool randomSymbol = false;
+  bool paletteOrder = false;
+  bool scaleToBounds = false;
+  bool placeBeneath = false;
+  bool flipAlternate = false;
+  bool randomAngle = false;
+  bool alignSymbols = false;
+  bool expandSymbol = false;
+};
+InstanceChoices ReadInstanceChoices(ToolIndex tool);
+
 // The values one drag message works with. They live for one message only.
 struct DragWork {
-  ToolIndex tool = 0;  // the tool whose pattern runs; indexes its settings
+  ToolIndex tool = 0;         // the tool whose pattern runs; indexes its settings
+  InstanceChoices choices{};  // the tool's, as the message found them
   KvDocumentHandle document = nullptr;
   KvSymbolHandle selectedSymbol = nullptr;  // none when the palette has no selection
   int32_t symbolCount = 0;

@@ -86,7 +86,7 @@ TEST_F(DragStepsTest, SignedJitterOfZeroDrawsNothing) {
 }
 
 TEST_F(DragStepsTest, RandomTurnCanRunOverAFullCircle) {
-  Globals().randomAngle[kDrag] = 1;
+  work_.choices.randomAngle = true;
   UseDraws({0.5f});
   RunSteps([&] { RotateRandomly(work_, kFullTurn); });
   EXPECT_NEAR(work_.matrix.b, std::sin(std::numbers::pi_v<float>), 1e-7f);
@@ -94,7 +94,7 @@ TEST_F(DragStepsTest, RandomTurnCanRunOverAFullCircle) {
 }
 
 TEST_F(DragStepsTest, AlignmentTakesTheDirectionBetweenTheGivenPoints) {
-  Globals().alignSymbols[kDrag] = 1;
+  work_.choices.alignSymbols = true;
   RunSteps([&] { AlignAlong(work_, KvPoint{5.0f, 5.0f}, KvPoint{5.0f, -20.0f}); });
   EXPECT_NEAR(work_.matrix.a, 0.0f, 1e-6f);
   EXPECT_NEAR(work_.matrix.b, -1.0f, 1e-6f);

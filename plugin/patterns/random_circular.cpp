@@ -104,7 +104,7 @@ Flow PlaceOnRing(DragWork &work, KvPoint down, int32_t index, RingPlace place) {
   RotateRandomly(work, kRandomTurn);
   // Aligned instances turn with their place on the ring; the cursor's
   // direction turns the places, never the instances.
-  const bool aligned = gGlobals->alignSymbols[work.tool] != 0;
+  const bool aligned = work.choices.alignSymbols;
   Rotate(work, work.baseAngle + (aligned ? place.angle : 0.0f));
   ScaleEachAxis(work, place.size, place.size);
   MoveToTarget(work, down);
