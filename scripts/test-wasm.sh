@@ -92,8 +92,8 @@ expect_refused() {
 
 # damaged_modules: copies of the module without its resources
 # ($out/no-resources.wasm), with its export PluginMain renamed
-# ($out/no-entry.wasm), and with bytes of its code that are no instructions
-# ($out/bad-code.wasm).
+# ($out/no-entry.wasm), and with bytes in a function's code that are no
+# instructions ($out/bad-code.wasm).
 damaged_modules() {
   python3 - "$wasm_build/plugin/kavro.wasm" "$out" <<'PYTHON'
 import sys
@@ -126,8 +126,17 @@ if data.count(export) != 1:
 open(f"{folder}/no-entry.wasm", "wb").write(data.replace(export, b"\x0aPluginMaix\x00"))
 if code is None:
     sys.exit(f"{source}: no code section")
+# Inside the largest function's body, so that the section's layout (each
+# body's size) stays whole and only the instructions are wrong.
+count, at = leb(code[0])
+bodies = []
+for _ in range(count):
+    size, body = leb(at)
+    bodies.append((size, body))
+    at = body + size
+size, body = max(bodies)
+middle = body + size // 2
 broken = bytearray(data)
-middle = (code[0] + code[1]) // 2
 broken[middle:middle + 64] = b"\xff" * 64
 open(f"{folder}/bad-code.wasm", "wb").write(broken)
 PYTHON
