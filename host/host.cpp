@@ -13,6 +13,7 @@
 namespace kavro::host {
 
 Host::Impl *gActiveHost = nullptr;
+Host::Impl *gHostOnFastPath = nullptr;
 
 namespace {
 
@@ -158,6 +159,11 @@ void Host::Impl::Record(Op op, const char *detail) {
   }
 }
 
+void Host::Impl::UpdateSlowPath() {
+  slowPath = recording || faults.AnyArmed();
+  if (gActiveHost == this) gHostOnFastPath = slowPath ? nullptr : this;
+}
+
 KvError Host::Impl::TakeSlowPath(Op op, const char *detail) {
   if (recording) Record(op, detail);
   const KvError fault = faults.Check(op, detail);
@@ -188,6 +194,7 @@ void ReportMisuse(Host::Impl &host, Op op, const char *what) {
 Host::Host() : impl_(std::make_unique<Impl>()) {
   if (gActiveHost != nullptr) throw HostError("another Host is already active in this process");
   gActiveHost = impl_.get();
+  impl_->UpdateSlowPath();
   platform::ResetCursor();
 }
 
@@ -196,6 +203,7 @@ Host::~Host() {
   ForgetSuiteNameAddresses();
   impl_->library.reset();
   gActiveHost = nullptr;
+  gHostOnFastPath = nullptr;
 }
 
 void Host::LoadModule(const std::filesystem::path &module) {

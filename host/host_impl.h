@@ -113,7 +113,8 @@ struct kavro::host::Host::Impl {
   // Set while calls are recorded or a fault is armed: without either, a
   // suite call tests this one flag before its body.
   bool slowPath = false;
-  void UpdateSlowPath() { slowPath = recording || faults.AnyArmed(); }
+  // Sets the flag, and gHostOnFastPath while this host is the active one.
+  void UpdateSlowPath();
   // Records the call when calls are recorded, and returns the code of the
   // fault it must fail with, or 0. `detail` names the suite of an acquire or
   // release.
@@ -125,12 +126,36 @@ struct kavro::host::Host::Impl {
 
 namespace kavro::host {
 
+// Data that every suite call reads and only this program's own code sees.
+// Hidden from other objects on ELF systems, it is read straight from the
+// program's data rather than through the table of addresses that a symbol
+// other objects may see needs; other object formats have no such table here.
+#if defined(__ELF__)
+#define KAVRO_PROGRAM_DATA [[gnu::visibility("hidden")]]
+#else
+#define KAVRO_PROGRAM_DATA
+#endif
+
 // The Host whose suites are served now; null when none exists.
-extern Host::Impl *gActiveHost;
+KAVRO_PROGRAM_DATA extern Host::Impl *gActiveHost;
+// The same Host while none of its calls is recorded or faulted, so that a
+// suite call finds out with one load whether it may take the common path;
+// null otherwise.
+KAVRO_PROGRAM_DATA extern Host::Impl *gHostOnFastPath;
+
+// Runs a suite function's body on `host`, turning any exception into a code
+// so that none crosses into the plug-in.
+template <class Body>
+KvError RunBody(Host::Impl &host, Body &&body) noexcept {
+  try {
+    return body(host);
+  } catch (...) {
+    return host.CodeForCurrentException();
+  }
+}
 
 // The shape of every code-returning suite function: log the call, apply an
-// armed fault, run the body, and turn any exception into a code so that
-// none crosses into the plug-in.
+// armed fault, and run the body.
 template <class Body>
 KvError Serve(Op op, Body &&body, const char *detail = nullptr) noexcept {
   Host::Impl *host = gActiveHost;
@@ -138,11 +163,7 @@ KvError Serve(Op op, Body &&body, const char *detail = nullptr) noexcept {
   if (host->slowPath) {
     if (const KvError fault = host->TakeSlowPath(op, detail)) return fault;
   }
-  try {
-    return body(*host);
-  } catch (...) {
-    return host->CodeForCurrentException();
-  }
+  return RunBody(*host, body);
 }
 
 // The same for functions that return a value and cannot fail with a code:
@@ -173,10 +194,9 @@ void ServeVoid(Op op, Body &&body) noexcept {
 // Serve and ServeVoid for the suite functions a drag message calls for every
 // instance, whose body is a function of the host and of the call's
 // arguments. The slow path (no host, calls recorded or a fault armed) is a
-// function of its own that receives the arguments as they came, so that
-// the common path keeps nothing across a call and saves no registers. Both
-// paths go through Serve; on the common one the compiler drops the tests
-// that Serve repeats.
+// function of its own that receives the arguments as they came and goes
+// through Serve, so that the common path keeps nothing across a call and
+// saves no registers; the common path runs the body on gHostOnFastPath.
 template <auto Body, class... Args>
 [[gnu::noinline, gnu::cold]] KvError ServeSlowly(Op op, Args... args) noexcept {
   return Serve(op, [&](Host::Impl &host) { return Body(host, args...); });
@@ -184,11 +204,11 @@ template <auto Body, class... Args>
 
 template <auto Body, class... Args>
 KvError ServeCall(Op op, Args... args) noexcept {
-  const Host::Impl *host = gActiveHost;
-  if (host == nullptr || host->slowPath) [[unlikely]] {
+  Host::Impl *host = gHostOnFastPath;
+  if (host == nullptr) [[unlikely]] {
     return ServeSlowly<Body>(op, args...);
   }
-  return Serve(op, [&](Host::Impl &active) { return Body(active, args...); });
+  return RunBody(*host, [&](Host::Impl &active) { return Body(active, args...); });
 }
 
 template <auto Body, class... Args>
@@ -198,11 +218,14 @@ template <auto Body, class... Args>
 
 template <auto Body, class... Args>
 void ServeVoidCall(Op op, Args... args) noexcept {
-  const Host::Impl *host = gActiveHost;
-  if (host == nullptr || host->slowPath) [[unlikely]] {
+  Host::Impl *host = gHostOnFastPath;
+  if (host == nullptr) [[unlikely]] {
     return ServeVoidSlowly<Body>(op, args...);
   }
-  ServeVoid(op, [&](Host::Impl &active) { Body(active, args...); });
+  RunBody(*host, [&](Host::Impl &active) {
+    Body(active, args...);
+    return kvNoErr;
+  });
 }
 
 // A misuse by the plug-in that the operation's result cannot report (a null

@@ -177,13 +177,6 @@ bool TakeBack(Host::Impl &host, std::size_t index) noexcept {
   return true;
 }
 
-// The host whose suites are served now, when a call of it is neither recorded
-// nor faulted; null otherwise.
-Host::Impl *HostOnFastPath() {
-  Host::Impl *host = gActiveHost;
-  return host != nullptr && !host->slowPath ? host : nullptr;
-}
-
 // Acquiring and releasing as every other suite call goes: recorded, faulted,
 // refused, or looked up by the name's text.
 [[gnu::noinline]] KvError ServeAcquire(const char *name, int32_t version, const void **suite) {
@@ -220,7 +213,7 @@ Host::Impl *HostOnFastPath() {
 // them by the same addresses each time: such a call, neither recorded nor
 // faulted, is answered at once. Every other goes the way of all suite calls.
 KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **suite) {
-  Host::Impl *host = HostOnFastPath();
+  Host::Impl *host = gHostOnFastPath;
   if (host == nullptr || suite == nullptr) return ServeAcquire(name, version, suite);
   const RememberedName &place = PlaceFor(name);
   if (place.address != name || place.version != version) {
@@ -232,7 +225,7 @@ KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **sui
 }
 
 KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
-  Host::Impl *host = HostOnFastPath();
+  Host::Impl *host = gHostOnFastPath;
   if (host == nullptr) return ServeRelease(name, version);
   const RememberedName &place = PlaceFor(name);
   if (place.address != name || place.version != version || !TakeBack(*host, place.index)) {
@@ -256,7 +249,7 @@ KvBool SameText(const char *a, const char *b) {
 // A module routes every message by comparing texts: such a call, neither
 // recorded nor faulted, is answered at once.
 KvBool KV_CALL IsEqual(const char *a, const char *b) {
-  return HostOnFastPath() != nullptr ? SameText(a, b) : ServeIsEqual(a, b);
+  return gHostOnFastPath != nullptr ? SameText(a, b) : ServeIsEqual(a, b);
 }
 
 // --- SP Blocks Suite ---------------------------------------------------------
