@@ -8,6 +8,7 @@
 // by pointers.
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 #include <memory>
 #include <new>
@@ -95,10 +96,21 @@ class ArtPool {
   uint32_t ReleaseNewestFirst(ArtIndex first, uint32_t count, Take &&take) {
     ArtIndex free = free_;
     uint32_t left = count;
-    for (; left > 0; --left) {
-      ArtObject &object = At(first + left - 1);
-      if (!take(object)) break;
-      PushFree(object, free);
+    // The objects of a chunk lie side by side: within one, the next older
+    // object is a step back, not a look-up.
+    for (bool taking = true; taking && left > 0;) {
+      const ArtIndex newest = first + left - 1;
+      const ArtIndex slot = newest & kChunkMask;
+      ArtObject *const newestInChunk = &chunks_[newest >> kChunkBits][slot];
+      const uint32_t inChunk = std::min(left, slot + 1);
+      uint32_t taken = 0;
+      for (; taken < inChunk; ++taken) {
+        ArtObject &object = *(newestInChunk - taken);
+        if (!take(object)) break;
+        PushFree(object, free);
+      }
+      left -= taken;
+      taking = taken == inChunk;
     }
     free_ = free;
     inUse_ -= count - left;

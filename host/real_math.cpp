@@ -26,7 +26,7 @@ Rotation RotationBy(float radians) {
   return {Rotation::Lanes{cos, cos, cos, cos}, Rotation::Lanes{-sin, sin, -sin, sin}};
 }
 
-void RotationCache::AppendNew(KvMatrix &m, float radians, uint32_t bits) {
+void RotationCache::AppendNew(KvMatrix &m, float radians, uint32_t bits) noexcept {
   rotation_ = RotationBy(radians);
   angleBits_ = bits;
   AppendRotation(m, rotation_);

@@ -80,7 +80,7 @@ class RotationCache {
   }
 
  private:
-  [[gnu::noinline]] void AppendNew(KvMatrix &m, float radians, uint32_t bits);
+  [[gnu::noinline]] void AppendNew(KvMatrix &m, float radians, uint32_t bits) noexcept;
 
   uint32_t angleBits_ = 0;  // +0, whose rotation starts the cache
   Rotation rotation_ = RotationBy(0.0f);

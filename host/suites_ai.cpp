@@ -1,12 +1,14 @@
 // The document and drawing suites: math, art, symbols, layers, undo, random
 // numbers, tools and number texts.
 #include <algorithm>
+#include <cstddef>
 #include <cstring>
 #include <optional>
 
 #include "host/host_impl.h"
 #include "host/number_text.h"
 #include "host/real_math.h"
+#include "portable/bit_cast.h"
 
 namespace kavro::host {
 namespace {
@@ -29,9 +31,26 @@ ArtObject *LiveArt(KvArtHandle handle) {
   return art != nullptr && art->state == ArtState::Live ? art : nullptr;
 }
 
+// An art object's role and state, neighbouring bytes, as one value: the
+// matrix calls of every instance then test both with one comparison.
+struct RoleAndState {
+  ArtRole role;
+  ArtState state;
+};
+static_assert(offsetof(ArtObject, state) == offsetof(ArtObject, role) + 1);
+
+uint16_t RoleAndStateOf(const ArtObject &art) {
+  uint16_t both;
+  std::memcpy(&both, reinterpret_cast<const unsigned char *>(&art) + offsetof(ArtObject, role),
+              sizeof both);
+  return both;
+}
+
 ArtObject *LiveInstance(KvArtHandle handle) {
-  ArtObject *art = LiveArt(handle);
-  return art != nullptr && art->role == ArtRole::Instance ? art : nullptr;
+  constexpr auto kLiveInstance =
+      portable::BitCast<uint16_t>(RoleAndState{ArtRole::Instance, ArtState::Live});
+  ArtObject *art = ArtOf(handle);
+  return art != nullptr && RoleAndStateOf(*art) == kLiveInstance ? art : nullptr;
 }
 
 // Only "above all" and "below all" without a reference object are served.
@@ -71,10 +90,22 @@ float KV_CALL CosOp(float radians) {
   return ServeValue(Op::Cos, 0.0f, [&](Host::Impl &) { return Cos(radians); });
 }
 
+// Reports a matrix call without a matrix. It catches what reporting throws,
+// as RunBody would, so that the matrix calls, which call nothing else that
+// throws, need no handler and no stack frame of their own.
+[[gnu::cold, gnu::noinline]] void ReportNullMatrix(Host::Impl &host, Op op) noexcept {
+  RunBody(host, [&](Host::Impl &active) {
+    ReportMisuse(active, op, "null matrix");
+    return kvNoErr;
+  });
+}
+
 // Whether the module gave a matrix to append to; reports the misuse if not.
 bool HasMatrix(Host::Impl &host, Op op, const KvMatrix *matrix) {
-  if (matrix != nullptr) return true;
-  ReportMisuse(host, op, "null matrix");
+  if (matrix != nullptr) [[likely]] {
+    return true;
+  }
+  ReportNullMatrix(host, op);
   return false;
 }
 
@@ -201,8 +232,9 @@ KvError KV_CALL GetSymbolDefinition(KvSymbolHandle symbol, KvArtHandle *art) {
 [[gnu::always_inline]] inline KvError CreateInstance(Host::Impl &host, KvSymbolHandle symbol,
                                                      KvPoint at, int16_t paintOrder,
                                                      KvArtHandle reference, KvArtHandle *instance) {
+  if (symbol == nullptr || instance == nullptr) return kvBadParameterErr;
   const std::optional<PaintOrder> order = OrderOf(paintOrder, reference);
-  if (symbol == nullptr || instance == nullptr || !order) return kvBadParameterErr;
+  if (!order) return kvBadParameterErr;
   // The document refuses a point that is not finite: the instance could
   // not be shown there.
   ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order);

@@ -220,6 +220,10 @@ const TakenBackFigure kTakenBackFigures[] = {
        for (KvArtHandle art : PlaceEach(seam, {kAbove, kAbove})) made.push_back(art);
        return made;
      }},
+    // More objects than one chunk of the pool holds (4,096), so that the run
+    // spans two.
+    {"AcrossTwoChunksOfThePool",
+     [](Seam &seam) { return PlaceEach(seam, std::vector<int16_t>(5000, kAbove)); }},
     {"OnALayerOfItsOwn",
      [](Seam &seam) {
        std::vector<KvArtHandle> made = PlaceEach(seam, {kAbove});
