@@ -63,7 +63,7 @@ class Document {
   // function that asks for one then runs the whole path without a call.
   [[gnu::always_inline]] ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
     const KvMatrix placed{1, 0, 0, 1, at.x - symbol.centreX, at.y - symbol.centreY};
-    if (!CanShow(symbol, placed)) return nullptr;
+    if (!CanShowMoved(symbol, placed.tx, placed.ty)) return nullptr;
     return &Place(ArtRole::Instance, symbol, placed, order);
   }
   // Plain art showing the instance as drawn, in the current layer.
@@ -103,13 +103,23 @@ class Document {
     //
     // x and y are computed side by side, each with the very operations of
     // the sum above in double.
-    constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
     const DoublePair reach = AbsWidened(matrix.a, matrix.b) * symbol.reachX +
                              AbsWidened(matrix.c, matrix.d) * symbol.reachY +
                              AbsWidened(matrix.tx, matrix.ty);
-    return reach[0] <= kReach && reach[1] <= kReach;
+    return WithinReach(reach);
+  }
+  // CanShow for a matrix that only moves the art by (tx, ty). With a = d = 1
+  // and b = c = 0, the products in CanShow's sums are the reaches and zeros,
+  // exactly, since the reaches are finite: each sum is a reach plus |tx| or
+  // |ty|, the same number with fewer operations, and so the same decision.
+  static bool CanShowMoved(const SymbolEntry &symbol, float tx, float ty) {
+    return WithinReach(DoublePair{symbol.reachX, symbol.reachY} + AbsWidened(tx, ty));
   }
   using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
+  static bool WithinReach(DoublePair reach) {
+    constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
+    return reach[0] <= kReach && reach[1] <= kReach;
+  }
   // |x| and |y| in double.
   static DoublePair AbsWidened(float x, float y) {
     return DoublePair{double{std::abs(x)}, double{std::abs(y)}};

@@ -189,6 +189,12 @@ TEST_F(DocumentTest, NonFiniteNumbersNeverReachTheDocument) {
           << at.x;
       EXPECT_EQ(refused, nullptr);
     }
+    // Far out, but the box drawn there stays within half the float range.
+    KvArtHandle far = nullptr;
+    EXPECT_EQ(seam.Symbol().NewInstance(seam.NthSymbol(0), {1.6e38f, -1.6e38f}, kvPlaceAboveAll,
+                                        nullptr, &far),
+              kvNoErr);
+    EXPECT_EQ(seam.Art().DisposeArt(far), kvNoErr);
   });
   const auto art = host.Layers()[0].art;
   ASSERT_EQ(art.size(), 1u);

@@ -55,9 +55,13 @@ ArtObject *LiveInstance(KvArtHandle handle) {
 
 // Only "above all" and "below all" without a reference object are served.
 std::optional<PaintOrder> OrderOf(int16_t code, const void *reference) {
-  if (reference != nullptr) return std::nullopt;
-  if (code == kvPlaceAboveAll) return PaintOrder::AboveAll;
-  if (code == kvPlaceBelowAll) return PaintOrder::BelowAll;
+  if (reference == nullptr) [[likely]] {
+    // Above all, the order of nearly every instance, is tested first.
+    if (code == kvPlaceAboveAll) [[likely]] {
+      return PaintOrder::AboveAll;
+    }
+    if (code == kvPlaceBelowAll) return PaintOrder::BelowAll;
+  }
   return std::nullopt;
 }
 

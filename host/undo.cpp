@@ -8,6 +8,10 @@
 
 namespace kavro::host {
 
+void ChangeLog::StartRun(const ArtObject &object) {
+  changes_.push_back({Kind::ArtCreated, object.generation, object.self, 1});
+}
+
 void ChangeLog::ArtDeleted(const ArtObject &object, ArtIndex below) {
   changes_.push_back({Kind::ArtDeleted, object.generation, object.self, below});
 }

@@ -30,8 +30,14 @@ class Document;
 // life of each) is one record for the whole run.
 class ChangeLog {
  public:
-  void ArtCreated(const ArtObject &object) {
-    AddCreated(changes_, {Kind::ArtCreated, object.generation, object.self, 1});
+  // Inline, for it runs for every instance a drag message makes: mostly it
+  // lengthens the run the last record holds, and only a new run calls out.
+  [[gnu::always_inline]] void ArtCreated(const ArtObject &object) {
+    if (!changes_.empty() && Continues(changes_.back(), object.generation, object.self)) {
+      ++changes_.back().detail;
+      return;
+    }
+    StartRun(object);
   }
   void ArtDeleted(const ArtObject &object, ArtIndex below);
   void MatrixWritten(const ArtObject &object, const KvMatrix &old);
@@ -94,16 +100,19 @@ class ChangeLog {
   // Adds an ArtCreated run to `changes`, as the continuation of the last
   // record when that is a run of the same life that ends where this begins.
   static void AddCreated(std::vector<Change> &changes, const Change &run) {
-    if (!changes.empty()) {
-      Change &last = changes.back();
-      if (last.kind == Kind::ArtCreated && last.generation == run.generation &&
-          last.target + last.detail == run.target) {
-        last.detail += run.detail;
-        return;
-      }
+    if (!changes.empty() && Continues(changes.back(), run.generation, run.target)) {
+      changes.back().detail += run.detail;
+      return;
     }
     changes.push_back(run);
   }
+  // Whether art created at `target` in its life `generation` continues the
+  // run `last` holds.
+  static bool Continues(const Change &last, uint32_t generation, ArtIndex target) {
+    return last.kind == Kind::ArtCreated && last.generation == generation &&
+           last.target + last.detail == target;
+  }
+  [[gnu::noinline]] void StartRun(const ArtObject &object);
   // Whether `art` still lives the life the change is about.
   static bool SameLife(const Change &change, const ArtObject &art) {
     return art.generation == change.generation;
