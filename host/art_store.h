@@ -61,6 +61,11 @@ struct SymbolEntry {
   // float: |x| <= reachX and |y| <= reachY at every point of it.
   double reachX = 0;
   double reachY = 0;
+  // The largest scale of the document's quick test of a matrix, once for
+  // each of a, b, c and d: under any matrix whose entries are at most this
+  // in size, the symbol shows wherever the matrix moves it within that
+  // test's bounds.
+  alignas(16) float quickScale[4] = {};
   float centreX = 0;  // centre of the bounds, computed in float
   float centreY = 0;
   ArtObject definition;  // the art that defines the symbol; in no layer

@@ -30,6 +30,7 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
   entry.bounds = bounds;
   entry.reachX = std::max(std::abs(extent.left), std::abs(extent.right));
   entry.reachY = std::max(std::abs(extent.top), std::abs(extent.bottom));
+  std::fill_n(entry.quickScale, 4, QuickScale(entry.reachX, entry.reachY));
   entry.centreX = (entry.bounds.left + entry.bounds.right) / 2.0f;
   entry.centreY = (entry.bounds.top + entry.bounds.bottom) / 2.0f;
   entry.definition.role = ArtRole::Definition;
@@ -103,6 +104,21 @@ void Document::Dispose(ArtObject &art) {
     Unlink(art);
     pool_.Release(art);
   }
+}
+
+float Document::QuickScale(double reachX, double reachY) {
+  // With |a|, |b|, |c|, |d| <= s and |tx|, |ty| <= kQuickMove, each of
+  // CanShow's sums is at most s (reachX + reachY) + kQuickMove before
+  // rounding. Taking s so that this is below kReach by a part in 2^20 leaves
+  // room for every rounding: of the sums' three operations in double, of
+  // the quotient below, and of its conversion to float, which rounds down.
+  const double room = (kReach - kQuickMove) * (1 - 0x1p-20);
+  const double reach = reachX + reachY;
+  constexpr float kLargest = std::numeric_limits<float>::max();
+  if (reach * kLargest <= room) return kLargest;
+  const double scale = room / reach;
+  const auto rounded = static_cast<float>(scale);
+  return double{rounded} > scale ? std::nextafter(rounded, 0.0f) : rounded;
 }
 
 void Document::WriteMatrixEdited(ArtObject &art, const KvMatrix &matrix) {

@@ -3,8 +3,10 @@
 // handles that are the objects' addresses.
 #pragma once
 
+#include <array>
 #include <cmath>
 #include <cstddef>
+#include <cstring>
 #include <limits>
 #include <memory>
 #include <string>
@@ -14,6 +16,11 @@
 #include "host/art_store.h"
 #include "host/document.h"
 #include "host/undo.h"
+#include "portable/bit_cast.h"
+
+#if defined(__SSE__)
+#include <xmmintrin.h>
+#endif
 
 namespace kavro::host {
 
@@ -94,6 +101,9 @@ class Document {
 
   // Whether the symbol can be shown under `matrix` with finite numbers.
   static bool CanShow(const SymbolEntry &symbol, const KvMatrix &matrix) {
+    if (SurelyShows(symbol, matrix)) [[likely]] {
+      return true;
+    }
     // The art lies inside its symbol's bounds mapped through the matrix, so
     // every drawn point (x, y) has |x| <= |a| reachX + |c| reachY + |tx|, and
     // the same for y. Within half the float range, every side, size and sum
@@ -116,10 +126,44 @@ class Document {
     return WithinReach(DoublePair{symbol.reachX, symbol.reachY} + AbsWidened(tx, ty));
   }
   using DoublePair = double __attribute__((vector_size(2 * sizeof(double))));
-  static bool WithinReach(DoublePair reach) {
-    constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
-    return reach[0] <= kReach && reach[1] <= kReach;
+  // How far from the axes drawn art may reach.
+  static constexpr double kReach = std::numeric_limits<float>::max() / 2.0;
+  static bool WithinReach(DoublePair reach) { return reach[0] <= kReach && reach[1] <= kReach; }
+
+  // A test of the matrix in float, a few operations for all six entries,
+  // that never contradicts CanShow: when a, b, c and d are at most the
+  // symbol's quickScale in size and tx and ty at most kQuickMove, each of
+  // CanShow's sums is within kReach (QuickScale says why). Entries that are
+  // not finite fail it, and CanShow then decides.
+  static constexpr float kQuickMove = 0x1p125f;  // a quarter of kReach, about
+  static bool SurelyShows(const SymbolEntry &symbol, const KvMatrix &matrix) {
+    static_assert(offsetof(KvMatrix, a) == 0 && offsetof(KvMatrix, tx) == 4 * sizeof(float));
+    // (a, b, c, d) and (tx, ty) are read as a module that has just written
+    // them mostly wrote them, sixteen bytes and eight, so that each read
+    // takes its bytes from one write still on its way to memory.
+    QuickLanes linear;
+    std::memcpy(&linear, &matrix, sizeof linear);
+    const QuickLanes move{matrix.tx, matrix.ty, 0, 0};
+    constexpr QuickLanes kMoveBound{kQuickMove, kQuickMove, kQuickMove, kQuickMove};
+    return AllTrue((Sizes(linear) <= portable::BitCast<QuickLanes>(symbol.quickScale)) &
+                   (Sizes(move) <= kMoveBound));
   }
+  using QuickLanes = float __attribute__((vector_size(4 * sizeof(float))));
+  using QuickMask = int32_t __attribute__((vector_size(4 * sizeof(float))));
+  static QuickLanes Sizes(QuickLanes lanes) {
+    constexpr QuickMask kMagnitude{0x7fffffff, 0x7fffffff, 0x7fffffff, 0x7fffffff};
+    return portable::BitCast<QuickLanes>(portable::BitCast<QuickMask>(lanes) & kMagnitude);
+  }
+  static bool AllTrue(QuickMask lanes) {
+#if defined(__SSE__)
+    return _mm_movemask_ps(portable::BitCast<__m128>(lanes)) == 0xf;
+#else
+    const auto halves = portable::BitCast<std::array<uint64_t, 2>>(lanes);
+    return (halves[0] & halves[1]) == ~uint64_t{0};
+#endif
+  }
+  // The quickScale of a symbol that reaches as far as given.
+  static float QuickScale(double reachX, double reachY);
   // |x| and |y| in double.
   static DoublePair AbsWidened(float x, float y) {
     return DoublePair{double{std::abs(x)}, double{std::abs(y)}};

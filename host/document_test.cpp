@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <limits>
 
 #include "host/test_support.h"
@@ -200,6 +201,48 @@ TEST_F(DocumentTest, NonFiniteNumbersNeverReachTheDocument) {
   ASSERT_EQ(art.size(), 1u);
   EXPECT_EQ(art[0].matrix.a, 1);
   EXPECT_EQ(art[0].matrix.ty, 0);
+}
+
+// A matrix is taken exactly when the box drawn under it stays within half
+// the float range: |a| reachX + |c| reachY + |tx| in double, and the same for
+// y. Swept over every scale of the float range, for symbols that reach far
+// along x only, along y only, or hardly at all, so that no cheaper test
+// along the way may take a matrix this bound refuses, or refuse one it takes.
+TEST_F(DocumentTest, MatrixWritesFollowTheBoundOfTheDrawnBoxAtEveryScale) {
+  struct Reach {
+    int symbol;
+    double x, y;
+  };
+  host.AddSymbol("wide", {{"M -3e30 0 H 1 V 2 Z", "#000"}});
+  host.AddSymbol("tall", {{"M 0 -1 H 2 V 4e30 Z", "#000"}});
+  const Reach reaches[] = {{0, 8, 10}, {3, 3e30, 2}, {4, 2, 4e30}};
+  const auto shows = [](const Reach &reach, const KvMatrix &m) {
+    const double half = std::numeric_limits<float>::max() / 2.0;
+    const auto sum = [&](float first, float second, float move) {
+      return double{std::abs(first)} * reach.x + double{std::abs(second)} * reach.y +
+             double{std::abs(move)};
+    };
+    return sum(m.a, m.c, m.tx) <= half && sum(m.b, m.d, m.ty) <= half;
+  };
+  Down([&](Seam &seam) {
+    for (const Reach &reach : reaches) {
+      KvArtHandle art = seam.Place(reach.symbol, {0, 0});
+      for (int exponent = -4; exponent <= 127; ++exponent) {
+        for (const float fraction : {1.0f, 1.3f, 1.7f, 1.99f}) {
+          const float s = std::ldexp(fraction, exponent);
+          const KvMatrix matrices[] = {{s, 0, 0, s, 0, 0},      {s, -s, s, s, 0, 0},
+                                       {1, 0, 0, 1, s, -s},     {0.5f, 0, 0, 2, -s, s},
+                                       {s, 0, 0, 1, 0, 1e37f},  {1, 0, s, 1, 1e37f, 0},
+                                       {0, s, 1, 0, -2e37f, 0}, {s, s, -s, -s, s, -s}};
+          for (const KvMatrix &m : matrices) {
+            EXPECT_EQ(seam.Symbol().SetInstanceMatrix(art, &m),
+                      shows(reach, m) ? kvNoErr : kvOutOfRangeErr)
+                << "symbol " << reach.symbol << ", 2^" << exponent << " x " << fraction;
+          }
+        }
+      }
+    }
+  });
 }
 
 TEST_F(DocumentTest, ArtPastTheLimitFailsWithOutOfMemoryAndUndoGivesItBack) {
