@@ -253,6 +253,9 @@ TEST_F(SuitesTest, ReleasingASuiteNotHeldIsAHostError) {
     const void *suite = nullptr;
     EXPECT_EQ(basic.AcquireSuite("AI Art Suite", 9, &suite), kvNoErr);
     EXPECT_EQ(basic.AcquireSuite("AI Art Suite", 9, &suite), kvNoErr);
+    // The name is known by now; another version of it is still not held, and
+    // takes nothing from the holds of the version served.
+    EXPECT_EQ(basic.ReleaseSuite("AI Art Suite", 8), kvSuiteNotHeldErr);
     EXPECT_EQ(basic.ReleaseSuite("AI Art Suite", 9), kvNoErr);
     EXPECT_EQ(basic.ReleaseSuite("AI Art Suite", 9), kvNoErr);
     EXPECT_EQ(basic.ReleaseSuite("AI Art Suite", 9), kvSuiteNotHeldErr);
@@ -261,6 +264,7 @@ TEST_F(SuitesTest, ReleasingASuiteNotHeldIsAHostError) {
   });
   EXPECT_EQ(host.HostErrors(),
             (std::vector<std::string>{
+                "released suite \"AI Art Suite\" version 8, which is not held",
                 "released suite \"AI Art Suite\" version 9, which is not held",
                 "released suite \"AI Nothing Suite\" version 1, which is not held"}));
 }
