@@ -259,10 +259,11 @@ KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
 
 // A module routes a message by comparing its caller and selector with each
 // one it knows; most differ in their first byte, and are told apart without
-// a call.
+// a call. The rest are compared whole, the first byte again, which spares the
+// test for an empty text that starting after it would need.
 KvBool SameText(const char *a, const char *b) {
   if (a == nullptr || b == nullptr || a[0] != b[0]) return KvBool{0};
-  return KvBool{a[0] == '\0' || std::strcmp(a + 1, b + 1) == 0};
+  return KvBool{std::strcmp(a, b) == 0};
 }
 
 [[gnu::noinline]] KvBool ServeIsEqual(const char *a, const char *b) {
