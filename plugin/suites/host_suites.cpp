@@ -4,6 +4,7 @@
 
 #include <cstdio>
 #include <iterator>
+#include <tuple>
 #include <utility>
 
 namespace kavro {
@@ -97,16 +98,27 @@ KvError AcquireAll(const KvBasicSuite &basic, std::index_sequence<Index...>) {
   return code;
 }
 
+// The address of the module's pointer to each suite, in the table's order:
+// the release walk tests and clears each pointer where it lies, with no load
+// of its slot from the table before and after the call.
+constexpr std::tuple kSuitePointers{
+#define KAVRO_SUITE_POINTER_ADDRESS(type, name, version, shortName) &s##shortName,
+    KV_SUITES(KAVRO_SUITE_POINTER_ADDRESS)
+#undef KAVRO_SUITE_POINTER_ADDRESS
+};
+static_assert(std::tuple_size_v<decltype(kSuitePointers)> == kHostSuiteCount);
+
 // Releases the entry at `index` if it was handed out, keeping the first
-// failure in `first`. Its slot is cleared, a failed one too, since the
+// failure in `first`. Its pointer is cleared, a failed one too, since the
 // plug-in may use no suite outside a message.
 template <std::size_t Index>
 void ReleaseEntry(ReleaseProc release, KvError &first) {
+  auto &pointer = *std::get<Index>(kSuitePointers);
+  if (pointer == nullptr) return;
   const HostSuiteEntry &entry = kHostSuites[Index];
-  if (*entry.slot == nullptr) return;
   const KvError code = release(entry.name, entry.version);
   if (first == kvNoErr) first = code;
-  *entry.slot = nullptr;
+  pointer = nullptr;
 }
 
 // Releases the table in acquisition order, each entry by a call of its own as
