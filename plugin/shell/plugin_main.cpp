@@ -65,10 +65,13 @@ constexpr Route kToolRoutes[] = {
     {kvSelectorDeselect, Acknowledge},
 };
 
-// The route of `routes` at `index` if `selector` is its selector.
+// Whether `selector` is that of the route of `routes` at `index`, which is
+// then `found`.
 template <const auto &routes, std::size_t index>
-const Route *RouteIfNamed(const KvBasicSuite &basic, const char *selector) {
-  return basic.IsEqual(selector, routes[index].selector) ? &routes[index] : nullptr;
+bool IsRouteOf(const KvBasicSuite &basic, const char *selector, const Route *&found) {
+  if (!basic.IsEqual(selector, routes[index].selector)) return false;
+  found = &routes[index];
+  return true;
 }
 
 // The first route whose selector equals `selector`, or null. Every message
@@ -79,7 +82,7 @@ const Route *FindRoute(const KvBasicSuite &basic, const char *selector,
                        std::index_sequence<index...>) {
   const Route *found = nullptr;
   // || stops at the first route found.
-  (((found = RouteIfNamed<routes, index>(basic, selector)) != nullptr) || ...);
+  (IsRouteOf<routes, index>(basic, selector, found) || ...);
   return found;
 }
 
