@@ -63,7 +63,9 @@ KvError Host::Impl::Send(const char *caller, const char *selector, KvToolMessage
     throw HostError(std::string("cannot send ") + caller + "/" + selector +
                     ": no module is loaded");
   }
-  const bool toInterface = std::strcmp(caller, kvCallerInterface) == 0;
+  // Tool messages, the only ones with a phase, come from "AI Tool": only
+  // another message can be a start-up or a shut-down.
+  const bool toInterface = phase == Phase::Other && std::strcmp(caller, kvCallerInterface) == 0;
   const bool startup = toInterface && std::strcmp(selector, kvSelectorStartup) == 0;
   const bool shutdown = toInterface && std::strcmp(selector, kvSelectorShutdown) == 0;
   if (startup && started) {

@@ -46,23 +46,46 @@ constexpr std::size_t kPlaceCount = std::size_t{1} << kPlaceBits;
 constexpr std::size_t kMostRemembered = 32;
 constexpr uint64_t kFirstMultiplier = 0x9E3779B97F4A7C15u;
 
-struct NameMemo {
-  uint64_t multiplier = kFirstMultiplier;
-  std::size_t count = 0;
-  std::array<RememberedName, kPlaceCount> places{};
-};
-
-NameMemo gNameMemo;
-
 std::size_t PlaceOf(const char *address, uint64_t multiplier) {
   const auto bits = static_cast<uint64_t>(reinterpret_cast<std::uintptr_t>(address));
   return static_cast<std::size_t>((bits * multiplier) >> (64 - kPlaceBits));
 }
 
-// The place where `name` is remembered if it is.
-const RememberedName &PlaceFor(const char *name) {
-  return gNameMemo.places[PlaceOf(name, gNameMemo.multiplier)];
+constexpr std::array<const char *, kPlaceCount> EveryPlaceFree() {
+  std::array<const char *, kPlaceCount> addresses{};
+  addresses.fill(kNoAddress);
+  return addresses;
 }
+
+// Each part of a place lies in an array of its own rather than in one array
+// of records: a place's number, scaled by the size of the part, then reaches
+// every part from the memo's address, with no multiplication by the size of
+// a record on the way of every acquire and release.
+struct NameMemo {
+  uint64_t multiplier = kFirstMultiplier;
+  std::size_t count = 0;
+  std::array<const char *, kPlaceCount> address = EveryPlaceFree();
+  std::array<int32_t, kPlaceCount> version{};
+  std::array<uint32_t, kPlaceCount> index{};
+  std::array<const void *, kPlaceCount> table{};
+
+  std::size_t PlaceFor(const char *name) const { return PlaceOf(name, multiplier); }
+  // Whether `name` is remembered at `place`, and for `version`.
+  bool Holds(std::size_t place, const char *name, int32_t wanted) const {
+    return address[place] == name && version[place] == wanted;
+  }
+  RememberedName At(std::size_t place) const {
+    return {address[place], version[place], index[place], table[place]};
+  }
+  void Put(std::size_t place, const RememberedName &name) {
+    address[place] = name.address;
+    version[place] = name.version;
+    index[place] = name.index;
+    table[place] = name.table;
+  }
+};
+
+NameMemo gNameMemo;
 
 #if defined(__linux__) && !defined(__EMSCRIPTEN__)
 // Whether [begin, end) lies in a segment that a loaded object maps without
@@ -104,17 +127,17 @@ bool EachApart(std::span<const RememberedName> names, uint64_t multiplier) {
 // Gives the new address a place, choosing another multiplier when its place
 // is taken; a memo full already starts afresh. Rare: once per address.
 void Remember(const RememberedName &added) {
-  RememberedName &place = gNameMemo.places[PlaceOf(added.address, gNameMemo.multiplier)];
-  if (place.address == kNoAddress) {
-    place = added;
+  const std::size_t place = gNameMemo.PlaceFor(added.address);
+  if (gNameMemo.address[place] == kNoAddress) {
+    gNameMemo.Put(place, added);
     ++gNameMemo.count;
     return;
   }
   std::array<RememberedName, kMostRemembered + 1> names;
   std::size_t count = 0;
   if (gNameMemo.count < kMostRemembered) {
-    for (const RememberedName &name : gNameMemo.places) {
-      if (name.address != kNoAddress) names[count++] = name;
+    for (std::size_t taken = 0; taken < kPlaceCount; ++taken) {
+      if (gNameMemo.address[taken] != kNoAddress) names[count++] = gNameMemo.At(taken);
     }
   }
   names[count++] = added;
@@ -132,16 +155,18 @@ void Remember(const RememberedName &added) {
       count = 1;
     }
   } while (!EachApart(std::span(names.data(), count), multiplier));
-  gNameMemo = NameMemo{multiplier, count, {}};
+  gNameMemo = NameMemo{};
+  gNameMemo.multiplier = multiplier;
+  gNameMemo.count = count;
   for (const RememberedName &name : std::span(names.data(), count)) {
-    gNameMemo.places[PlaceOf(name.address, multiplier)] = name;
+    gNameMemo.Put(gNameMemo.PlaceFor(name.address), name);
   }
 }
 
 // The index of the suite named `name` whatever its version, or -1.
 int FindSuiteIndex(const char *name) {
-  if (const RememberedName &place = PlaceFor(name); place.address == name) {
-    return static_cast<int>(place.index);
+  if (const std::size_t place = gNameMemo.PlaceFor(name); gNameMemo.address[place] == name) {
+    return static_cast<int>(gNameMemo.index[place]);
   }
   const SuiteEntry *suite = FindSuite(name);
   if (suite == nullptr) return -1;
@@ -215,20 +240,18 @@ bool TakeBack(Host::Impl &host, std::size_t index) noexcept {
 KvError KV_CALL AcquireSuite(const char *name, int32_t version, const void **suite) {
   Host::Impl *host = gHostOnFastPath;
   if (host == nullptr || suite == nullptr) return ServeAcquire(name, version, suite);
-  const RememberedName &place = PlaceFor(name);
-  if (place.address != name || place.version != version) {
-    return ServeAcquire(name, version, suite);
-  }
-  ++host->held[place.index];
-  *suite = place.table;
+  const std::size_t place = gNameMemo.PlaceFor(name);
+  if (!gNameMemo.Holds(place, name, version)) return ServeAcquire(name, version, suite);
+  ++host->held[gNameMemo.index[place]];
+  *suite = gNameMemo.table[place];
   return kvNoErr;
 }
 
 KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
   Host::Impl *host = gHostOnFastPath;
   if (host == nullptr) return ServeRelease(name, version);
-  const RememberedName &place = PlaceFor(name);
-  if (place.address != name || place.version != version || !TakeBack(*host, place.index)) {
+  const std::size_t place = gNameMemo.PlaceFor(name);
+  if (!gNameMemo.Holds(place, name, version) || !TakeBack(*host, gNameMemo.index[place])) {
     return ServeRelease(name, version);
   }
   return kvNoErr;
@@ -236,10 +259,11 @@ KvError KV_CALL ReleaseSuite(const char *name, int32_t version) {
 
 // A module routes a message by comparing its caller and selector with each
 // one it knows; most differ in their first byte, and are told apart without
-// a call.
+// a call. The rest are compared whole, the first byte again, which spares the
+// test for an empty text that starting after it would need.
 KvBool SameText(const char *a, const char *b) {
   if (a == nullptr || b == nullptr || a[0] != b[0]) return KvBool{0};
-  return KvBool{a[0] == '\0' || std::strcmp(a + 1, b + 1) == 0};
+  return KvBool{std::strcmp(a, b) == 0};
 }
 
 [[gnu::noinline]] KvBool ServeIsEqual(const char *a, const char *b) {

@@ -68,29 +68,42 @@ TEST_F(SuitesTest, EverySuiteIsServedAtItsVersionOnly) {
     EXPECT_EQ(suite, nullptr);
     EXPECT_EQ(basic.AcquireSuite(nullptr, 1, &suite), kvBadParameterErr);
     EXPECT_EQ(basic.AcquireSuite("AI Art Suite", 9, nullptr), kvBadParameterErr);
-    const struct {
-      const char *a;
-      const char *b;
-      bool equal;
-    } texts[] = {{"AI Tool", "AI Tool", true},
-                 {"AI Tool", "AI Tools", false},
-                 {"AI Tools", "AI Tool", false},
-                 {"SP Access", "AI Tool", false},
-                 {"AI Tool", "AI Toom", false},
-                 {"", "", true},
-                 {"", "A", false},
-                 {"A", "", false},
-                 {"A", "A", true},
-                 {nullptr, "AI Tool", false},
-                 {"AI Tool", nullptr, false},
-                 {nullptr, nullptr, false}};
-    for (const auto &t : texts) {
-      EXPECT_EQ(basic.IsEqual(t.a, t.b) != 0, t.equal)
-          << (t.a ? t.a : "null") << " / " << (t.b ? t.b : "null");
-    }
     return kvNoErr;
   });
   EXPECT_TRUE(host.HostErrors().empty());
+}
+
+// Texts compare alike whether the call takes the common path or is recorded,
+// and each recorded comparison is in the call log.
+TEST_F(SuitesTest, TextsCompareAlikeWhetherRecordedOrNot) {
+  const struct {
+    const char *a;
+    const char *b;
+    bool equal;
+  } texts[] = {{"AI Tool", "AI Tool", true},
+               {"AI Tool", "AI Tools", false},
+               {"AI Tools", "AI Tool", false},
+               {"SP Access", "AI Tool", false},
+               {"AI Tool", "AI Toom", false},
+               {"", "", true},
+               {"", "A", false},
+               {"A", "", false},
+               {"A", "A", true},
+               {nullptr, "AI Tool", false},
+               {"AI Tool", nullptr, false},
+               {nullptr, nullptr, false}};
+  for (const bool recorded : {false, true}) {
+    host.RecordCalls(recorded);
+    Run([&](Seam &seam) {
+      const KvBasicSuite &basic = *seam.Message().basic;
+      for (const auto &t : texts) {
+        EXPECT_EQ(basic.IsEqual(t.a, t.b) != 0, t.equal)
+            << (t.a ? t.a : "null") << " / " << (t.b ? t.b : "null") << " recorded " << recorded;
+      }
+      return kvNoErr;
+    });
+  }
+  EXPECT_EQ(host.CallLog(), std::vector<std::string>(std::size(texts), "SP Basic Suite.IsEqual"));
 }
 
 // The look-up hashes a name's first eight bytes and its length, then compares
@@ -253,6 +266,9 @@ TEST_F(SuitesTest, ReleasingASuiteNotHeldIsAHostError) {
     const void *suite = nullptr;
     EXPECT_EQ(basic.AcquireSuite("AI Art Suite", 9, &suite), kvNoErr);
     EXPECT_EQ(basic.AcquireSuite("AI Art Suite", 9, &suite), kvNoErr);
+    // The name is known by now; another version of it is still not held, and
+    // takes nothing from the holds of the version served.
+    EXPECT_EQ(basic.ReleaseSuite("AI Art Suite", 8), kvSuiteNotHeldErr);
     EXPECT_EQ(basic.ReleaseSuite("AI Art Suite", 9), kvNoErr);
     EXPECT_EQ(basic.ReleaseSuite("AI Art Suite", 9), kvNoErr);
     EXPECT_EQ(basic.ReleaseSuite("AI Art Suite", 9), kvSuiteNotHeldErr);
@@ -261,6 +277,7 @@ TEST_F(SuitesTest, ReleasingASuiteNotHeldIsAHostError) {
   });
   EXPECT_EQ(host.HostErrors(),
             (std::vector<std::string>{
+                "released suite \"AI Art Suite\" version 8, which is not held",
                 "released suite \"AI Art Suite\" version 9, which is not held",
                 "released suite \"AI Nothing Suite\" version 1, which is not held"}));
 }

@@ -115,7 +115,7 @@ void ChangeLog::Append(Change change, ChangeLog &from) {
   changes_.push_back(change);
 }
 
-void ChangeLog::MoveInto(ChangeLog &stroke, Document &document, uint32_t firstStep) {
+void ChangeLog::MoveEachInto(ChangeLog &stroke, Document &document, uint32_t firstStep) {
   for (const Change &change : changes_) {
     if (change.kind == Kind::ArtDeleted) {
       ArtObject &art = document.Art(change.target);
@@ -268,10 +268,16 @@ void ChangeLog::Forget(Document &document, bool takenBack) {
 void ChangeLog::Clear() {
   changes_.clear();
   matrices_.clear();
-  titles_.clear();
+  // Few messages retitle a layer: the titles are destroyed out of line, so
+  // that clearing the log of every drag message needs no frame.
+  if (!titles_.empty()) [[unlikely]] {
+    ClearTitles();
+  }
   createdPlaces_.clear();
   settledSize_ = 0;
 }
+
+void ChangeLog::ClearTitles() { titles_.clear(); }
 
 void ChangeLog::ReturnCapacity() {
   changes_.shrink_to_fit();
@@ -325,12 +331,6 @@ void StrokeUndo::StartMouseUp(Document &document) {
 }
 
 void StrokeUndo::StartOtherMessage() { inDrag_ = false; }
-
-void StrokeUndo::EndMessage(Document &document) {
-  if (inMouseUp_ && strokeRunning_) FinishStroke(document);
-  inMouseUp_ = false;
-  inDrag_ = false;
-}
 
 void StrokeUndo::UndoPreviousDrag(Document &document) {
   if (inDrag_) previous_.Revert(document);

@@ -66,7 +66,12 @@ class ChangeLog {
   // began at step `firstStep`. Art the stroke made and these changes deleted
   // goes for good, as at a commit: taking the stroke back would remove it
   // anyway.
-  void MoveInto(ChangeLog &stroke, Document &document, uint32_t firstStep);
+  void MoveInto(ChangeLog &stroke, Document &document, uint32_t firstStep) {
+    // A drag message's log is empty once taken back, as it is before most
+    // drag messages: nothing moves, and the stroke's log does not grow. (A
+    // log holds matrices and titles only for its changes.)
+    if (!changes_.empty()) MoveEachInto(stroke, document, firstStep);
+  }
   // Leaves only what the stroke that began at `firstStep` changed in the end:
   // art it made and deleted goes for good, and the records about art that is
   // gone, or about the matrices of art the stroke made, are dropped.
@@ -130,10 +135,13 @@ class ChangeLog {
   void Turn(Document &document, Change &change, bool back);
   void TurnCreated(Document &document, const Change &change, bool back);
   void Append(Change change, ChangeLog &from);
+  void MoveEachInto(ChangeLog &stroke, Document &document, uint32_t firstStep);
   // The records that Settle keeps of a run: a run for each stretch of its
   // objects that still live the run's life.
   static void KeepLivingRuns(Document &document, const Change &run, std::vector<Change> &kept);
   void Clear();
+  // The rare part of Clear, kept out of it.
+  [[gnu::noinline]] void ClearTitles();
 
   std::vector<Change> changes_;
   std::vector<KvMatrix> matrices_;
@@ -160,7 +168,11 @@ class StrokeUndo {
   void StartMouseUp(Document &document);  // before the mouse up message
   void StartOtherMessage();               // any other message
   // After every message: the end of a mouse up commits its stroke.
-  void EndMessage(Document &document);
+  void EndMessage(Document &document) {
+    if (inMouseUp_ && strokeRunning_) FinishStroke(document);
+    inMouseUp_ = false;
+    inDrag_ = false;
+  }
   // The undo operation; takes back nothing outside a drag message.
   void UndoPreviousDrag(Document &document);
 

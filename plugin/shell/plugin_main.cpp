@@ -1,6 +1,7 @@
 #include "plugin/shell/plugin_main.h"
 
-#include <span>
+#include <iterator>
+#include <utility>
 
 #include "plugin/options/options_dialog.h"
 #include "plugin/patterns/tool_handlers.h"
@@ -64,25 +65,45 @@ constexpr Route kToolRoutes[] = {
     {kvSelectorDeselect, Acknowledge},
 };
 
-// Runs the handler of the first route whose selector equals `selector`; a
-// selector of none of them is answered with 0.
-KvError Dispatch(std::span<const Route> routes, const KvBasicSuite &basic, const char *selector,
-                 void *message) {
-  for (const Route &route : routes) {
-    if (!basic.IsEqual(selector, route.selector)) continue;
-    if (route.needsSettings && gGlobals == nullptr) return kNoSettingsErr;
-    return route.handler(message);
-  }
-  return kvNoErr;
+// Whether `selector` is that of the route of `routes` at `index`, which is
+// then `found`.
+template <const auto &routes, std::size_t index>
+bool IsRouteOf(const KvBasicSuite &basic, const char *selector, const Route *&found) {
+  if (!basic.IsEqual(selector, routes[index].selector)) return false;
+  found = &routes[index];
+  return true;
+}
+
+// The first route whose selector equals `selector`, or null. Every message
+// is routed: each comparison is a call of its own, with its selector a
+// constant in the code, rather than an iteration of a loop.
+template <const auto &routes, std::size_t... index>
+const Route *FindRoute(const KvBasicSuite &basic, const char *selector,
+                       std::index_sequence<index...>) {
+  const Route *found = nullptr;
+  // || stops at the first route found.
+  (IsRouteOf<routes, index>(basic, selector, found) || ...);
+  return found;
+}
+
+// Runs the handler of the first route of `routes` whose selector equals
+// `selector`; a selector of none of them is answered with 0.
+template <const auto &routes>
+KvError Dispatch(const KvBasicSuite &basic, const char *selector, void *message) {
+  const Route *route =
+      FindRoute<routes>(basic, selector, std::make_index_sequence<std::size(routes)>());
+  if (route == nullptr) return kvNoErr;
+  if (route->needsSettings && gGlobals == nullptr) return kNoSettingsErr;
+  return route->handler(message);
 }
 
 // Routes a message that needs the suites; they are held by the caller.
 KvError DispatchWithSuites(const KvBasicSuite &basic, const char *caller, const char *selector,
                            void *message) {
   if (basic.IsEqual(caller, kvCallerInterface)) {
-    return Dispatch(kInterfaceRoutes, basic, selector, message);
+    return Dispatch<kInterfaceRoutes>(basic, selector, message);
   }
-  if (basic.IsEqual(caller, kvCallerTool)) return Dispatch(kToolRoutes, basic, selector, message);
+  if (basic.IsEqual(caller, kvCallerTool)) return Dispatch<kToolRoutes>(basic, selector, message);
   return kvNoErr;
 }
 
@@ -104,7 +125,7 @@ KvError HandleMessage(const char *caller, const char *selector, void *message) {
   // Unloading and reloading move the settings block only, with no suite held
   // and nothing shown.
   if (basic.IsEqual(caller, kvCallerAccess)) {
-    return Dispatch(kAccessRoutes, basic, selector, message);
+    return Dispatch<kAccessRoutes>(basic, selector, message);
   }
 
   KvError result = AcquireSuites(&basic);

@@ -4,6 +4,8 @@
 
 #include <cstdio>
 #include <iterator>
+#include <tuple>
+#include <utility>
 
 namespace kavro {
 
@@ -66,46 +68,85 @@ void AnnounceAcquireFailure(const AcquireFailure &failure) {
   }
 }
 
-// Acquires the table in order. The first failure is what the message returns,
-// so no handler ever runs with one of its suites missing.
-KvError AcquireAll(const KvBasicSuite &basic) {
-  // Read once: the host's basic suite does not change within a message.
-  const auto acquire = basic.AcquireSuite;
-  for (const HostSuiteEntry &entry : kHostSuites) {
-    const KvError code = acquire(entry.name, entry.version, entry.slot);
-    if (code != kvNoErr) return AfterAcquireFailure(basic, &entry, code);
+using AcquireProc = decltype(KvBasicSuite::AcquireSuite);
+using ReleaseProc = decltype(KvBasicSuite::ReleaseSuite);
+
+// Acquires the entry at `index`; false, with the code the message returns in
+// `code`, when that fails.
+template <std::size_t Index>
+bool AcquireEntry(const KvBasicSuite &basic, AcquireProc acquire, KvError &code) {
+  const HostSuiteEntry &entry = kHostSuites[Index];
+  code = acquire(entry.name, entry.version, entry.slot);
+  if (code == kvNoErr) [[likely]] {
+    return true;
   }
-  return kvNoErr;
+  code = AfterAcquireFailure(basic, &entry, code);
+  return false;
 }
 
-// Releases the table in acquisition order. A failed release does not stop the
-// walk: every later suite is still released, and the first failure is the
-// result. Every slot is cleared, a failed one too, since the plug-in may use
-// no suite outside a message. Entries still null were never handed out (their
-// acquisition failed or the walk stopped before them); they are skipped, so
-// the host never sees the release of a suite it did not give.
-KvError ReleaseAll(const KvBasicSuite &basic) {
-  const auto release = basic.ReleaseSuite;
+// Acquires the table in order. The first failure is what the message returns,
+// so no handler ever runs with one of its suites missing. This runs around
+// every message: each entry gets a call of its own, whose name, version and
+// slot are constants in the code rather than loads from the table.
+template <std::size_t... Index>
+KvError AcquireAll(const KvBasicSuite &basic, std::index_sequence<Index...>) {
+  // Read once: the host's basic suite does not change within a message.
+  const AcquireProc acquire = basic.AcquireSuite;
+  KvError code = kvNoErr;
+  // && stops at the first failure.
+  (AcquireEntry<Index>(basic, acquire, code) && ...);
+  return code;
+}
+
+// The address of the module's pointer to each suite, in the table's order:
+// the release walk tests and clears each pointer where it lies, with no load
+// of its slot from the table before and after the call.
+constexpr std::tuple kSuitePointers{
+#define KAVRO_SUITE_POINTER_ADDRESS(type, name, version, shortName) &s##shortName,
+    KV_SUITES(KAVRO_SUITE_POINTER_ADDRESS)
+#undef KAVRO_SUITE_POINTER_ADDRESS
+};
+static_assert(std::tuple_size_v<decltype(kSuitePointers)> == kHostSuiteCount);
+
+// Releases the entry at `index` if it was handed out, keeping the first
+// failure in `first`. Its pointer is cleared, a failed one too, since the
+// plug-in may use no suite outside a message.
+template <std::size_t Index>
+void ReleaseEntry(ReleaseProc release, KvError &first) {
+  auto &pointer = *std::get<Index>(kSuitePointers);
+  if (pointer == nullptr) return;
+  const HostSuiteEntry &entry = kHostSuites[Index];
+  const KvError code = release(entry.name, entry.version);
+  if (first == kvNoErr) first = code;
+  pointer = nullptr;
+}
+
+// Releases the table in acquisition order, each entry by a call of its own as
+// they are acquired. A failed release does not stop the walk: every later
+// suite is still released, and the first failure is the result. Entries still
+// null were never handed out (their acquisition failed or the walk stopped
+// before them); they are skipped, so the host never sees the release of a
+// suite it did not give.
+template <std::size_t... Index>
+KvError ReleaseAll(const KvBasicSuite &basic, std::index_sequence<Index...>) {
+  const ReleaseProc release = basic.ReleaseSuite;
   KvError first = kvNoErr;
-  for (const HostSuiteEntry &entry : kHostSuites) {
-    if (*entry.slot == nullptr) continue;
-    const KvError code = release(entry.name, entry.version);
-    if (first == kvNoErr) first = code;
-    *entry.slot = nullptr;
-  }
+  (ReleaseEntry<Index>(release, first), ...);
   return first;
 }
+
+constexpr auto kEveryEntry = std::make_index_sequence<kHostSuiteCount>();
 
 }  // namespace
 
 KvError AcquireSuites(const KvBasicSuite *basic) {
-  const KvError result = gSuiteNesting == 0 ? AcquireAll(*basic) : kvNoErr;
+  const KvError result = gSuiteNesting == 0 ? AcquireAll(*basic, kEveryEntry) : kvNoErr;
   ++gSuiteNesting;
   return result;
 }
 
 KvError ReleaseSuites(const KvBasicSuite *basic) {
-  const KvError result = gSuiteNesting == 1 ? ReleaseAll(*basic) : kvNoErr;
+  const KvError result = gSuiteNesting == 1 ? ReleaseAll(*basic, kEveryEntry) : kvNoErr;
   --gSuiteNesting;
   return result;
 }
