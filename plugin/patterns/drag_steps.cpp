@@ -1,6 +1,7 @@
 #include "plugin/patterns/drag_steps.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "plugin/suites/host_suites.h"
 
@@ -16,12 +17,27 @@ float Draw() { return sAIRandom->FloatRnd(); }
 bool CoinUp() { return Draw() > 0.5f; }
 
 // A finite entry minus itself is 0; an infinite or NaN one gives NaN, and
-// NaN stays in the sum. One test instead of six, with no branch per entry.
+// NaN stays in every sum. The host keeps the four linear entries and the
+// offset's pair side by side, so they are read as two vectors and folded
+// into one pair: a lane that is not 0 holds a NaN.
 bool IsFinite(const KvMatrix &matrix) {
-  const float zeroWhenFinite = (matrix.a - matrix.a) + (matrix.b - matrix.b) +
-                               (matrix.c - matrix.c) + (matrix.d - matrix.d) +
-                               (matrix.tx - matrix.tx) + (matrix.ty - matrix.ty);
-  return zeroWhenFinite == 0.0f;
+  using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+  using Pair = float __attribute__((vector_size(2 * sizeof(float))));
+  using PairMask = int32_t __attribute__((vector_size(2 * sizeof(int32_t))));
+  static_assert(sizeof(KvMatrix) == sizeof(Lanes) + sizeof(Pair));
+  const auto *bytes = reinterpret_cast<const unsigned char *>(&matrix);
+  Lanes linear;
+  Pair offset;
+  std::memcpy(&linear, bytes, sizeof linear);
+  std::memcpy(&offset, bytes + sizeof linear, sizeof offset);
+  const Lanes linearZeros = linear - linear;
+  const Pair zeros = __builtin_shufflevector(linearZeros, linearZeros, 0, 1) +
+                     __builtin_shufflevector(linearZeros, linearZeros, 2, 3) + (offset - offset);
+  const PairMask notZero = zeros != 0.0f;
+  uint64_t anyNotZero = 0;
+  static_assert(sizeof anyNotZero == sizeof notZero);
+  std::memcpy(&anyNotZero, &notZero, sizeof anyNotZero);
+  return anyNotZero == 0;
 }
 
 // Deletes the instance being placed, as if it had never been created, and

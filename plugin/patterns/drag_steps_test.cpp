@@ -11,6 +11,10 @@
 #include <functional>
 #include <limits>
 #include <numbers>
+#include <ostream>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "plugin/suites/host_suites.h"
 #include "plugin/testing/stroke_fixture.h"
@@ -122,27 +126,78 @@ INSTANTIATE_TEST_SUITE_P(Values, IncrementWrappingTest,
 
 // The last guard of every figure: whatever the steps before made of the
 // matrix, one that is not finite never reaches the host. Its instance is taken
-// back and the figure ends without a failure of its own.
-TEST_F(DragStepsTest, AMatrixThatIsNotFiniteIsNeverWritten) {
-  const float notFinite[] = {std::numeric_limits<float>::infinity(),
-                             -std::numeric_limits<float>::infinity(),
-                             std::numeric_limits<float>::quiet_NaN()};
-  for (const float value : notFinite) {
-    for (float KvMatrix::*field : {&KvMatrix::a, &KvMatrix::d, &KvMatrix::tx, &KvMatrix::ty}) {
-      Flow written = Flow::kGoOn;
-      RunSteps([&] {
-        sAISymbolPalette->GetSelectedSymbol(&work_.symbol);
-        ASSERT_EQ(CreateInstance(work_, {5.0f, 5.0f}, kvPlaceAboveAll), Flow::kGoOn);
-        ASSERT_EQ(ReadMatrix(work_), Flow::kGoOn);
-        work_.matrix.*field = value;
-        written = WriteMatrix(work_);
-      });
-      EXPECT_EQ(written, Flow::kEnd) << value;
-      EXPECT_EQ(work_.result, kvNoErr) << value;
-      EXPECT_TRUE(Instances().empty()) << value;
-    }
-  }
+// back and the figure ends without a failure of its own. Any finite value of
+// any entry, however large, small or signed, is handed to the host.
+struct MatrixEntry {
+  float KvMatrix::*field;
+  const char *name;
+};
+
+struct EntryValue {
+  float value;
+  bool finite;
+};
+
+void PrintTo(const MatrixEntry &entry, std::ostream *out) { *out << entry.name; }
+void PrintTo(const EntryValue &value, std::ostream *out) { *out << value.value; }
+
+constexpr MatrixEntry kMatrixEntries[] = {{&KvMatrix::a, "a"},   {&KvMatrix::b, "b"},
+                                          {&KvMatrix::c, "c"},   {&KvMatrix::d, "d"},
+                                          {&KvMatrix::tx, "tx"}, {&KvMatrix::ty, "ty"}};
+
+using Limits = std::numeric_limits<float>;
+const EntryValue kEntryValues[] = {
+    {Limits::infinity(), false},
+    {-Limits::infinity(), false},
+    {Limits::quiet_NaN(), false},
+    {-Limits::quiet_NaN(), false},
+    {Limits::signaling_NaN(), false},
+    {Limits::max(), true},
+    {Limits::lowest(), true},
+    {Limits::min(), true},
+    {Limits::denorm_min(), true},
+    {-Limits::denorm_min(), true},
+    {-0.0f, true},
+    {0.0f, true},
+};
+
+class MatrixWriteTest : public DragStepsTest,
+                        public ::testing::WithParamInterface<std::tuple<MatrixEntry, EntryValue>> {
+};
+
+std::string MatrixWriteCaseName(const ::testing::TestParamInfo<MatrixWriteTest::ParamType> &info) {
+  return std::string(std::get<0>(info.param).name) + "_" + std::to_string(info.index);
 }
+
+TEST_P(MatrixWriteTest, OnlyAFiniteMatrixReachesTheHost) {
+  const auto [entry, entryValue] = GetParam();
+  Flow written = Flow::kGoOn;
+  RunSteps([&] {
+    sAISymbolPalette->GetSelectedSymbol(&work_.symbol);
+    ASSERT_EQ(CreateInstance(work_, {5.0f, 5.0f}, kvPlaceAboveAll), Flow::kGoOn);
+    ASSERT_EQ(ReadMatrix(work_), Flow::kGoOn);
+    work_.matrix.*entry.field = entryValue.value;
+    host_.RecordCalls(true);
+    written = WriteMatrix(work_);
+  });
+  const std::vector<std::string> handedOver = {"AI Symbol Suite.SetInstanceMatrix"};
+  const std::vector<std::string> takenBack = {"AI Art Suite.DisposeArt"};
+  const std::vector<std::string> calls = OperationsCalled();
+  if (entryValue.finite) {
+    ASSERT_FALSE(calls.empty());
+    EXPECT_EQ(calls.front(), handedOver.front());
+  } else {
+    EXPECT_EQ(calls, takenBack);
+    EXPECT_EQ(written, Flow::kEnd);
+    EXPECT_TRUE(Instances().empty());
+  }
+  EXPECT_EQ(work_.result, kvNoErr);
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryEntry, MatrixWriteTest,
+                         ::testing::Combine(::testing::ValuesIn(kMatrixEntries),
+                                            ::testing::ValuesIn(kEntryValues)),
+                         MatrixWriteCaseName);
 
 }  // namespace
 }  // namespace kavro::testing
