@@ -110,7 +110,7 @@ Flow PlaceOnSpiral(DragWork &work, KvPoint down, int32_t index, float length,
   const float winding = gGlobals->reverseSpiral[tool] != 0 ? run.turned : -run.turned;
   const float around = work.cursorAngle + winding;
   // The jitter lengthens each axis's distance by a draw of its own, y first.
-  const float jitter = gGlobals->jitter[tool];
+  const float jitter = work.jitter;
   const float reachY = (RandomDraw() * jitter + length) * run.reach;
   const float y = down.y + reachY * Sine(around);
   const float reachX = (RandomDraw() * jitter + length) * run.reach;
@@ -124,6 +124,7 @@ Flow PlaceOnSpiral(DragWork &work, KvPoint down, int32_t index, float length,
 KvError BounceBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyBounceKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   // From the true cursor: the axis lock does not turn the instances.
@@ -142,7 +143,7 @@ KvError BounceBranch(DragWork &work) {
   // bounce and changes only when an instance is created, so the next one
   // created takes the size a skipped one would have had.
   const int32_t middle = (perBounce - 1) / 2;
-  const float percent = gGlobals->scale[tool];
+  const float percent = work.scale;
   Offset along;
   for (int32_t bounce = 0; bounce < bounces; ++bounce) {
     float size = 1.0f;
@@ -161,6 +162,7 @@ KvError BounceBranch(DragWork &work) {
 KvError SpiralBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplySpiralKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   const Offset drag = DragVector();
   const float length = SquareRoot(drag.x * drag.x + drag.y * drag.y);
@@ -176,7 +178,7 @@ KvError SpiralBranch(DragWork &work) {
   // The first instance keeps the symbol's size and the drag's length; every
   // later one created shrinks and draws in by one step more. The angle also
   // advances past skipped instances.
-  const float shrink = gGlobals->scale[tool];
+  const float shrink = work.scale;
   const float decay = gGlobals->rangeLow[tool];
   const int32_t instances = perTurn * gGlobals->count[tool];
   SpiralRun run;

@@ -74,7 +74,6 @@ bool StrokeIsOver(const DragWork &work) {
 // This message's instance at `target`, at the stroke's running size; once
 // that size has grown past what a float holds, nothing is painted.
 Flow PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
-  const ToolIndex tool = work.tool;
   if (WhileFinite(gGlobals->runFactor) == Flow::kEnd) return Flow::kEnd;
   ChooseSymbol(work);
   if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
@@ -86,7 +85,7 @@ Flow PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
   AlignAlong(work, PreviousTarget(), target);
   RotateRandomly(work, kFullTurn);
   Rotate(work, work.baseAngle);
-  if (gGlobals->jitter[tool] != 0.0f) MoveBy(work, SignedJitter(work, NegativeHalf::kUpToHalf));
+  if (work.jitter != 0.0f) MoveBy(work, SignedJitter(work, NegativeHalf::kUpToHalf));
   MoveToTarget(work, target);
   return FinishInstance(work);
 }
@@ -94,7 +93,7 @@ Flow PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
 // Every message past the length test moves the stroke on, whether or not its
 // instance was skipped.
 void AdvanceStroke(const DragWork &work, KvPoint target) {
-  gGlobals->runFactor = gGlobals->runFactor * kPercent * gGlobals->scale[work.tool];
+  gGlobals->runFactor = gGlobals->runFactor * kPercent * work.scale;
   gGlobals->runCounter += 1;
   gGlobals->prevPoint = GlobalsPoint{target.x, target.y};
 }
@@ -104,6 +103,7 @@ void AdvanceStroke(const DragWork &work, KvPoint target) {
 KvError CheckerboardBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   ApplyCheckerboardKeys(work);
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   if (gGlobals->lockHorizontal[tool] != 0) LockToSquare(drag);
@@ -138,6 +138,7 @@ KvError CheckerboardBranch(DragWork &work) {
 KvError PainterBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyPainterKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   const KvPoint target = BrushTarget(work);
   const KvPoint down = DownPoint();

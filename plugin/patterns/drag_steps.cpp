@@ -61,6 +61,11 @@ Flow EndWithFailure(DragWork &work, KvError code) {
 
 Flow WhileFinite(float value) { return std::isfinite(value) ? Flow::kGoOn : Flow::kEnd; }
 
+void ReadSteppedSettings(DragWork &work) {
+  work.scale = gGlobals->scale[work.tool];
+  work.jitter = gGlobals->jitter[work.tool];
+}
+
 bool ModifierHeld(int32_t bit) { return (sADMTracker->GetModifiers(nullptr) & bit) != 0; }
 
 void IncrementWrapping(int32_t &setting, int32_t limit, int32_t reset) {
@@ -184,7 +189,7 @@ Flow StartCellInstance(DragWork &work, KvPoint pivot) {
 }
 
 void ScaleByPercent(DragWork &work) {
-  const float percent = gGlobals->scale[work.tool];
+  const float percent = work.scale;
   if (portable::BitCast<uint32_t>(percent) == kHundredPercentBits || percent == 0.0f) return;
   const float factor = percent * kPercent;
   sAIRealMath->MatrixConcatScale(&work.matrix, factor, factor);
@@ -224,7 +229,7 @@ float SignedDraw(float jitter, NegativeHalf negative) {
 }  // namespace
 
 Offset SignedJitter(const DragWork &work, NegativeHalf negative) {
-  const float jitter = gGlobals->jitter[work.tool];
+  const float jitter = work.jitter;
   if (jitter == 0.0f) return Offset{};
   Offset offset;
   offset.x = SignedDraw(jitter, negative);
@@ -233,7 +238,7 @@ Offset SignedJitter(const DragWork &work, NegativeHalf negative) {
 }
 
 Offset OneSidedJitter(const DragWork &work) {
-  const float jitter = gGlobals->jitter[work.tool];
+  const float jitter = work.jitter;
   Offset offset;
   offset.y = Draw() * jitter;
   offset.x = Draw() * jitter;

@@ -63,6 +63,11 @@ struct DragWork {
   float baseAngle = 0.0f;
   float stepX = 0.0f;
   float stepY = 0.0f;
+  // The tool's scale (a percentage) and jitter as the modifier keys left them
+  // (ReadSteppedSettings). Nothing a figure does while it places its
+  // instances changes them, so each figure reads them once.
+  float scale = 0.0f;
+  float jitter = 0.0f;
   // What the message returns: the first failure met, 0 while there is none.
   // A later success never replaces a failure.
   KvError result = kvNoErr;
@@ -91,6 +96,9 @@ struct Offset {
 
 // --- Modifier keys -----------------------------------------------------------
 
+// Takes the tool's scale and jitter into `work`; called by every figure that
+// uses them, once its modifier keys have stepped them.
+void ReadSteppedSettings(DragWork &work);
 // Reads the modifier keys afresh and tells whether `bit` is held.
 bool ModifierHeld(int32_t bit);
 // The counters the keys step go up by one; past `limit` they start again at

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <climits>
 #include <cmath>
 #include <cstring>
@@ -17,6 +18,7 @@
 #include <vector>
 
 #include "plugin/suites/host_suites.h"
+#include "plugin/testing/pattern_test_support.h"
 #include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
@@ -72,7 +74,7 @@ INSTANTIATE_TEST_SUITE_P(Factors, ScaleByFactorTest,
                                            FactorCase{1.0f, false}, FactorCase{-1.0f, true}));
 
 TEST_F(DragStepsTest, SignedJitterCanTakeItsNegativeSignFromTheLowerHalf) {
-  Globals().jitter[kDrag] = 10.0f;
+  work_.jitter = 10.0f;
   UseDraws({0.75f, 0.5f, 0.5f, 0.25f});
   Offset offset;
   RunSteps([&] { offset = SignedJitter(work_, NegativeHalf::kUpToHalf); });
@@ -198,6 +200,69 @@ INSTANTIATE_TEST_SUITE_P(EveryEntry, MatrixWriteTest,
                          ::testing::Combine(::testing::ValuesIn(kMatrixEntries),
                                             ::testing::ValuesIn(kEntryValues)),
                          MatrixWriteCaseName);
+
+// A figure reads the tool's scale and jitter once, after its modifier keys
+// have stepped them: the message whose keys step a setting already places
+// its figure with the new value, exactly as a message without keys does once
+// the setting holds that value.
+struct SteppedSettingCase {
+  const char *name;
+  ToolIndex tool;
+  int32_t keys;
+  ToolFloats PluginGlobals::*setting;
+  float before;
+  float after;
+};
+
+void PrintTo(const SteppedSettingCase &c, std::ostream *out) { *out << c.name; }
+
+class SteppedSettingTest : public PatternToolTest,
+                           public ::testing::WithParamInterface<SteppedSettingCase> {
+ protected:
+  float &Setting() { return (Globals().*GetParam().setting)[GetParam().tool]; }
+
+  // The matrices of the instances one stroke adds, with the same draws for
+  // every stroke.
+  std::vector<std::array<float, 6>> StrokeMatrices(int32_t keys) {
+    const std::size_t before = Instances().size();
+    host::RandomSetup draws;
+    draws.seed = 7;
+    host_.SetRandom(draws);
+    host_.SetModifiers(keys);
+    EXPECT_EQ(Stroke(GetParam().tool, {0.0f, 0.0f}, {60.0f, 40.0f}), kvNoErr);
+    std::vector<std::array<float, 6>> added;
+    const std::vector<host::ArtView> instances = Instances();
+    for (std::size_t i = before; i < instances.size(); ++i) {
+      const KvMatrix &m = instances[i].matrix;
+      added.push_back({m.a, m.b, m.c, m.d, m.tx, m.ty});
+    }
+    return added;
+  }
+};
+
+TEST_P(SteppedSettingTest, TheMessageThatStepsASettingDrawsWithTheNewValue) {
+  Setting() = GetParam().before;
+  const auto stepped = StrokeMatrices(GetParam().keys);
+  ASSERT_EQ(Setting(), GetParam().after);
+  ASSERT_FALSE(stepped.empty());
+  EXPECT_EQ(stepped, StrokeMatrices(0));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Tools, SteppedSettingTest,
+    ::testing::Values(SteppedSettingCase{"BounceScale", kBounce, kShiftKey | kControlKey,
+                                         &PluginGlobals::scale, 80.0f, 79.0f},
+                      SteppedSettingCase{"ScaledownScale", kScaledown, kShiftKey | kControlKey,
+                                         &PluginGlobals::scale, 80.0f, 79.0f},
+                      SteppedSettingCase{"PainterJitter", kPainter, kOptionKey,
+                                         &PluginGlobals::jitter, 3.0f, 4.0f},
+                      SteppedSettingCase{"FramedJitter", kFramed, kOptionKey,
+                                         &PluginGlobals::jitter, 0.0f, 5.0f},
+                      SteppedSettingCase{"CircularJitter", kCircular, kOptionKey,
+                                         &PluginGlobals::jitter, 5.0f, 10.0f}),
+    [](const ::testing::TestParamInfo<SteppedSettingCase> &tested) {
+      return std::string(tested.param.name);
+    });
 
 }  // namespace
 }  // namespace kavro::testing

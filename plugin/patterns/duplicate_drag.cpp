@@ -59,6 +59,7 @@ Flow PlaceOnLine(DragWork &work, KvPoint down, int32_t index, Offset along) {
 KvError DuplicateBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyDuplicateKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   if (gGlobals->lockHorizontal[tool] != 0) LockToSquare(drag);
@@ -91,6 +92,7 @@ KvError DuplicateBranch(DragWork &work) {
 KvError DragBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyCopiesKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   if (gGlobals->lockHorizontal[tool] != 0) LockToAxis(drag);
