@@ -26,17 +26,37 @@ bool ApplyDuplicateKeys(const DragWork &work) {
 
 // One grid cell, `cell` away from the mouse-down point `down`, in column
 // `column`.
+template <Choices kChoices>
 Flow PlaceCell(DragWork &work, KvPoint down, int32_t column, Offset cell) {
-  if (StartCellInstance(work, down) == Flow::kEnd) return Flow::kEnd;
+  if (StartCellInstance<kChoices>(work, down) == Flow::kEnd) return Flow::kEnd;
   ScaleByPercent(work);
   Rotate(work, work.baseAngle);
-  FlipAlternate(work, column);
-  RotateRandomly(work, kRandomTurn);
+  FlipAlternate<kChoices>(work, column);
+  RotateRandomly<kChoices>(work, kRandomTurn);
   const Offset jitter = SignedJitter(work, NegativeHalf::kAboveHalf);
   const KvPoint target = OffsetBy(OffsetBy(down, cell), jitter);
-  AlignAlong(work, down, target);
+  AlignAlong<kChoices>(work, down, target);
   MoveToTarget(work, target);
-  return FinishInstance(work);
+  return FinishInstance<kChoices>(work);
+}
+
+// The grid of `rows` by `columns` cells, row by row from the mouse-down point
+// `down`; the offsets grow by repeated addition, and a skipped cell still
+// advances them.
+template <Choices kChoices>
+KvError PlaceGrid(DragWork &work, KvPoint down, int32_t rows, int32_t columns) {
+  Offset cell;
+  for (int32_t row = 0; row < rows; ++row) {
+    cell.x = 0.0f;
+    for (int32_t column = 0; column < columns; ++column) {
+      if (!SkipsInstance<kChoices>(work)) {
+        if (PlaceCell<kChoices>(work, down, column, cell) == Flow::kEnd) return work.result;
+      }
+      cell.x += work.stepX;
+    }
+    cell.y += work.stepY;
+  }
+  return work.result;
 }
 
 // Instance `index` of the line, `along` away from the mouse-down point `down`.
@@ -73,20 +93,10 @@ KvError DuplicateBranch(DragWork &work) {
   if (DragIsEmpty(work)) return work.result;
   work.baseAngle = Radians(gGlobals->angle[tool]) + work.cursorAngle;
 
-  // Row by row from the mouse-down point; the offsets grow by repeated
-  // addition, and a skipped cell still advances them.
-  Offset cell;
-  for (int32_t row = 0; row < rows; ++row) {
-    cell.x = 0.0f;
-    for (int32_t column = 0; column < columns; ++column) {
-      if (!SkipsInstance(work)) {
-        if (PlaceCell(work, down, column, cell) == Flow::kEnd) return work.result;
-      }
-      cell.x += work.stepX;
-    }
-    cell.y += work.stepY;
-  }
-  return work.result;
+  // Most tools are used with none of their choices set: that grid's loop
+  // tests none of them.
+  if (work.choices.AnySet()) return PlaceGrid<Choices::kTested>(work, down, rows, columns);
+  return PlaceGrid<Choices::kNoneSet>(work, down, rows, columns);
 }
 
 KvError DragBranch(DragWork &work) {
