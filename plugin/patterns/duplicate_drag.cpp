@@ -60,18 +60,36 @@ KvError PlaceGrid(DragWork &work, KvPoint down, int32_t rows, int32_t columns) {
 }
 
 // Instance `index` of the line, `along` away from the mouse-down point `down`.
+template <Choices kChoices>
 Flow PlaceOnLine(DragWork &work, KvPoint down, int32_t index, Offset along) {
-  ChooseSymbol(work);
-  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  ChooseSymbol<kChoices>(work);
+  if (CreateInstance(work, down, InstancePaintOrder<kChoices>(work)) == Flow::kEnd) {
+    return Flow::kEnd;
+  }
   if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   ScaleByPercent(work);
-  RotateRandomly(work, kRandomTurn);
-  FlipAlternate(work, index);
+  RotateRandomly<kChoices>(work, kRandomTurn);
+  FlipAlternate<kChoices>(work, index);
   Rotate(work, work.baseAngle);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, along), jitter));
-  return FinishInstance(work);
+  return FinishInstance<kChoices>(work);
+}
+
+// The `copies` instances of the line from the mouse-down point `down`
+// towards the cursor; a skipped instance still advances the offsets.
+template <Choices kChoices>
+KvError PlaceLine(DragWork &work, KvPoint down, int32_t copies) {
+  Offset along;
+  for (int32_t index = 0; index < copies; ++index) {
+    if (!SkipsInstance<kChoices>(work)) {
+      if (PlaceOnLine<kChoices>(work, down, index, along) == Flow::kEnd) return work.result;
+    }
+    along.x += work.stepX;
+    along.y += work.stepY;
+  }
+  return work.result;
 }
 
 }  // namespace
@@ -116,17 +134,8 @@ KvError DragBranch(DragWork &work) {
   if (DragIsEmpty(work)) return work.result;
   work.baseAngle = Radians(gGlobals->angle[tool]) + work.cursorAngle;
 
-  // From the mouse-down point towards the cursor; a skipped instance still
-  // advances the offsets.
-  Offset along;
-  for (int32_t index = 0; index < copies; ++index) {
-    if (!SkipsInstance(work)) {
-      if (PlaceOnLine(work, down, index, along) == Flow::kEnd) return work.result;
-    }
-    along.x += work.stepX;
-    along.y += work.stepY;
-  }
-  return work.result;
+  if (work.choices.AnySet()) return PlaceLine<Choices::kTested>(work, down, copies);
+  return PlaceLine<Choices::kNoneSet>(work, down, copies);
 }
 
 }  // namespace kavro
