@@ -44,19 +44,47 @@ float NextBounceSize(float size, int32_t index, int32_t middle, float percent) {
 
 // Instance `index` of its bounce, `along` away from the mouse-down point
 // `down`, at `size`; a size grown past what a float holds ends the line.
+template <Choices kChoices>
 Flow PlaceInBounce(DragWork &work, KvPoint down, int32_t index, float size, Offset along) {
   if (WhileFinite(size) == Flow::kEnd) return Flow::kEnd;
-  ChooseSymbol(work);
-  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  ChooseSymbol<kChoices>(work);
+  if (CreateInstance(work, down, InstancePaintOrder<kChoices>(work)) == Flow::kEnd) {
+    return Flow::kEnd;
+  }
   if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
-  FlipAlternate(work, index);
-  RotateRandomly(work, kRandomTurn);
+  FlipAlternate<kChoices>(work, index);
+  RotateRandomly<kChoices>(work, kRandomTurn);
   Rotate(work, work.baseAngle);
   ScaleEachAxis(work, size, size);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, along), jitter));
-  return FinishInstance(work);
+  return FinishInstance<kChoices>(work);
+}
+
+// The `bounces` bounces of `perBounce` instances from the mouse-down point
+// `down`. The offsets run on over the whole line; the size starts afresh with
+// every bounce and changes only when an instance is created, so the next one
+// created takes the size a skipped one would have had.
+template <Choices kChoices>
+KvError PlaceBounces(DragWork &work, KvPoint down, int32_t perBounce, int32_t bounces) {
+  const int32_t middle = (perBounce - 1) / 2;
+  const float percent = work.scale;
+  Offset along;
+  for (int32_t bounce = 0; bounce < bounces; ++bounce) {
+    float size = 1.0f;
+    for (int32_t index = 0; index < perBounce; ++index) {
+      if (!SkipsInstance<kChoices>(work)) {
+        size = NextBounceSize(size, index, middle, percent);
+        if (PlaceInBounce<kChoices>(work, down, index, size, along) == Flow::kEnd) {
+          return work.result;
+        }
+      }
+      along.x += work.stepX;
+      along.y += work.stepY;
+    }
+  }
+  return work.result;
 }
 
 // --- Spiral --------------------------------------------------------------------
@@ -139,24 +167,8 @@ KvError BounceBranch(DragWork &work) {
   work.stepY = GapStep(drag.y, instances);
   if (DragIsEmpty(work)) return work.result;
 
-  // The offsets run on over the whole line; the size starts afresh with every
-  // bounce and changes only when an instance is created, so the next one
-  // created takes the size a skipped one would have had.
-  const int32_t middle = (perBounce - 1) / 2;
-  const float percent = work.scale;
-  Offset along;
-  for (int32_t bounce = 0; bounce < bounces; ++bounce) {
-    float size = 1.0f;
-    for (int32_t index = 0; index < perBounce; ++index) {
-      if (!SkipsInstance(work)) {
-        size = NextBounceSize(size, index, middle, percent);
-        if (PlaceInBounce(work, down, index, size, along) == Flow::kEnd) return work.result;
-      }
-      along.x += work.stepX;
-      along.y += work.stepY;
-    }
-  }
-  return work.result;
+  if (work.choices.AnySet()) return PlaceBounces<Choices::kTested>(work, down, perBounce, bounces);
+  return PlaceBounces<Choices::kNoneSet>(work, down, perBounce, bounces);
 }
 
 KvError SpiralBranch(DragWork &work) {
