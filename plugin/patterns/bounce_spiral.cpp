@@ -44,19 +44,47 @@ float NextBounceSize(float size, int32_t index, int32_t middle, float percent) {
 
 // Instance `index` of its bounce, `along` away from the mouse-down point
 // `down`, at `size`; a size grown past what a float holds ends the line.
+template <Choices kChoices>
 Flow PlaceInBounce(DragWork &work, KvPoint down, int32_t index, float size, Offset along) {
   if (WhileFinite(size) == Flow::kEnd) return Flow::kEnd;
-  ChooseSymbol(work);
-  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  ChooseSymbol<kChoices>(work);
+  if (CreateInstance(work, down, InstancePaintOrder<kChoices>(work)) == Flow::kEnd) {
+    return Flow::kEnd;
+  }
   if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
-  FlipAlternate(work, index);
-  RotateRandomly(work, kRandomTurn);
+  FlipAlternate<kChoices>(work, index);
+  RotateRandomly<kChoices>(work, kRandomTurn);
   Rotate(work, work.baseAngle);
   ScaleEachAxis(work, size, size);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, along), jitter));
-  return FinishInstance(work);
+  return FinishInstance<kChoices>(work);
+}
+
+// The `bounces` bounces of `perBounce` instances from the mouse-down point
+// `down`. The offsets run on over the whole line; the size starts afresh with
+// every bounce and changes only when an instance is created, so the next one
+// created takes the size a skipped one would have had.
+template <Choices kChoices>
+KvError PlaceBounces(DragWork &work, KvPoint down, int32_t perBounce, int32_t bounces) {
+  const int32_t middle = (perBounce - 1) / 2;
+  const float percent = work.scale;
+  Offset along;
+  for (int32_t bounce = 0; bounce < bounces; ++bounce) {
+    float size = 1.0f;
+    for (int32_t index = 0; index < perBounce; ++index) {
+      if (!SkipsInstance<kChoices>(work)) {
+        size = NextBounceSize(size, index, middle, percent);
+        if (PlaceInBounce<kChoices>(work, down, index, size, along) == Flow::kEnd) {
+          return work.result;
+        }
+      }
+      along.x += work.stepX;
+      along.y += work.stepY;
+    }
+  }
+  return work.result;
 }
 
 // --- Spiral --------------------------------------------------------------------
@@ -110,7 +138,7 @@ Flow PlaceOnSpiral(DragWork &work, KvPoint down, int32_t index, float length,
   const float winding = gGlobals->reverseSpiral[tool] != 0 ? run.turned : -run.turned;
   const float around = work.cursorAngle + winding;
   // The jitter lengthens each axis's distance by a draw of its own, y first.
-  const float jitter = gGlobals->jitter[tool];
+  const float jitter = work.jitter;
   const float reachY = (RandomDraw() * jitter + length) * run.reach;
   const float y = down.y + reachY * Sine(around);
   const float reachX = (RandomDraw() * jitter + length) * run.reach;
@@ -124,6 +152,7 @@ Flow PlaceOnSpiral(DragWork &work, KvPoint down, int32_t index, float length,
 KvError BounceBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyBounceKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   // From the true cursor: the axis lock does not turn the instances.
@@ -138,29 +167,14 @@ KvError BounceBranch(DragWork &work) {
   work.stepY = GapStep(drag.y, instances);
   if (DragIsEmpty(work)) return work.result;
 
-  // The offsets run on over the whole line; the size starts afresh with every
-  // bounce and changes only when an instance is created, so the next one
-  // created takes the size a skipped one would have had.
-  const int32_t middle = (perBounce - 1) / 2;
-  const float percent = gGlobals->scale[tool];
-  Offset along;
-  for (int32_t bounce = 0; bounce < bounces; ++bounce) {
-    float size = 1.0f;
-    for (int32_t index = 0; index < perBounce; ++index) {
-      if (!SkipsInstance(work)) {
-        size = NextBounceSize(size, index, middle, percent);
-        if (PlaceInBounce(work, down, index, size, along) == Flow::kEnd) return work.result;
-      }
-      along.x += work.stepX;
-      along.y += work.stepY;
-    }
-  }
-  return work.result;
+  if (work.choices.AnySet()) return PlaceBounces<Choices::kTested>(work, down, perBounce, bounces);
+  return PlaceBounces<Choices::kNoneSet>(work, down, perBounce, bounces);
 }
 
 KvError SpiralBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplySpiralKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   const Offset drag = DragVector();
   const float length = SquareRoot(drag.x * drag.x + drag.y * drag.y);
@@ -176,7 +190,7 @@ KvError SpiralBranch(DragWork &work) {
   // The first instance keeps the symbol's size and the drag's length; every
   // later one created shrinks and draws in by one step more. The angle also
   // advances past skipped instances.
-  const float shrink = gGlobals->scale[tool];
+  const float shrink = work.scale;
   const float decay = gGlobals->rangeLow[tool];
   const int32_t instances = perTurn * gGlobals->count[tool];
   SpiralRun run;

@@ -26,16 +26,37 @@ void ApplyCheckerboardKeys(const DragWork &work) {
 
 // One square of the board in row `row`, `cell` away from the mouse-down point
 // `down`.
+template <Choices kChoices>
 Flow PlaceSquare(DragWork &work, KvPoint down, int32_t row, Offset cell) {
-  if (StartCellInstance(work, down) == Flow::kEnd) return Flow::kEnd;
+  if (StartCellInstance<kChoices>(work, down) == Flow::kEnd) return Flow::kEnd;
   ScaleByPercent(work);
-  RotateRandomly(work, kFullTurn);
+  RotateRandomly<kChoices>(work, kFullTurn);
   Rotate(work, work.baseAngle);
   // The whole of every odd row is flipped.
-  FlipAlternate(work, row);
+  FlipAlternate<kChoices>(work, row);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, cell), jitter));
-  return FinishInstance(work);
+  return FinishInstance<kChoices>(work);
+}
+
+// The board of `rows` rows, each taking every second of `columns` columns,
+// row by row from the mouse-down point `down`; the odd rows start one column
+// further. A skipped square still advances the offsets.
+template <Choices kChoices>
+KvError PlaceBoard(DragWork &work, KvPoint down, int32_t rows, int32_t columns) {
+  Offset cell;
+  for (int32_t row = 0; row < rows; ++row) {
+    const bool shifted = row % 2 == 1;
+    cell.x = shifted ? work.stepX : 0.0f;
+    for (int32_t column = shifted ? -1 : 0; column < columns; column += 2) {
+      if (!SkipsInstance<kChoices>(work)) {
+        if (PlaceSquare<kChoices>(work, down, row, cell) == Flow::kEnd) return work.result;
+      }
+      cell.x += 2.0f * work.stepX;
+    }
+    cell.y += work.stepY;
+  }
+  return work.result;
 }
 
 // --- Painter ---------------------------------------------------------------------
@@ -74,7 +95,6 @@ bool StrokeIsOver(const DragWork &work) {
 // This message's instance at `target`, at the stroke's running size; once
 // that size has grown past what a float holds, nothing is painted.
 Flow PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
-  const ToolIndex tool = work.tool;
   if (WhileFinite(gGlobals->runFactor) == Flow::kEnd) return Flow::kEnd;
   ChooseSymbol(work);
   if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
@@ -86,7 +106,7 @@ Flow PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
   AlignAlong(work, PreviousTarget(), target);
   RotateRandomly(work, kFullTurn);
   Rotate(work, work.baseAngle);
-  if (gGlobals->jitter[tool] != 0.0f) MoveBy(work, SignedJitter(work, NegativeHalf::kUpToHalf));
+  if (work.jitter != 0.0f) MoveBy(work, SignedJitter(work, NegativeHalf::kUpToHalf));
   MoveToTarget(work, target);
   return FinishInstance(work);
 }
@@ -94,7 +114,7 @@ Flow PaintInstance(DragWork &work, KvPoint down, KvPoint target) {
 // Every message past the length test moves the stroke on, whether or not its
 // instance was skipped.
 void AdvanceStroke(const DragWork &work, KvPoint target) {
-  gGlobals->runFactor = gGlobals->runFactor * kPercent * gGlobals->scale[work.tool];
+  gGlobals->runFactor = gGlobals->runFactor * kPercent * work.scale;
   gGlobals->runCounter += 1;
   gGlobals->prevPoint = GlobalsPoint{target.x, target.y};
 }
@@ -104,6 +124,7 @@ void AdvanceStroke(const DragWork &work, KvPoint target) {
 KvError CheckerboardBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   ApplyCheckerboardKeys(work);
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   if (gGlobals->lockHorizontal[tool] != 0) LockToSquare(drag);
@@ -118,26 +139,14 @@ KvError CheckerboardBranch(DragWork &work) {
   work.stepX = drag.x / static_cast<float>(columns);
   if (DragIsEmpty(work)) return work.result;
 
-  // Row by row from the mouse-down point; the odd rows start one column
-  // further. A skipped square still advances the offsets.
-  Offset cell;
-  for (int32_t row = 0; row < rows; ++row) {
-    const bool shifted = row % 2 == 1;
-    cell.x = shifted ? work.stepX : 0.0f;
-    for (int32_t column = shifted ? -1 : 0; column < columns; column += 2) {
-      if (!SkipsInstance(work)) {
-        if (PlaceSquare(work, down, row, cell) == Flow::kEnd) return work.result;
-      }
-      cell.x += 2.0f * work.stepX;
-    }
-    cell.y += work.stepY;
-  }
-  return work.result;
+  if (work.choices.AnySet()) return PlaceBoard<Choices::kTested>(work, down, rows, columns);
+  return PlaceBoard<Choices::kNoneSet>(work, down, rows, columns);
 }
 
 KvError PainterBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyPainterKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   const KvPoint target = BrushTarget(work);
   const KvPoint down = DownPoint();

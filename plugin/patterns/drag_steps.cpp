@@ -1,6 +1,7 @@
 #include "plugin/patterns/drag_steps.h"
 
 #include <cmath>
+#include <cstring>
 
 #include "plugin/suites/host_suites.h"
 
@@ -10,18 +11,28 @@ namespace {
 
 KvPoint ToPoint(const GlobalsPoint &point) { return KvPoint{point.x, point.y}; }
 
-float Draw() { return sAIRandom->FloatRnd(); }
-
-// A draw above one half is the coin of skips and signs.
-bool CoinUp() { return Draw() > 0.5f; }
-
 // A finite entry minus itself is 0; an infinite or NaN one gives NaN, and
-// NaN stays in the sum. One test instead of six, with no branch per entry.
+// NaN stays in every sum. The host keeps the four linear entries and the
+// offset's pair side by side, so they are read as two vectors and folded
+// into one pair: a lane that is not 0 holds a NaN.
 bool IsFinite(const KvMatrix &matrix) {
-  const float zeroWhenFinite = (matrix.a - matrix.a) + (matrix.b - matrix.b) +
-                               (matrix.c - matrix.c) + (matrix.d - matrix.d) +
-                               (matrix.tx - matrix.tx) + (matrix.ty - matrix.ty);
-  return zeroWhenFinite == 0.0f;
+  using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
+  using Pair = float __attribute__((vector_size(2 * sizeof(float))));
+  using PairMask = int32_t __attribute__((vector_size(2 * sizeof(int32_t))));
+  static_assert(sizeof(KvMatrix) == sizeof(Lanes) + sizeof(Pair));
+  const auto *bytes = reinterpret_cast<const unsigned char *>(&matrix);
+  Lanes linear;
+  Pair offset;
+  std::memcpy(&linear, bytes, sizeof linear);
+  std::memcpy(&offset, bytes + sizeof linear, sizeof offset);
+  const Lanes linearZeros = linear - linear;
+  const Pair zeros = __builtin_shufflevector(linearZeros, linearZeros, 0, 1) +
+                     __builtin_shufflevector(linearZeros, linearZeros, 2, 3) + (offset - offset);
+  const PairMask notZero = zeros != 0.0f;
+  uint64_t anyNotZero = 0;
+  static_assert(sizeof anyNotZero == sizeof notZero);
+  std::memcpy(&anyNotZero, &notZero, sizeof anyNotZero);
+  return anyNotZero == 0;
 }
 
 // Deletes the instance being placed, as if it had never been created, and
@@ -44,6 +55,11 @@ Flow EndWithFailure(DragWork &work, KvError code) {
 }
 
 Flow WhileFinite(float value) { return std::isfinite(value) ? Flow::kGoOn : Flow::kEnd; }
+
+void ReadSteppedSettings(DragWork &work) {
+  work.scale = gGlobals->scale[work.tool];
+  work.jitter = gGlobals->jitter[work.tool];
+}
 
 bool ModifierHeld(int32_t bit) { return (sADMTracker->GetModifiers(nullptr) & bit) != 0; }
 
@@ -103,19 +119,20 @@ InstanceChoices ReadInstanceChoices(ToolIndex tool) {
   };
 }
 
-bool SkipsInstance(const DragWork &work) { return work.choices.randomSkip && CoinUp(); }
+float RandomDraw() { return sAIRandom->FloatRnd(); }
 
-void ChooseSymbol(DragWork &work) {
-  // A failed look-up leaves the symbol as it was.
-  if (work.choices.randomSymbol) {
-    const auto index = static_cast<int32_t>(Draw() * static_cast<float>(work.symbolCount));
-    sAISymbol->GetNthSymbol(index, &work.symbol, work.document);
-  } else if (work.choices.paletteOrder) {
-    int32_t &next = gGlobals->paletteIndex;
-    sAISymbol->GetNthSymbol(next, &work.symbol, work.document);
-    next += 1;
-    if (next >= work.symbolCount) next = 0;
-  }
+bool CoinUp() { return RandomDraw() > 0.5f; }
+
+void ChooseRandomSymbol(DragWork &work) {
+  const auto index = static_cast<int32_t>(RandomDraw() * static_cast<float>(work.symbolCount));
+  sAISymbol->GetNthSymbol(index, &work.symbol, work.document);
+}
+
+void ChooseNextInPalette(DragWork &work) {
+  int32_t &next = gGlobals->paletteIndex;
+  sAISymbol->GetNthSymbol(next, &work.symbol, work.document);
+  next += 1;
+  if (next >= work.symbolCount) next = 0;
 }
 
 Flow MeasureCell(DragWork &work, CellScale &cell) {
@@ -131,10 +148,6 @@ Flow MeasureCell(DragWork &work, CellScale &cell) {
   cell.sy = work.stepY / (bounds.top - bounds.bottom);
   if (WhileFinite(cell.sx) == Flow::kEnd) return Flow::kEnd;
   return WhileFinite(cell.sy);
-}
-
-int16_t InstancePaintOrder(const DragWork &work) {
-  return work.choices.placeBeneath ? kvPlaceBelowAll : kvPlaceAboveAll;
 }
 
 Flow CreateInstance(DragWork &work, KvPoint at, int16_t paintOrder) {
@@ -155,20 +168,8 @@ void ScaleToCell(DragWork &work, CellScale cell) {
   sAIRealMath->MatrixConcatScale(&work.matrix, cell.sx, cell.sy);
 }
 
-Flow StartCellInstance(DragWork &work, KvPoint pivot) {
-  ChooseSymbol(work);
-  const bool fitToCell = work.choices.scaleToBounds;
-  CellScale cell;
-  if (fitToCell && MeasureCell(work, cell) == Flow::kEnd) return Flow::kEnd;
-  if (CreateInstance(work, pivot, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
-  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
-  MoveToOrigin(work, pivot);
-  if (fitToCell) ScaleToCell(work, cell);
-  return Flow::kGoOn;
-}
-
 void ScaleByPercent(DragWork &work) {
-  const float percent = gGlobals->scale[work.tool];
+  const float percent = work.scale;
   if (portable::BitCast<uint32_t>(percent) == kHundredPercentBits || percent == 0.0f) return;
   const float factor = percent * kPercent;
   sAIRealMath->MatrixConcatScale(&work.matrix, factor, factor);
@@ -182,33 +183,19 @@ void Rotate(DragWork &work, float radians) {
   sAIRealMath->MatrixConcatRotate(&work.matrix, radians);
 }
 
-void FlipAlternate(DragWork &work, int32_t instanceIndex) {
-  if (work.choices.flipAlternate && instanceIndex % 2 == 1) {
-    Rotate(work, work.halfTurn);
-  }
-}
-
-void RotateRandomly(DragWork &work, float fullTurn) {
-  if (work.choices.randomAngle) Rotate(work, Draw() * fullTurn);
-}
-
-void AlignAlong(DragWork &work, KvPoint from, KvPoint target) {
-  if (work.choices.alignSymbols) Rotate(work, DirectionAngle(from, target));
-}
-
 namespace {
 
 // One signed offset: the first draw decides the sign, the second the size.
 float SignedDraw(float jitter, NegativeHalf negative) {
   const bool above = CoinUp();
-  const float size = Draw() * jitter;
+  const float size = RandomDraw() * jitter;
   return above == (negative == NegativeHalf::kAboveHalf) ? -size : size;
 }
 
 }  // namespace
 
 Offset SignedJitter(const DragWork &work, NegativeHalf negative) {
-  const float jitter = gGlobals->jitter[work.tool];
+  const float jitter = work.jitter;
   if (jitter == 0.0f) return Offset{};
   Offset offset;
   offset.x = SignedDraw(jitter, negative);
@@ -217,10 +204,10 @@ Offset SignedJitter(const DragWork &work, NegativeHalf negative) {
 }
 
 Offset OneSidedJitter(const DragWork &work) {
-  const float jitter = gGlobals->jitter[work.tool];
+  const float jitter = work.jitter;
   Offset offset;
-  offset.y = Draw() * jitter;
-  offset.x = Draw() * jitter;
+  offset.y = RandomDraw() * jitter;
+  offset.x = RandomDraw() * jitter;
   return offset;
 }
 
@@ -237,8 +224,7 @@ Flow WriteMatrix(DragWork &work) {
   return TakeBackInstance(work, code == kvOutOfRangeErr ? kvNoErr : code);
 }
 
-Flow ExpandIfAsked(DragWork &work) {
-  if (!work.choices.expandSymbol) return Flow::kGoOn;
+Flow ReplaceByPlainArt(DragWork &work) {
   KvArtHandle expanded = nullptr;
   // A failed expansion keeps the instance: the figure loses nothing.
   if (KvError error =
@@ -251,11 +237,6 @@ Flow ExpandIfAsked(DragWork &work) {
     return EndWithFailure(work, error);
   }
   return Flow::kGoOn;
-}
-
-Flow FinishInstance(DragWork &work) {
-  if (WriteMatrix(work) == Flow::kEnd) return Flow::kEnd;
-  return ExpandIfAsked(work);
 }
 
 void StepCopies(int32_t &count) { IncrementWrapping(count, 40, 2); }
@@ -288,8 +269,6 @@ void MoveBy(DragWork &work, Offset offset) {
 void ScaleEachAxis(DragWork &work, float sx, float sy) {
   sAIRealMath->MatrixConcatScale(&work.matrix, sx, sy);
 }
-
-float RandomDraw() { return Draw(); }
 
 float SquareRoot(float value) { return sAIRealMath->Sqrt(value); }
 

@@ -43,8 +43,23 @@ struct InstanceChoices {
   bool randomAngle = false;
   bool alignSymbols = false;
   bool expandSymbol = false;
+
+  bool operator==(const InstanceChoices &) const = default;
+  bool AnySet() const { return *this != InstanceChoices{}; }
 };
 InstanceChoices ReadInstanceChoices(ToolIndex tool);
+
+// How the per-instance steps below treat the tool's choices: kTested reads
+// each one from the drag's work, as every figure may; kNoneSet is for a
+// figure that has checked that none is set, so that its loop tests none of
+// them for every instance. Both variants place exactly the same instances.
+enum class Choices { kTested, kNoneSet };
+
+// True when the figure must honour `choice`.
+template <Choices kChoices>
+constexpr bool Chosen(bool choice) {
+  return kChoices == Choices::kTested && choice;
+}
 
 // The values one drag message works with. They live for one message only.
 struct DragWork {
@@ -63,6 +78,11 @@ struct DragWork {
   float baseAngle = 0.0f;
   float stepX = 0.0f;
   float stepY = 0.0f;
+  // The tool's scale (a percentage) and jitter as the modifier keys left them
+  // (ReadSteppedSettings). Nothing a figure does while it places its
+  // instances changes them, so each figure reads them once.
+  float scale = 0.0f;
+  float jitter = 0.0f;
   // What the message returns: the first failure met, 0 while there is none.
   // A later success never replaces a failure.
   KvError result = kvNoErr;
@@ -91,6 +111,9 @@ struct Offset {
 
 // --- Modifier keys -----------------------------------------------------------
 
+// Takes the tool's scale and jitter into `work`; called by every figure that
+// uses them, once its modifier keys have stepped them.
+void ReadSteppedSettings(DragWork &work);
 // Reads the modifier keys afresh and tells whether `bit` is held.
 bool ModifierHeld(int32_t bit);
 // The counters the keys step go up by one; past `limit` they start again at
@@ -126,11 +149,31 @@ bool DragIsEmpty(const DragWork &work);
 
 // --- Placement of one instance -------------------------------------------------
 
+// A draw of the host's random numbers, 0 <= r < 1.
+float RandomDraw();
+// A draw above one half: the coin of skips and signs.
+bool CoinUp();
+
 // Draws the tool's random skip: true when this instance is left out.
-bool SkipsInstance(const DragWork &work);
+template <Choices kChoices = Choices::kTested>
+bool SkipsInstance(const DragWork &work) {
+  return Chosen<kChoices>(work.choices.randomSkip) && CoinUp();
+}
+
+// The symbol of the next instance by a random draw, and the next one in the
+// palette's order. A failed look-up leaves the symbol as it was.
+void ChooseRandomSymbol(DragWork &work);
+void ChooseNextInPalette(DragWork &work);
 // Picks the symbol of the next instance: random, in palette order, or the
 // current one.
-void ChooseSymbol(DragWork &work);
+template <Choices kChoices = Choices::kTested>
+void ChooseSymbol(DragWork &work) {
+  if (Chosen<kChoices>(work.choices.randomSymbol)) {
+    ChooseRandomSymbol(work);
+  } else if (Chosen<kChoices>(work.choices.paletteOrder)) {
+    ChooseNextInPalette(work);
+  }
+}
 
 // The scaling that makes the current symbol's defining art fill one cell of
 // `stepX` by `stepY`. Negative steps mirror the instance.
@@ -144,7 +187,10 @@ struct CellScale {
 Flow MeasureCell(DragWork &work, CellScale &cell);
 
 // Paint order of the tool's instances: below all art or above all art.
-int16_t InstancePaintOrder(const DragWork &work);
+template <Choices kChoices = Choices::kTested>
+int16_t InstancePaintOrder(const DragWork &work) {
+  return Chosen<kChoices>(work.choices.placeBeneath) ? kvPlaceBelowAll : kvPlaceAboveAll;
+}
 // Creates an instance of the current symbol centred on `at`. A failure ends
 // the figure with its code.
 Flow CreateInstance(DragWork &work, KvPoint at, int16_t paintOrder);
@@ -159,7 +205,20 @@ void ScaleToCell(DragWork &work, CellScale cell);
 // instance at `pivot` and moves the pivot to the origin; when the tool fits
 // instances to their cells, measures the symbol first and scales it to one
 // cell. Ends the figure as the steps it takes do.
-Flow StartCellInstance(DragWork &work, KvPoint pivot);
+template <Choices kChoices = Choices::kTested>
+Flow StartCellInstance(DragWork &work, KvPoint pivot) {
+  ChooseSymbol<kChoices>(work);
+  const bool fitToCell = Chosen<kChoices>(work.choices.scaleToBounds);
+  CellScale cell;
+  if (fitToCell && MeasureCell(work, cell) == Flow::kEnd) return Flow::kEnd;
+  if (CreateInstance(work, pivot, InstancePaintOrder<kChoices>(work)) == Flow::kEnd) {
+    return Flow::kEnd;
+  }
+  if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
+  MoveToOrigin(work, pivot);
+  if (fitToCell) ScaleToCell(work, cell);
+  return Flow::kGoOn;
+}
 // The tool's percentage; 0 leaves the instance unscaled, like 100.
 void ScaleByPercent(DragWork &work);
 // A factor of its own; anything but exactly 1 is applied, so 0 collapses the
@@ -167,12 +226,23 @@ void ScaleByPercent(DragWork &work);
 void ScaleByFactor(DragWork &work, float factor);
 void Rotate(DragWork &work, float radians);
 // Half a turn for the odd instances when the tool flips alternate ones.
-void FlipAlternate(DragWork &work, int32_t instanceIndex);
+template <Choices kChoices = Choices::kTested>
+void FlipAlternate(DragWork &work, int32_t instanceIndex) {
+  if (Chosen<kChoices>(work.choices.flipAlternate) && instanceIndex % 2 == 1) {
+    Rotate(work, work.halfTurn);
+  }
+}
 // A random turn of up to `fullTurn` when the tool asks for one.
-void RotateRandomly(DragWork &work, float fullTurn);
+template <Choices kChoices = Choices::kTested>
+void RotateRandomly(DragWork &work, float fullTurn) {
+  if (Chosen<kChoices>(work.choices.randomAngle)) Rotate(work, RandomDraw() * fullTurn);
+}
 // Turns the instance along the direction from `from` to its target when the
 // tool aligns its symbols.
-void AlignAlong(DragWork &work, KvPoint from, KvPoint target);
+template <Choices kChoices = Choices::kTested>
+void AlignAlong(DragWork &work, KvPoint from, KvPoint target) {
+  if (Chosen<kChoices>(work.choices.alignSymbols)) Rotate(work, DirectionAngle(from, target));
+}
 
 // Which half of the sign draw gives a negative offset; each pattern has its
 // own.
@@ -188,14 +258,18 @@ void MoveToTarget(DragWork &work, KvPoint target);
 // instance whose matrix cannot be written is deleted again: either ends the
 // figure, the failed write with its code.
 Flow WriteMatrix(DragWork &work);
-// Replaces the instance by plain art when the tool asks for it. A failed
-// expansion keeps the instance; an instance that cannot be deleted after its
-// expansion has its plain copy taken back instead. Either ends the figure with
-// the code, so that nothing is lost and nothing doubled.
-Flow ExpandIfAsked(DragWork &work);
+// Replaces the instance by plain art. A failed expansion keeps the instance;
+// an instance that cannot be deleted after its expansion has its plain copy
+// taken back instead. Either ends the figure with the code, so that nothing
+// is lost and nothing doubled.
+Flow ReplaceByPlainArt(DragWork &work);
 // The last steps of every instance that may be expanded: the matrix is
 // written, then the instance expanded when the tool asks for it.
-Flow FinishInstance(DragWork &work);
+template <Choices kChoices = Choices::kTested>
+Flow FinishInstance(DragWork &work) {
+  if (WriteMatrix(work) == Flow::kEnd) return Flow::kEnd;
+  return Chosen<kChoices>(work.choices.expandSymbol) ? ReplaceByPlainArt(work) : Flow::kGoOn;
+}
 
 // --- Settings stepped by the modifier keys --------------------------------------
 
@@ -220,8 +294,6 @@ KvPoint OffsetBy(KvPoint point, Offset by);
 void MoveBy(DragWork &work, Offset offset);
 // Appends a scaling of its own on each axis, whatever the factors are.
 void ScaleEachAxis(DragWork &work, float sx, float sy);
-// A draw of the host's random numbers, 0 <= r < 1.
-float RandomDraw();
 // The host's square root, sine and cosine.
 float SquareRoot(float value);
 float Sine(float radians);

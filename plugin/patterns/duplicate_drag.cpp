@@ -26,32 +26,70 @@ bool ApplyDuplicateKeys(const DragWork &work) {
 
 // One grid cell, `cell` away from the mouse-down point `down`, in column
 // `column`.
+template <Choices kChoices>
 Flow PlaceCell(DragWork &work, KvPoint down, int32_t column, Offset cell) {
-  if (StartCellInstance(work, down) == Flow::kEnd) return Flow::kEnd;
+  if (StartCellInstance<kChoices>(work, down) == Flow::kEnd) return Flow::kEnd;
   ScaleByPercent(work);
   Rotate(work, work.baseAngle);
-  FlipAlternate(work, column);
-  RotateRandomly(work, kRandomTurn);
+  FlipAlternate<kChoices>(work, column);
+  RotateRandomly<kChoices>(work, kRandomTurn);
   const Offset jitter = SignedJitter(work, NegativeHalf::kAboveHalf);
   const KvPoint target = OffsetBy(OffsetBy(down, cell), jitter);
-  AlignAlong(work, down, target);
+  AlignAlong<kChoices>(work, down, target);
   MoveToTarget(work, target);
-  return FinishInstance(work);
+  return FinishInstance<kChoices>(work);
+}
+
+// The grid of `rows` by `columns` cells, row by row from the mouse-down point
+// `down`; the offsets grow by repeated addition, and a skipped cell still
+// advances them.
+template <Choices kChoices>
+KvError PlaceGrid(DragWork &work, KvPoint down, int32_t rows, int32_t columns) {
+  Offset cell;
+  for (int32_t row = 0; row < rows; ++row) {
+    cell.x = 0.0f;
+    for (int32_t column = 0; column < columns; ++column) {
+      if (!SkipsInstance<kChoices>(work)) {
+        if (PlaceCell<kChoices>(work, down, column, cell) == Flow::kEnd) return work.result;
+      }
+      cell.x += work.stepX;
+    }
+    cell.y += work.stepY;
+  }
+  return work.result;
 }
 
 // Instance `index` of the line, `along` away from the mouse-down point `down`.
+template <Choices kChoices>
 Flow PlaceOnLine(DragWork &work, KvPoint down, int32_t index, Offset along) {
-  ChooseSymbol(work);
-  if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
+  ChooseSymbol<kChoices>(work);
+  if (CreateInstance(work, down, InstancePaintOrder<kChoices>(work)) == Flow::kEnd) {
+    return Flow::kEnd;
+  }
   if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
   ScaleByPercent(work);
-  RotateRandomly(work, kRandomTurn);
-  FlipAlternate(work, index);
+  RotateRandomly<kChoices>(work, kRandomTurn);
+  FlipAlternate<kChoices>(work, index);
   Rotate(work, work.baseAngle);
   const Offset jitter = OneSidedJitter(work);
   MoveToTarget(work, OffsetBy(OffsetBy(down, along), jitter));
-  return FinishInstance(work);
+  return FinishInstance<kChoices>(work);
+}
+
+// The `copies` instances of the line from the mouse-down point `down`
+// towards the cursor; a skipped instance still advances the offsets.
+template <Choices kChoices>
+KvError PlaceLine(DragWork &work, KvPoint down, int32_t copies) {
+  Offset along;
+  for (int32_t index = 0; index < copies; ++index) {
+    if (!SkipsInstance<kChoices>(work)) {
+      if (PlaceOnLine<kChoices>(work, down, index, along) == Flow::kEnd) return work.result;
+    }
+    along.x += work.stepX;
+    along.y += work.stepY;
+  }
+  return work.result;
 }
 
 }  // namespace
@@ -59,6 +97,7 @@ Flow PlaceOnLine(DragWork &work, KvPoint down, int32_t index, Offset along) {
 KvError DuplicateBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyDuplicateKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   if (gGlobals->lockHorizontal[tool] != 0) LockToSquare(drag);
@@ -72,25 +111,16 @@ KvError DuplicateBranch(DragWork &work) {
   if (DragIsEmpty(work)) return work.result;
   work.baseAngle = Radians(gGlobals->angle[tool]) + work.cursorAngle;
 
-  // Row by row from the mouse-down point; the offsets grow by repeated
-  // addition, and a skipped cell still advances them.
-  Offset cell;
-  for (int32_t row = 0; row < rows; ++row) {
-    cell.x = 0.0f;
-    for (int32_t column = 0; column < columns; ++column) {
-      if (!SkipsInstance(work)) {
-        if (PlaceCell(work, down, column, cell) == Flow::kEnd) return work.result;
-      }
-      cell.x += work.stepX;
-    }
-    cell.y += work.stepY;
-  }
-  return work.result;
+  // Most tools are used with none of their choices set: that grid's loop
+  // tests none of them.
+  if (work.choices.AnySet()) return PlaceGrid<Choices::kTested>(work, down, rows, columns);
+  return PlaceGrid<Choices::kNoneSet>(work, down, rows, columns);
 }
 
 KvError DragBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyCopiesKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   if (gGlobals->lockHorizontal[tool] != 0) LockToAxis(drag);
@@ -104,17 +134,8 @@ KvError DragBranch(DragWork &work) {
   if (DragIsEmpty(work)) return work.result;
   work.baseAngle = Radians(gGlobals->angle[tool]) + work.cursorAngle;
 
-  // From the mouse-down point towards the cursor; a skipped instance still
-  // advances the offsets.
-  Offset along;
-  for (int32_t index = 0; index < copies; ++index) {
-    if (!SkipsInstance(work)) {
-      if (PlaceOnLine(work, down, index, along) == Flow::kEnd) return work.result;
-    }
-    along.x += work.stepX;
-    along.y += work.stepY;
-  }
-  return work.result;
+  if (work.choices.AnySet()) return PlaceLine<Choices::kTested>(work, down, copies);
+  return PlaceLine<Choices::kNoneSet>(work, down, copies);
 }
 
 }  // namespace kavro

@@ -109,7 +109,7 @@ Flow PlaceOnRing(DragWork &work, KvPoint down, int32_t index, RingPlace place) {
   ScaleEachAxis(work, place.size, place.size);
   MoveToTarget(work, down);
   // A negative jitter pulls the instance inwards.
-  const float reach = place.radius + RandomDraw() * gGlobals->jitter[work.tool];
+  const float reach = place.radius + RandomDraw() * work.jitter;
   const float direction = place.angle + work.cursorAngle;
   MoveBy(work, Offset{reach * Cosine(direction), reach * Sine(direction)});
   return FinishInstance(work);
@@ -139,6 +139,7 @@ KvError RandomBranch(DragWork &work) {
 KvError CircularBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyCircularKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   if (gGlobals->lockHorizontal[tool] != 0) LockToSquare(drag);
@@ -151,7 +152,7 @@ KvError CircularBranch(DragWork &work) {
   const int32_t copies = gGlobals->copies[tool];
   const float angleStep = kFullTurn / static_cast<float>(copies);
   work.baseAngle = Radians(gGlobals->angle[tool]);
-  const float factor = gGlobals->scale[tool] * kPercent;
+  const float factor = work.scale * kPercent;
 
   float &runScale = gGlobals->runScale;
   place.size = runScale * factor * kPercent;

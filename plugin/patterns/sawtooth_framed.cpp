@@ -114,7 +114,7 @@ Flow PlaceFrameCell(DragWork &work, KvPoint down, FrameSize size, FrameCell cell
   RotateRandomly(work, kRandomTurn);
   // The random offset is a translation of its own, ahead of the one to the
   // cell.
-  if (gGlobals->jitter[work.tool] != 0.0f) {
+  if (work.jitter != 0.0f) {
     MoveBy(work, SignedJitter(work, NegativeHalf::kUpToHalf));
   }
   MoveToTarget(work, OffsetBy(down, offset));
@@ -126,6 +126,7 @@ Flow PlaceFrameCell(DragWork &work, KvPoint down, FrameSize size, FrameCell cell
 KvError SawtoothBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyCopiesKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   const KvPoint down = DownPoint();
   work.cursorAngle = CursorAngle(work, down, DragPoint());
@@ -167,6 +168,7 @@ KvError SawtoothBranch(DragWork &work) {
 KvError FramedBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   ApplyFramedKeys(work);
+  ReadSteppedSettings(work);
 
   const KvPoint down = DownPoint();
   work.cursorAngle = CursorAngle(work, down, DragPoint());
@@ -176,7 +178,7 @@ KvError FramedBranch(DragWork &work) {
   const FrameSize size{gGlobals->copies[tool], gGlobals->count[tool]};
   work.stepY = GapStep(drag.y, size.rows);
   work.stepX = GapStep(drag.x, size.columns);
-  const float factor = gGlobals->scale[tool] * kPercent;
+  const float factor = work.scale * kPercent;
   if (DragIsEmpty(work)) return work.result;
 
   // Row by row over the whole grid: inner cells are passed over, but they draw

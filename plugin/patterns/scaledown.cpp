@@ -42,7 +42,7 @@ Flow PlaceShrinking(DragWork &work, KvPoint down, int32_t index, Offset along, f
                     float &size) {
   // Only placed instances shrink the line: after a gap left by a skip, the
   // next instance is one step smaller than the last one placed.
-  size = gGlobals->scale[work.tool] * size * kPercent;
+  size = work.scale * size * kPercent;
   if (WhileFinite(size) == Flow::kEnd) return Flow::kEnd;
   ChooseSymbol(work);
   if (CreateInstance(work, down, InstancePaintOrder(work)) == Flow::kEnd) return Flow::kEnd;
@@ -63,6 +63,7 @@ Flow PlaceShrinking(DragWork &work, KvPoint down, int32_t index, Offset along, f
 KvError ScaledownBranch(DragWork &work) {
   const ToolIndex tool = work.tool;
   if (ApplyScaledownKeys(work)) return work.result;
+  ReadSteppedSettings(work);
 
   Offset drag = DragVector();
   // From the points themselves: with the axis lock the instances still turn
