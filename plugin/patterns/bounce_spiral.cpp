@@ -167,8 +167,8 @@ KvError BounceBranch(DragWork &work) {
   work.stepY = GapStep(drag.y, instances);
   if (DragIsEmpty(work)) return work.result;
 
-  if (work.choices.AnySet()) return PlaceBounces<Choices::kTested>(work, down, perBounce, bounces);
-  return PlaceBounces<Choices::kNoneSet>(work, down, perBounce, bounces);
+  if (IsPlain(work)) return PlaceBounces<Choices::kPlain>(work, down, perBounce, bounces);
+  return PlaceBounces<Choices::kTested>(work, down, perBounce, bounces);
 }
 
 KvError SpiralBranch(DragWork &work) {

@@ -29,7 +29,7 @@ void ApplyCheckerboardKeys(const DragWork &work) {
 template <Choices kChoices>
 Flow PlaceSquare(DragWork &work, KvPoint down, int32_t row, Offset cell) {
   if (StartCellInstance<kChoices>(work, down) == Flow::kEnd) return Flow::kEnd;
-  ScaleByPercent(work);
+  ScaleByPercent<kChoices>(work);
   RotateRandomly<kChoices>(work, kFullTurn);
   Rotate(work, work.baseAngle);
   // The whole of every odd row is flipped.
@@ -139,8 +139,8 @@ KvError CheckerboardBranch(DragWork &work) {
   work.stepX = drag.x / static_cast<float>(columns);
   if (DragIsEmpty(work)) return work.result;
 
-  if (work.choices.AnySet()) return PlaceBoard<Choices::kTested>(work, down, rows, columns);
-  return PlaceBoard<Choices::kNoneSet>(work, down, rows, columns);
+  if (IsPlain(work)) return PlaceBoard<Choices::kPlain>(work, down, rows, columns);
+  return PlaceBoard<Choices::kTested>(work, down, rows, columns);
 }
 
 KvError PainterBranch(DragWork &work) {

@@ -61,6 +61,10 @@ void ReadSteppedSettings(DragWork &work) {
   work.jitter = gGlobals->jitter[work.tool];
 }
 
+bool IsPlain(const DragWork &work) {
+  return !work.choices.AnySet() && !ScalesByPercent(work.scale) && work.jitter == 0.0f;
+}
+
 bool ModifierHeld(int32_t bit) { return (sADMTracker->GetModifiers(nullptr) & bit) != 0; }
 
 void IncrementWrapping(int32_t &setting, int32_t limit, int32_t reset) {
@@ -168,10 +172,12 @@ void ScaleToCell(DragWork &work, CellScale cell) {
   sAIRealMath->MatrixConcatScale(&work.matrix, cell.sx, cell.sy);
 }
 
-void ScaleByPercent(DragWork &work) {
-  const float percent = work.scale;
-  if (portable::BitCast<uint32_t>(percent) == kHundredPercentBits || percent == 0.0f) return;
-  const float factor = percent * kPercent;
+bool ScalesByPercent(float percent) {
+  return portable::BitCast<uint32_t>(percent) != kHundredPercentBits && percent != 0.0f;
+}
+
+void ApplyPercent(DragWork &work) {
+  const float factor = work.scale * kPercent;
   sAIRealMath->MatrixConcatScale(&work.matrix, factor, factor);
 }
 
@@ -194,7 +200,7 @@ float SignedDraw(float jitter, NegativeHalf negative) {
 
 }  // namespace
 
-Offset SignedJitter(const DragWork &work, NegativeHalf negative) {
+Offset DrawSignedJitter(const DragWork &work, NegativeHalf negative) {
   const float jitter = work.jitter;
   if (jitter == 0.0f) return Offset{};
   Offset offset;

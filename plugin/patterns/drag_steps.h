@@ -50,10 +50,11 @@ struct InstanceChoices {
 InstanceChoices ReadInstanceChoices(ToolIndex tool);
 
 // How the per-instance steps below treat the tool's choices: kTested reads
-// each one from the drag's work, as every figure may; kNoneSet is for a
-// figure that has checked that none is set, so that its loop tests none of
-// them for every instance. Both variants place exactly the same instances.
-enum class Choices { kTested, kNoneSet };
+// each one from the drag's work, as every figure may; kPlain is for a figure
+// that has checked that none is set and that its scale and jitter leave each
+// instance as it is (IsPlain), so that its loop tests none of them for every
+// instance. Both variants place exactly the same instances.
+enum class Choices { kTested, kPlain };
 
 // True when the figure must honour `choice`.
 template <Choices kChoices>
@@ -114,6 +115,10 @@ struct Offset {
 // Takes the tool's scale and jitter into `work`; called by every figure that
 // uses them, once its modifier keys have stepped them.
 void ReadSteppedSettings(DragWork &work);
+// Whether none of the tool's choices is set and its scale and jitter, as
+// read, leave every instance as it is: the figure may then take its
+// Choices::kPlain loop.
+bool IsPlain(const DragWork &work);
 // Reads the modifier keys afresh and tells whether `bit` is held.
 bool ModifierHeld(int32_t bit);
 // The counters the keys step go up by one; past `limit` they start again at
@@ -219,8 +224,15 @@ Flow StartCellInstance(DragWork &work, KvPoint pivot) {
   if (fitToCell) ScaleToCell(work, cell);
   return Flow::kGoOn;
 }
-// The tool's percentage; 0 leaves the instance unscaled, like 100.
-void ScaleByPercent(DragWork &work);
+// Whether the tool's percentage scales the instances: 0 leaves them as they
+// are, like 100.
+bool ScalesByPercent(float percent);
+// The tool's percentage, when it scales the instances.
+void ApplyPercent(DragWork &work);
+template <Choices kChoices = Choices::kTested>
+void ScaleByPercent(DragWork &work) {
+  if (kChoices == Choices::kTested && ScalesByPercent(work.scale)) ApplyPercent(work);
+}
 // A factor of its own; anything but exactly 1 is applied, so 0 collapses the
 // instance to a point.
 void ScaleByFactor(DragWork &work, float factor);
@@ -249,7 +261,12 @@ void AlignAlong(DragWork &work, KvPoint from, KvPoint target) {
 enum class NegativeHalf { kAboveHalf, kUpToHalf };
 // Signed random offset of up to the tool's jitter on each axis, x first; no
 // draws when the jitter is 0.
-Offset SignedJitter(const DragWork &work, NegativeHalf negative);
+Offset DrawSignedJitter(const DragWork &work, NegativeHalf negative);
+template <Choices kChoices = Choices::kTested>
+Offset SignedJitter(const DragWork &work, NegativeHalf negative) {
+  if (kChoices == Choices::kPlain) return Offset{};
+  return DrawSignedJitter(work, negative);
+}
 // Random offset between 0 and the tool's jitter on each axis, y drawn first;
 // drawn even when the jitter is 0.
 Offset OneSidedJitter(const DragWork &work);

@@ -29,11 +29,11 @@ bool ApplyDuplicateKeys(const DragWork &work) {
 template <Choices kChoices>
 Flow PlaceCell(DragWork &work, KvPoint down, int32_t column, Offset cell) {
   if (StartCellInstance<kChoices>(work, down) == Flow::kEnd) return Flow::kEnd;
-  ScaleByPercent(work);
+  ScaleByPercent<kChoices>(work);
   Rotate(work, work.baseAngle);
   FlipAlternate<kChoices>(work, column);
   RotateRandomly<kChoices>(work, kRandomTurn);
-  const Offset jitter = SignedJitter(work, NegativeHalf::kAboveHalf);
+  const Offset jitter = SignedJitter<kChoices>(work, NegativeHalf::kAboveHalf);
   const KvPoint target = OffsetBy(OffsetBy(down, cell), jitter);
   AlignAlong<kChoices>(work, down, target);
   MoveToTarget(work, target);
@@ -68,7 +68,7 @@ Flow PlaceOnLine(DragWork &work, KvPoint down, int32_t index, Offset along) {
   }
   if (ReadMatrix(work) == Flow::kEnd) return Flow::kEnd;
   MoveToOrigin(work, down);
-  ScaleByPercent(work);
+  ScaleByPercent<kChoices>(work);
   RotateRandomly<kChoices>(work, kRandomTurn);
   FlipAlternate<kChoices>(work, index);
   Rotate(work, work.baseAngle);
@@ -113,8 +113,8 @@ KvError DuplicateBranch(DragWork &work) {
 
   // Most tools are used with none of their choices set: that grid's loop
   // tests none of them.
-  if (work.choices.AnySet()) return PlaceGrid<Choices::kTested>(work, down, rows, columns);
-  return PlaceGrid<Choices::kNoneSet>(work, down, rows, columns);
+  if (IsPlain(work)) return PlaceGrid<Choices::kPlain>(work, down, rows, columns);
+  return PlaceGrid<Choices::kTested>(work, down, rows, columns);
 }
 
 KvError DragBranch(DragWork &work) {
@@ -134,8 +134,8 @@ KvError DragBranch(DragWork &work) {
   if (DragIsEmpty(work)) return work.result;
   work.baseAngle = Radians(gGlobals->angle[tool]) + work.cursorAngle;
 
-  if (work.choices.AnySet()) return PlaceLine<Choices::kTested>(work, down, copies);
-  return PlaceLine<Choices::kNoneSet>(work, down, copies);
+  if (IsPlain(work)) return PlaceLine<Choices::kPlain>(work, down, copies);
+  return PlaceLine<Choices::kTested>(work, down, copies);
 }
 
 }  // namespace kavro
