@@ -78,16 +78,21 @@ class Document {
   void Dispose(ArtObject &art);
   // False, changing nothing, for a matrix the art cannot be shown with.
   // Inline: a drag message sets the matrix of every instance it creates.
+  // With kAtOnce, WritesMatrixAtOnce(art) must hold.
+  template <bool kAtOnce = false>
   [[gnu::always_inline]] bool SetMatrix(ArtObject &art, const KvMatrix &matrix) {
     if (!CanShow(SymbolOf(art), matrix)) return false;
-    // With no stroke taken back to forget and no record to keep, writing the
-    // matrix is all there is to do, and the usual path calls nothing.
-    if (undo_.RedoCount() == 0 && !ChangeNeedsRecord(art)) [[likely]] {
+    if (kAtOnce || WritesMatrixAtOnce(art)) [[likely]] {
       art.matrix = matrix;
     } else {
       WriteMatrixEdited(art, matrix);
     }
     return true;
+  }
+  // Whether writing the art's matrix is all SetMatrix does, calling
+  // nothing: no stroke taken back to forget, and no record to keep.
+  bool WritesMatrixAtOnce(const ArtObject &art) const {
+    return undo_.RedoCount() == 0 && !ChangeNeedsRecord(art);
   }
   // The art as drawn: its symbol's geometry under its matrix.
   KvRect Bounds(const ArtObject &art) const;

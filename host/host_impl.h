@@ -202,11 +202,15 @@ template <auto Body, class... Args>
   return Serve(op, [&](Host::Impl &host) { return Body(host, args...); });
 }
 
-template <auto Body, class... Args>
+//
+// `SlowBody`, when given, is the body of the slow path: `Body` may then take
+// a shorter way of its own and hand a call it cannot serve that way to the
+// slow path (ServeSlowly), before changing anything.
+template <auto Body, auto SlowBody = Body, class... Args>
 KvError ServeCall(Op op, Args... args) noexcept {
   Host::Impl *host = gHostOnFastPath;
   if (host == nullptr) [[unlikely]] {
-    return ServeSlowly<Body>(op, args...);
+    return ServeSlowly<SlowBody>(op, args...);
   }
   return RunBody(*host, [&](Host::Impl &active) { return Body(active, args...); });
 }

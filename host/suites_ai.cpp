@@ -264,15 +264,24 @@ KvError KV_CALL GetInstanceMatrix(KvArtHandle handle, KvMatrix *matrix) {
   return ServeCall<ReadInstanceMatrix>(Op::GetInstanceMatrix, handle, matrix);
 }
 
+// With kQuick, only when writing the matrix calls nothing (WritesMatrixAtOnce),
+// so that the call needs no stack frame; the slow path writes it otherwise.
+template <bool kQuick>
 [[gnu::always_inline]] inline KvError WriteInstanceMatrix(Host::Impl &host, KvArtHandle handle,
                                                           const KvMatrix *matrix) {
   ArtObject *art = LiveInstance(handle);
   if (art == nullptr || matrix == nullptr) return kvBadParameterErr;
-  return host.document.SetMatrix(*art, *matrix) ? kvNoErr : kvOutOfRangeErr;
+  if constexpr (kQuick) {
+    if (!host.document.WritesMatrixAtOnce(*art)) [[unlikely]] {
+      return ServeSlowly<WriteInstanceMatrix<false>>(Op::SetInstanceMatrix, handle, matrix);
+    }
+  }
+  return host.document.SetMatrix<kQuick>(*art, *matrix) ? kvNoErr : kvOutOfRangeErr;
 }
 
 KvError KV_CALL SetInstanceMatrix(KvArtHandle handle, const KvMatrix *matrix) {
-  return ServeCall<WriteInstanceMatrix>(Op::SetInstanceMatrix, handle, matrix);
+  return ServeCall<WriteInstanceMatrix<true>, WriteInstanceMatrix<false>>(Op::SetInstanceMatrix,
+                                                                          handle, matrix);
 }
 
 KvError KV_CALL ExpandInstance(KvArtHandle handle, int16_t paintOrder, KvArtHandle reference,
