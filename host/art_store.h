@@ -61,10 +61,9 @@ struct SymbolEntry {
   // float: |x| <= reachX and |y| <= reachY at every point of it.
   double reachX = 0;
   double reachY = 0;
-  // The largest scale of the document's quick test of a matrix, once for
-  // each of a, b, c and d: under any matrix whose entries are at most this
-  // in size, the symbol shows wherever the matrix moves it within that
-  // test's bounds.
+  // The bound of the document's quick test of a matrix on the sizes of a,
+  // b, c and d, once for each: under any matrix within it, the symbol shows
+  // wherever the matrix moves it within that test's other bound.
   alignas(16) float quickScale[4] = {};
   float centreX = 0;  // centre of the bounds, computed in float
   float centreY = 0;

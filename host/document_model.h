@@ -143,9 +143,9 @@ class Document {
   static constexpr float kQuickMove = 0x1p125f;  // a quarter of kReach, about
   static bool SurelyShows(const SymbolEntry &symbol, const KvMatrix &matrix) {
     static_assert(offsetof(KvMatrix, a) == 0 && offsetof(KvMatrix, tx) == 4 * sizeof(float));
-    // (a, b, c, d) and (tx, ty) are read as a module that has just written
-    // them mostly wrote them, sixteen bytes and eight, so that each read
-    // takes its bytes from one write still on its way to memory.
+    // (a, b, c, d) are read as sixteen bytes and (tx, ty) as eight, the
+    // widths the matrix calls write them with, so that a read right after
+    // such a write takes its bytes from that one write.
     QuickLanes linear;
     std::memcpy(&linear, &matrix, sizeof linear);
     const QuickLanes move{matrix.tx, matrix.ty, 0, 0};

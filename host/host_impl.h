@@ -202,7 +202,6 @@ template <auto Body, class... Args>
   return Serve(op, [&](Host::Impl &host) { return Body(host, args...); });
 }
 
-//
 // `SlowBody`, when given, is the body of the slow path: `Body` may then take
 // a shorter way of its own and hand a call it cannot serve that way to the
 // slow path (ServeSlowly), before changing anything.
