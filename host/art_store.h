@@ -80,14 +80,21 @@ class ArtPool {
     return chunks_[index >> kChunkBits][index & kChunkMask];
   }
   ArtObject &Allocate() {
-    if (free_ == kNoArt) [[unlikely]] {
+    if (!HasFree()) [[unlikely]] {
       Grow();
     }
-    ArtObject &object = At(free_);
-    free_ = object.above;
-    object.above = kNoArt;
+    return Take(NextFree());
+  }
+  // Whether an object is free, so that Allocate needs no new chunk.
+  bool HasFree() const { return free_ != kNoArt; }
+  // The object Allocate hands out next, when one is free.
+  ArtObject &NextFree() { return At(free_); }
+  // Hands out `next`, which NextFree() has just given.
+  ArtObject &Take(ArtObject &next) {
+    free_ = next.above;
+    next.above = kNoArt;
     ++inUse_;
-    return object;
+    return next;
   }
   void Release(ArtObject &object) {
     --inUse_;

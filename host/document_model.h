@@ -26,6 +26,13 @@ namespace kavro::host {
 
 enum class PaintOrder { AboveAll, BelowAll };
 
+// The object new art can take at once, and the log that records it, as
+// Document::ReadyToPlace finds them; `object` is null for no such spot.
+struct ReadySpot {
+  ArtObject *object = nullptr;
+  ChangeLog *log = nullptr;  // null while no change is logged
+};
+
 class Document {
  public:
   Document();
@@ -59,6 +66,19 @@ class Document {
   size_t ArtLimit() const { return artLimit_; }
   size_t ArtInUse() const { return pool_.InUse(); }
 
+  // Where new art goes when placing it takes no more than the usual steps:
+  // no strokes taken back to forget, the art limit not reached, an object
+  // free in the pool and, while changes are logged, the art lengthening the
+  // log's last run. No spot otherwise. A suite function that creates
+  // instance after instance asks first, so that its usual path calls nothing
+  // and keeps no stack frame.
+  ReadySpot ReadyToPlace() {
+    if (undo_.RedoCount() != 0 || pool_.InUse() >= artLimit_ || !pool_.HasFree()) return {};
+    ArtObject &next = pool_.NextFree();
+    ChangeLog *log = undo_.LogIfLogging();
+    if (log != nullptr && !log->LengthensRun(next)) return {};
+    return {&next, log};
+  }
   // Every art object of the document shows its symbol with a finite
   // matrix, and its drawn bounds lie within half the float range, so that
   // their sides, sizes and centre are finite floats (IsFiniteExtent):
@@ -68,10 +88,15 @@ class Document {
   // layer; null when centring it there leaves the numbers' range. Inline, as
   // is Place: a drag message creates instance after instance, and the suite
   // function that asks for one then runs the whole path without a call.
-  [[gnu::always_inline]] ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order) {
+  //
+  // Given a spot that ReadyToPlace() has just found, the instance goes
+  // there, and nothing is called.
+  [[gnu::always_inline]] ArtObject *NewInstance(SymbolEntry &symbol, KvPoint at, PaintOrder order,
+                                                ReadySpot spot = {}) {
     const KvMatrix placed{1, 0, 0, 1, at.x - symbol.centreX, at.y - symbol.centreY};
     if (!CanShowMoved(symbol, placed.tx, placed.ty)) return nullptr;
-    return &Place(ArtRole::Instance, symbol, placed, order);
+    if (spot.object == nullptr) return &Place(ArtRole::Instance, symbol, placed, order);
+    return &PlaceAt(spot, ArtRole::Instance, symbol, placed, order);
   }
   // Plain art showing the instance as drawn, in the current layer.
   ArtObject &Expand(const ArtObject &instance, PaintOrder order);
@@ -186,14 +211,28 @@ class Document {
       RefuseBeyondArtLimit();
     }
     ArtObject &art = pool_.Allocate();
+    Show(art, role, symbol, matrix, order);
+    if (undo_.Logging()) undo_.Log().ArtCreated(art);
+    return art;
+  }
+  // Place at a spot that ReadyToPlace() has just found.
+  [[gnu::always_inline]] ArtObject &PlaceAt(ReadySpot spot, ArtRole role, SymbolEntry &symbol,
+                                            KvMatrix matrix, PaintOrder order) {
+    ArtObject &art = pool_.Take(*spot.object);
+    Show(art, role, symbol, matrix, order);
+    if (spot.log != nullptr) spot.log->LengthenRun();
+    return art;
+  }
+  // Makes a new object the art it is to be, on top of or below all art of
+  // the current layer.
+  [[gnu::always_inline]] void Show(ArtObject &art, ArtRole role, const SymbolEntry &symbol,
+                                   KvMatrix matrix, PaintOrder order) {
     art.role = role;
     art.state = ArtState::Live;
     art.symbol = symbol.index;
     art.matrix = matrix;
     art.createdStep = undo_.Step();
     LinkAbove(*current_, order == PaintOrder::AboveAll ? current_->top : kNoArt, art);
-    if (undo_.Logging()) undo_.Log().ArtCreated(art);
-    return art;
   }
   // Whether changing the art needs a record to take the change back: while
   // changes are logged, unless the art was made in this same message, whose

@@ -233,6 +233,10 @@ KvError KV_CALL GetSymbolDefinition(KvSymbolHandle symbol, KvArtHandle *art) {
   });
 }
 
+// With kQuick, only where the document is ready to place the instance
+// without a call (ReadyToPlace), so that the call keeps no stack frame; the
+// slow path creates it otherwise.
+template <bool kQuick>
 [[gnu::always_inline]] inline KvError CreateInstance(Host::Impl &host, KvSymbolHandle symbol,
                                                      KvPoint at, int16_t paintOrder,
                                                      KvArtHandle reference, KvArtHandle *instance) {
@@ -241,7 +245,15 @@ KvError KV_CALL GetSymbolDefinition(KvSymbolHandle symbol, KvArtHandle *art) {
   if (!order) return kvBadParameterErr;
   // The document refuses a point that is not finite: the instance could
   // not be shown there.
-  ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order);
+  ReadySpot spot;
+  if constexpr (kQuick) {
+    spot = host.document.ReadyToPlace();
+    if (spot.object == nullptr) [[unlikely]] {
+      return ServeSlowly<CreateInstance<false>>(Op::NewInstance, symbol, at, paintOrder, reference,
+                                                instance);
+    }
+  }
+  ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order, spot);
   if (created == nullptr) return kvBadParameterErr;
   *instance = HandleOf(*created);
   return kvNoErr;
@@ -249,7 +261,8 @@ KvError KV_CALL GetSymbolDefinition(KvSymbolHandle symbol, KvArtHandle *art) {
 
 KvError KV_CALL NewInstance(KvSymbolHandle symbol, KvPoint at, int16_t paintOrder,
                             KvArtHandle reference, KvArtHandle *instance) {
-  return ServeCall<CreateInstance>(Op::NewInstance, symbol, at, paintOrder, reference, instance);
+  return ServeCall<CreateInstance<true>, CreateInstance<false>>(Op::NewInstance, symbol, at,
+                                                                paintOrder, reference, instance);
 }
 
 [[gnu::always_inline]] inline KvError ReadInstanceMatrix(Host::Impl &, KvArtHandle handle,

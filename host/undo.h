@@ -33,12 +33,18 @@ class ChangeLog {
   // Inline, for it runs for every instance a drag message makes: mostly it
   // lengthens the run the last record holds, and only a new run calls out.
   [[gnu::always_inline]] void ArtCreated(const ArtObject &object) {
-    if (!changes_.empty() && Continues(changes_.back(), object.generation, object.self)) {
-      ++changes_.back().detail;
+    if (LengthensRun(object)) {
+      LengthenRun();
       return;
     }
     StartRun(object);
   }
+  // Whether creating `object` lengthens the run of created art that the
+  // last record holds; LengthenRun then records it.
+  bool LengthensRun(const ArtObject &object) const {
+    return !changes_.empty() && Continues(changes_.back(), object.generation, object.self);
+  }
+  void LengthenRun() { ++changes_.back().detail; }
   void ArtDeleted(const ArtObject &object, ArtIndex below);
   void MatrixWritten(const ArtObject &object, const KvMatrix &old);
   void LayerInserted(const Layer &layer, const Layer &previousCurrent);
@@ -181,6 +187,8 @@ class StrokeUndo {
   bool Logging() const { return inDrag_ || strokeRunning_; }
   uint32_t Step() const { return step_; }
   ChangeLog &Log() { return inDrag_ ? current_ : stroke_; }
+  // The log changes go to now; null while none is logged.
+  ChangeLog *LogIfLogging() { return inDrag_ ? &current_ : strokeRunning_ ? &stroke_ : nullptr; }
 
   // --- the history of strokes -------------------------------------------------
   // Takes back the last committed stroke that changed the document, or puts

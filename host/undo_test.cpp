@@ -280,6 +280,32 @@ std::string Described(const Host &host) {
   return text;
 }
 
+// Instances placed between other changes of a drag message start runs of
+// their own, and the next message takes back every change: the document is
+// then exactly as it was before the message.
+TEST_F(UndoTest, InstancesAmongOtherChangesAreTakenBackWithThem) {
+  Down([](Seam &seam) {
+    seam.Place(0, {0, 0});
+    KvLayerHandle older = nullptr;
+    ASSERT_EQ(seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &older), kvNoErr);
+    ASSERT_EQ(seam.Layer().SetLayerTitle(older, "older"), kvNoErr);
+    seam.Place(1, {5, 0});
+  });
+  const std::string before = Described(host);
+  Drag([](Seam &seam) {
+    seam.Place(2, {1, 1});
+    KvLayerHandle layer = nullptr;
+    ASSERT_EQ(seam.Layer().InsertLayer(nullptr, kvPlaceBelowAll, &layer), kvNoErr);
+    seam.Place(1, {2, 2});
+    seam.Place(0, {3, 3}, kvPlaceBelowAll);
+    ASSERT_EQ(seam.Layer().SetLayerTitle(layer, "new"), kvNoErr);
+    seam.Place(2, {4, 4});
+  });
+  EXPECT_NE(Described(host), before);
+  Redraw({});
+  EXPECT_EQ(Described(host), before);
+}
+
 class StrokeHistoryTest : public UndoTest {
  protected:
   KvLayerHandle NewLayer(Seam &seam, int16_t order, const char *title) {
