@@ -12,9 +12,10 @@ namespace {
 KvPoint ToPoint(const GlobalsPoint &point) { return KvPoint{point.x, point.y}; }
 
 // A finite entry minus itself is 0; an infinite or NaN one gives NaN, and
-// NaN stays in every sum. The host keeps the four linear entries and the
-// offset's pair side by side, so they are read as two vectors and folded
-// into one pair: a lane that is not 0 holds a NaN.
+// NaN stays in every sum. A matrix holds its four linear entries and its
+// offset's pair side by side: they are read as two vectors, sixteen bytes and
+// eight as the host's matrix calls write them, and folded into one pair, in
+// which a lane that is not 0 holds a NaN.
 bool IsFinite(const KvMatrix &matrix) {
   using Lanes = float __attribute__((vector_size(4 * sizeof(float))));
   using Pair = float __attribute__((vector_size(2 * sizeof(float))));
