@@ -55,9 +55,15 @@ int Document::CurrentLayerIndex() const {
 
 Layer &Document::InsertLayer(PaintOrder order) {
   Edited();
-  Layer &layer = *layerStore_.emplace_back(std::make_unique<Layer>());
-  layer.index = static_cast<uint32_t>(layerStore_.size() - 1);
-  layer.title = "Layer " + std::to_string(++layersMade_);
+  // Whatever needs memory comes first: the layer is in the document only
+  // once nothing more can fail.
+  if (undo_.Logging()) undo_.Log().MakeRoom();
+  MakeRoomForOneMore(layers_);
+  auto made = std::make_unique<Layer>();
+  made->index = static_cast<uint32_t>(layerStore_.size());
+  made->title = "Layer " + std::to_string(layersMade_ + 1);
+  Layer &layer = *layerStore_.emplace_back(std::move(made));
+  ++layersMade_;
   layer.inDocument = true;
   if (order == PaintOrder::AboveAll) {
     layers_.push_back(&layer);
@@ -70,9 +76,13 @@ Layer &Document::InsertLayer(PaintOrder order) {
 }
 
 void Document::SetLayerTitle(Layer &layer, std::string_view title) {
+  std::string newTitle(title);
   Edited();
-  if (undo_.Logging()) undo_.Log().LayerRetitled(layer, std::move(layer.title));
-  layer.title = title;
+  if (undo_.Logging()) {
+    undo_.Log().MakeRoomWithTitle();
+    undo_.Log().LayerRetitled(layer, std::move(layer.title));
+  }
+  layer.title = std::move(newTitle);
 }
 
 void Document::VisitArt(ArtVisitor &visitor) const {
@@ -99,6 +109,7 @@ void Document::Dispose(ArtObject &art) {
   // Art made in this same message goes at once: taking the message back
   // would only remove it again.
   if (ChangeNeedsRecord(art)) {
+    undo_.Log().MakeRoom();
     undo_.Log().ArtDeleted(art, SetAside(art));
   } else {
     Unlink(art);
@@ -123,7 +134,10 @@ float Document::QuickScale(double reachX, double reachY) {
 
 void Document::WriteMatrixEdited(ArtObject &art, const KvMatrix &matrix) {
   Edited();
-  if (ChangeNeedsRecord(art)) undo_.Log().MatrixWritten(art, art.matrix);
+  if (ChangeNeedsRecord(art)) {
+    undo_.Log().MakeRoomWithMatrix();
+    undo_.Log().MatrixWritten(art, art.matrix);
+  }
   art.matrix = matrix;
 }
 

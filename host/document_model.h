@@ -214,6 +214,9 @@ class Document {
     if (pool_.InUse() >= artLimit_) [[unlikely]] {
       RefuseBeyondArtLimit();
     }
+    // Room for the record first: the art is shown only once nothing more
+    // can fail.
+    if (undo_.Logging()) undo_.Log().MakeRoom();
     ArtObject &art = pool_.Allocate();
     Show(art, role, symbol, matrix, order);
     if (undo_.Logging()) undo_.Log().ArtCreated(art);

@@ -2,6 +2,7 @@
 
 #include <fstream>
 #include <iterator>
+#include <string>
 
 namespace kavro::host::testing {
 namespace {
@@ -91,6 +92,20 @@ KvError LinkedHostTest::Drag(std::function<void(Seam &)> body) {
 
 KvError LinkedHostTest::Up(std::function<void(Seam &)> body) {
   return Tool(kvSelectorMouseUp, Body(std::move(body)));
+}
+
+std::string Described(const Host &host) {
+  std::string text = "current " + std::to_string(host.CurrentLayerIndex());
+  for (const LayerView &layer : host.Layers()) {
+    text += "\n[" + layer.title + "]";
+    for (const ArtView &art : layer.art) {
+      const KvMatrix &m = art.matrix;
+      text += (art.kind == ArtKind::Expanded ? " e" : " i") + std::to_string(art.symbolIndex) +
+              "(" + std::to_string(m.a) + "," + std::to_string(m.d) + "," + std::to_string(m.tx) +
+              "," + std::to_string(m.ty) + ")";
+    }
+  }
+  return text;
 }
 
 std::vector<std::vector<int>> LinkedHostTest::ArtSymbols() const {

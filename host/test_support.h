@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <string>
 #include <utility>
 #include <vector>
 
@@ -22,6 +23,10 @@ namespace kavro::host::testing {
 
 // The bytes of the tests' own compiled resources (testdata/test.rc).
 std::vector<uint8_t> TestResources();
+
+// The document as text, for comparing whole states: every layer's title and
+// art, and which layer is current.
+std::string Described(const Host &host);
 
 // Suites acquired during one message, all released when it ends.
 class Seam {

@@ -14,6 +14,8 @@
 // comes back is the very same art and layers, with the same handles.
 #pragma once
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <utility>
@@ -24,6 +26,17 @@
 namespace kavro::host {
 
 class Document;
+
+// Makes sure that adding one more record to `records` allocates nothing,
+// growing them as adding it would. A change is recorded after it is made: with
+// room made before, running out of memory leaves the change unmade rather
+// than made and unrecorded.
+template <class Record>
+void MakeRoomForOneMore(std::vector<Record> &records) {
+  if (records.size() == records.capacity()) {
+    records.reserve(std::max<std::size_t>(1, 2 * records.size()));
+  }
+}
 
 // Changes to the document, oldest first. A change is a 16-byte record; art
 // created one object after another (the pool's consecutive indices, the same
@@ -49,6 +62,18 @@ class ChangeLog {
   void MatrixWritten(const ArtObject &object, const KvMatrix &old);
   void LayerInserted(const Layer &layer, const Layer &previousCurrent);
   void LayerRetitled(const Layer &layer, std::string oldTitle);
+  // Room for the record of one change, made before the change: recording it
+  // then allocates nothing. A change that keeps an old matrix or title needs
+  // room for that as well.
+  void MakeRoom() { MakeRoomForOneMore(changes_); }
+  void MakeRoomWithMatrix() {
+    MakeRoom();
+    MakeRoomForOneMore(matrices_);
+  }
+  void MakeRoomWithTitle() {
+    MakeRoom();
+    MakeRoomForOneMore(titles_);
+  }
 
   bool Empty() const { return changes_.empty(); }
   // Exchanges two logs' changes, as a drag message makes the running log the

@@ -13,6 +13,7 @@
 namespace kavro::host {
 namespace {
 
+using testing::Described;
 using testing::LinkedHostTest;
 using testing::Seam;
 using Art = std::vector<std::vector<int>>;
@@ -263,22 +264,6 @@ INSTANTIATE_TEST_SUITE_P(Figures, TakenBackFigureTest, ::testing::ValuesIn(kTake
                          });
 
 // --- the history of strokes ------------------------------------------------------
-
-// The document as text, for comparing whole states: every layer's title and
-// art, and which layer is current.
-std::string Described(const Host &host) {
-  std::string text = "current " + std::to_string(host.CurrentLayerIndex());
-  for (const LayerView &layer : host.Layers()) {
-    text += "\n[" + layer.title + "]";
-    for (const ArtView &art : layer.art) {
-      const KvMatrix &m = art.matrix;
-      text += (art.kind == ArtKind::Expanded ? " e" : " i") + std::to_string(art.symbolIndex) +
-              "(" + std::to_string(m.a) + "," + std::to_string(m.d) + "," + std::to_string(m.tx) +
-              "," + std::to_string(m.ty) + ")";
-    }
-  }
-  return text;
-}
 
 // Instances placed between other changes of a drag message start runs of
 // their own, and the next message takes back every change: the document is

@@ -1,0 +1,187 @@
+// A suite call that runs out of memory reports it and changes nothing: the
+// change it was to make is either made and recorded for undo, or not made at
+// all. Every allocation of this program goes through the replacements below,
+// so that a test can make any one of them fail, as a full memory would.
+//
+// This is a program of its own: replacing the allocation functions changes
+// every allocation of the program it is linked into.
+#include <gtest/gtest.h>
+
+#include <atomic>
+#include <cstddef>
+#include <cstdlib>
+#include <functional>
+#include <new>
+#include <string>
+
+#include "host/test_support.h"
+
+namespace {
+
+// How many more allocations succeed before one fails; negative while no
+// failure is armed. A failure disarms it, so that what runs after it can
+// allocate again.
+std::atomic<long> gAllocationsBeforeFailure{-1};
+std::atomic<bool> gFailed{false};
+
+void *Allocate(std::size_t size) {
+  if (gAllocationsBeforeFailure.load(std::memory_order_relaxed) >= 0 &&
+      gAllocationsBeforeFailure.fetch_sub(1, std::memory_order_relaxed) == 0) {
+    gFailed = true;
+    throw std::bad_alloc();
+  }
+  if (void *block = std::malloc(size == 0 ? 1 : size)) return block;
+  throw std::bad_alloc();
+}
+
+void *AllocateOrNull(std::size_t size) noexcept {
+  try {
+    return Allocate(size);
+  } catch (const std::bad_alloc &) {
+    return nullptr;
+  }
+}
+
+}  // namespace
+
+// Every form a program may call, the sized and nothrow ones included, so that
+// what one of these allocates is always freed by one of these.
+void *operator new(std::size_t size) { return Allocate(size); }
+void *operator new[](std::size_t size) { return Allocate(size); }
+void *operator new(std::size_t size, const std::nothrow_t &) noexcept {
+  return AllocateOrNull(size);
+}
+void *operator new[](std::size_t size, const std::nothrow_t &) noexcept {
+  return AllocateOrNull(size);
+}
+void operator delete(void *block) noexcept { std::free(block); }
+void operator delete[](void *block) noexcept { std::free(block); }
+void operator delete(void *block, std::size_t) noexcept { std::free(block); }
+void operator delete[](void *block, std::size_t) noexcept { std::free(block); }
+void operator delete(void *block, const std::nothrow_t &) noexcept { std::free(block); }
+void operator delete[](void *block, const std::nothrow_t &) noexcept { std::free(block); }
+
+namespace kavro::host {
+namespace {
+
+using testing::Described;
+using testing::LinkedHostTest;
+using testing::Seam;
+
+// What mouse down made for the change under test to work on: changing it in
+// a drag message needs a record.
+struct Made {
+  KvArtHandle instance = nullptr;
+  KvLayerHandle layer = nullptr;
+};
+
+struct Change {
+  const char *name;
+  std::function<KvError(Seam &, const Made &)> make;
+};
+
+const Change kChanges[] = {
+    {"NewInstance",
+     [](Seam &seam, const Made &) {
+       KvArtHandle art = nullptr;
+       return seam.Symbol().NewInstance(seam.NthSymbol(1), {5, 5}, kvPlaceAboveAll, nullptr, &art);
+     }},
+    {"NewInstanceBelowAll",
+     [](Seam &seam, const Made &) {
+       KvArtHandle art = nullptr;
+       return seam.Symbol().NewInstance(seam.NthSymbol(1), {5, 5}, kvPlaceBelowAll, nullptr, &art);
+     }},
+    {"ExpandInstance",
+     [](Seam &seam, const Made &made) {
+       KvArtHandle expanded = nullptr;
+       return seam.Symbol().ExpandInstance(made.instance, kvPlaceAboveAll, nullptr, &expanded);
+     }},
+    {"DisposeArt",
+     [](Seam &seam, const Made &made) { return seam.Art().DisposeArt(made.instance); }},
+    {"SetInstanceMatrix",
+     [](Seam &seam, const Made &made) {
+       const KvMatrix matrix{2, 0, 0, 2, 30, 40};
+       return seam.Symbol().SetInstanceMatrix(made.instance, &matrix);
+     }},
+    {"InsertLayer",
+     [](Seam &seam, const Made &) {
+       KvLayerHandle layer = nullptr;
+       return seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &layer);
+     }},
+    {"SetLayerTitle",
+     [](Seam &seam, const Made &made) {
+       // Too long to be kept inside the string itself: it needs memory.
+       return seam.Layer().SetLayerTitle(made.layer, "a title as long as a sentence");
+     }},
+};
+
+class AllocationFailureTest : public LinkedHostTest, public ::testing::WithParamInterface<Change> {
+ protected:
+  AllocationFailureTest() {
+    for (const char *name : {"square", "circle"}) host.AddBuiltinSymbol(name);
+  }
+
+  // One stroke: mouse down makes a layer and an instance on it; the first
+  // drag message makes the change with the allocation numbered `failing`
+  // from its start made to fail; the second takes that message back. Returns
+  // whether that allocation was reached.
+  bool StrokeFailing(long failing) {
+    Made made;
+    EXPECT_EQ(Down([&](Seam &seam) {
+                EXPECT_EQ(seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &made.layer), kvNoErr);
+                made.instance = seam.Place(0, {0, 0});
+              }),
+              kvNoErr);
+    const std::string before = Described(host);
+    bool failed = false;
+    EXPECT_EQ(Drag([&](Seam &seam) {
+                // The suites are acquired, and the symbols found, beforehand:
+                // only the change itself meets the failure.
+                seam.Symbol();
+                seam.Art();
+                seam.Layer();
+                seam.NthSymbol(1);
+                gFailed = false;
+                gAllocationsBeforeFailure = failing;
+                const KvError code = GetParam().make(seam, made);
+                gAllocationsBeforeFailure = -1;
+                failed = gFailed;
+                if (failed) {
+                  EXPECT_EQ(code, kvOutOfMemoryErr);
+                  EXPECT_EQ(Described(host), before) << "a failed change was made";
+                } else {
+                  EXPECT_EQ(code, kvNoErr);
+                  EXPECT_NE(Described(host), before) << "the change was not made";
+                }
+              }),
+              kvNoErr);
+    EXPECT_EQ(Drag([](Seam &seam) { EXPECT_EQ(seam.Undo().UndoChanges(), kvNoErr); }), kvNoErr);
+    EXPECT_EQ(Described(host), before) << "the change was not taken back with its message";
+    EXPECT_EQ(Up(), kvNoErr);
+    return failed;
+  }
+};
+
+// Each allocation the change makes fails in turn, until the change needs no
+// more than those before it: each time, the document is as it was, and the
+// next stroke works as usual.
+TEST_P(AllocationFailureTest, AChangeThatRunsOutOfMemoryIsNotMade) {
+  constexpr long kMostAllocations = 64;  // far more than any change makes
+  for (long failing = 0;; ++failing) {
+    ASSERT_LT(failing, kMostAllocations) << "the change kept allocating";
+    SCOPED_TRACE("allocation " + std::to_string(failing) + " of the change failing");
+    if (!StrokeFailing(failing)) {
+      EXPECT_GT(failing, 0) << "the change allocated nothing: no failure was met";
+      break;
+    }
+  }
+  EXPECT_TRUE(host.HostErrors().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Changes, AllocationFailureTest, ::testing::ValuesIn(kChanges),
+                         [](const ::testing::TestParamInfo<Change> &change) {
+                           return std::string(change.param.name);
+                         });
+
+}  // namespace
+}  // namespace kavro::host
