@@ -242,7 +242,7 @@ template <bool kQuick>
                                                      KvArtHandle reference, KvArtHandle *instance) {
   if (symbol == nullptr || instance == nullptr) return kvBadParameterErr;
   ReadySpot spot;
-  std::optional<PaintOrder> order = PaintOrder::AboveAll;
+  PaintOrder order = PaintOrder::AboveAll;
   if constexpr (kQuick) {
     // Nearly every instance goes above all; no other order is tested here.
     if (paintOrder == kvPlaceAboveAll && reference == nullptr) [[likely]] {
@@ -253,12 +253,13 @@ template <bool kQuick>
                                                 instance);
     }
   } else {
-    order = OrderOf(paintOrder, reference);
-    if (!order) return kvBadParameterErr;
+    const std::optional<PaintOrder> asked = OrderOf(paintOrder, reference);
+    if (!asked) return kvBadParameterErr;
+    order = *asked;
   }
   // The document refuses a point that is not finite: the instance could
   // not be shown there.
-  ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order, spot);
+  ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, order, spot);
   if (created == nullptr) return kvBadParameterErr;
   *instance = HandleOf(*created);
   return kvNoErr;

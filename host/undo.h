@@ -28,9 +28,7 @@ namespace kavro::host {
 class Document;
 
 // Makes sure that adding one more record to `records` allocates nothing,
-// growing them as adding it would. A change is recorded after it is made: with
-// room made before, running out of memory leaves the change unmade rather
-// than made and unrecorded.
+// growing them as adding it would.
 template <class Record>
 void MakeRoomForOneMore(std::vector<Record> &records) {
   if (records.size() == records.capacity()) {
@@ -63,8 +61,9 @@ class ChangeLog {
   void LayerInserted(const Layer &layer, const Layer &previousCurrent);
   void LayerRetitled(const Layer &layer, std::string oldTitle);
   // Room for the record of one change, made before the change: recording it
-  // then allocates nothing. A change that keeps an old matrix or title needs
-  // room for that as well.
+  // then allocates nothing, so that running out of memory leaves the change
+  // unmade rather than made and unrecorded. A change that keeps an old
+  // matrix or title needs room for that as well.
   void MakeRoom() { MakeRoomForOneMore(changes_); }
   void MakeRoomWithMatrix() {
     MakeRoom();
