@@ -1,6 +1,7 @@
 // A suite call that runs out of memory reports it and changes nothing: the
 // change it was to make is either made and recorded for undo, or not made at
-// all. Every allocation of this program goes through the replacements below,
+// all. A step of the history of strokes that runs out of memory is not taken
+// at all either. Every allocation of this program goes through the replacements below,
 // so that a test can make any one of them fail, as a full memory would.
 //
 // This is a program of its own: replacing the allocation functions changes
@@ -182,6 +183,79 @@ INSTANTIATE_TEST_SUITE_P(Changes, AllocationFailureTest, ::testing::ValuesIn(kCh
                          [](const ::testing::TestParamInfo<Change> &change) {
                            return std::string(change.param.name);
                          });
+
+// A step of the history of strokes: taking the last stroke back, or putting
+// it again.
+struct HistoryStep {
+  const char *name;
+  bool (Host::*take)();
+};
+
+class HistoryAllocationFailureTest : public LinkedHostTest {
+ protected:
+  HistoryAllocationFailureTest() {
+    for (const char *name : {"square", "circle", "star"}) host.AddBuiltinSymbol(name);
+  }
+
+  // Takes `step` with each of its allocations failing in turn, each time
+  // finding the document and the history as they were, until it needs no
+  // more than those before it; then checks that it was taken.
+  void StepFailingEachAllocation(const HistoryStep &step) {
+    constexpr long kMostAllocations = 64;
+    for (long failing = 0;; ++failing) {
+      ASSERT_LT(failing, kMostAllocations) << step.name << " kept allocating";
+      SCOPED_TRACE(std::string(step.name) + ", allocation " + std::to_string(failing) + " failing");
+      const std::string before = Described(host);
+      const std::size_t undoable = host.UndoableStrokes();
+      gFailed = false;
+      gAllocationsBeforeFailure = failing;
+      bool taken = false;
+      bool refused = false;
+      try {
+        taken = (host.*step.take)();
+      } catch (const std::bad_alloc &) {
+        refused = true;
+      }
+      gAllocationsBeforeFailure = -1;
+      if (!gFailed) {
+        EXPECT_TRUE(taken);
+        EXPECT_NE(Described(host), before);
+        return;
+      }
+      EXPECT_TRUE(refused);
+      EXPECT_EQ(Described(host), before) << "a step that ran out of memory was half taken";
+      EXPECT_EQ(host.UndoableStrokes(), undoable);
+    }
+  }
+};
+
+TEST_F(HistoryAllocationFailureTest, AStepThatRunsOutOfMemoryIsNotTaken) {
+  const std::string empty = Described(host);
+  KvLayerHandle layer = nullptr;
+  KvArtHandle kept = nullptr;
+  ASSERT_EQ(Down([&](Seam &seam) {
+              ASSERT_EQ(seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &layer), kvNoErr);
+              ASSERT_EQ(seam.Layer().SetLayerTitle(layer, "a title as long as a sentence"),
+                        kvNoErr);
+              kept = seam.Place(0, {0, 0});
+              seam.Place(1, {1, 1});
+            }),
+            kvNoErr);
+  ASSERT_EQ(Drag([&](Seam &seam) {
+              const KvMatrix matrix{2, 0, 0, 2, 3, 4};
+              ASSERT_EQ(seam.Symbol().SetInstanceMatrix(kept, &matrix), kvNoErr);
+              for (int i = 0; i < 3; ++i) seam.Place(2, {2, 2});
+            }),
+            kvNoErr);
+  ASSERT_EQ(Up(), kvNoErr);
+  const std::string drawn = Described(host);
+
+  StepFailingEachAllocation({"undo", &Host::UndoStroke});
+  EXPECT_EQ(Described(host), empty);
+  StepFailingEachAllocation({"redo", &Host::RedoStroke});
+  EXPECT_EQ(Described(host), drawn);
+  EXPECT_TRUE(host.HostErrors().empty());
+}
 
 }  // namespace
 }  // namespace kavro::host

@@ -240,6 +240,14 @@ void ChangeLog::Turn(Document &document, Change &change, bool back) {
   }
 }
 
+void ChangeLog::MakeRoomToTakeBack() {
+  std::size_t created = 0;
+  for (const Change &change : changes_) {
+    if (change.kind == Kind::ArtCreated) created += change.detail;
+  }
+  createdPlaces_.reserve(createdPlaces_.size() + created);
+}
+
 void ChangeLog::TakeBack(Document &document) {
   for (auto change = changes_.rbegin(); change != changes_.rend(); ++change) {
     Turn(document, *change, true);
@@ -362,6 +370,10 @@ bool StrokeUndo::UndoStroke(Document &document) {
   // Drag messages sent outside a stroke are no longer theirs to take back.
   CommitDrags(document);
   if (done_.empty()) return false;
+  // Whatever needs memory comes first: once the record moves, the stroke is
+  // taken back whole.
+  done_.back().changes.MakeRoomToTakeBack();
+  MakeRoomForOneMore(undone_);
   undone_.push_back(std::move(done_.back()));
   done_.pop_back();
   StrokeRecord &record = undone_.back();
@@ -374,6 +386,7 @@ bool StrokeUndo::RedoStroke(Document &document) {
   CheckNoStroke("redo");
   CommitDrags(document);
   if (undone_.empty()) return false;
+  MakeRoomForOneMore(done_);
   done_.push_back(std::move(undone_.back()));
   undone_.pop_back();
   StrokeRecord &record = done_.back();

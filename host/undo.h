@@ -109,7 +109,9 @@ class ChangeLog {
 
   // --- a record of the history -------------------------------------------------
   // Takes a settled stroke's changes back, newest first, keeping every object
-  // that goes out of the document for PutBack.
+  // that goes out of the document for PutBack. Allocates nothing after
+  // MakeRoomToTakeBack.
+  void MakeRoomToTakeBack();
   void TakeBack(Document &document);
   // Puts changes taken back again, oldest first.
   void PutBack(Document &document);
