@@ -1,8 +1,9 @@
 // A suite call that runs out of memory reports it and changes nothing: the
 // change it was to make is either made and recorded for undo, or not made at
 // all. A step of the history of strokes that runs out of memory is not taken
-// at all either. Every allocation of this program goes through the replacements below,
-// so that a test can make any one of them fail, as a full memory would.
+// at all either, and a stroke whose messages run out of memory keeps a
+// record of exactly what it changed. Every allocation of this program goes through the replacements
+// below, so that a test can make any one of them fail, as a full memory would.
 //
 // This is a program of its own: replacing the allocation functions changes
 // every allocation of the program it is linked into.
@@ -15,6 +16,7 @@
 #include <new>
 #include <string>
 
+#include "host/document_model.h"
 #include "host/test_support.h"
 
 namespace {
@@ -255,6 +257,99 @@ TEST_F(HistoryAllocationFailureTest, AStepThatRunsOutOfMemoryIsNotTaken) {
   StepFailingEachAllocation({"redo", &Host::RedoStroke});
   EXPECT_EQ(Described(host), drawn);
   EXPECT_TRUE(host.HostErrors().empty());
+}
+
+// The art a document shows, layer by layer, as text.
+class ShownArt : public ArtVisitor {
+ public:
+  static std::string Of(const Document &document) {
+    ShownArt shown;
+    document.VisitArt(shown);
+    return shown.text_;
+  }
+  void BeginLayer(std::string_view) override { text_ += "["; }
+  void Art(const ArtView &art) override {
+    text_ += " " + std::to_string(art.symbolIndex) + "@" + std::to_string(art.matrix.tx);
+  }
+  void EndLayer() override { text_ += " ]"; }
+
+ private:
+  std::string text_;
+};
+
+// One stroke as the host's messages drive it, with the allocation numbered
+// `failing` from its start made to fail. A message whose start runs out of
+// memory is not sent, as the host then sends nothing; placing art that runs
+// out of memory ends the message's figure, as a module does. Returns whether
+// that allocation was reached.
+bool StrokeWithFailure(Document &document, SymbolEntry &symbol, long failing) {
+  StrokeUndo &undo = document.Undo();
+  float x = 0;
+  const auto place = [&](int count) {
+    for (int i = 0; i < count; ++i) {
+      document.NewInstance(symbol, {x += 10, 0}, PaintOrder::AboveAll);
+    }
+  };
+  // Each message: its start, its work, its end, as far as memory allows.
+  // Taken as they are, not as std::function, which could allocate.
+  const auto message = [&](auto start, auto work) {
+    try {
+      start();
+    } catch (const std::bad_alloc &) {
+      return;
+    }
+    try {
+      work();
+    } catch (const std::bad_alloc &) {
+    }
+    try {
+      undo.EndMessage(document);
+    } catch (const std::bad_alloc &) {
+    }
+  };
+  gFailed = false;
+  gAllocationsBeforeFailure = failing;
+  message([&] { undo.StartStroke(document); }, [&] { place(1); });
+  // Drag messages that leave a trail, then one that redraws its figure.
+  for (int drag = 0; drag < 3; ++drag)
+    message([&] { undo.StartDrag(document); }, [&] { place(2); });
+  message([&] { undo.StartDrag(document); },
+          [&] {
+            undo.UndoPreviousDrag(document);
+            place(3);
+          });
+  message([&] { undo.StartMouseUp(document); }, [] {});
+  gAllocationsBeforeFailure = -1;
+  // A stroke whose end ran out of memory ends at the next mouse down.
+  undo.StartStroke(document);
+  undo.EndMessage(document);
+  undo.StartMouseUp(document);
+  undo.EndMessage(document);
+  return gFailed;
+}
+
+// Whatever allocation fails during a stroke, the history takes back exactly
+// what the stroke left, and puts it again.
+TEST(StrokeAllocationFailureTest, AStrokeKeepsARecordOfWhatItChanged) {
+  constexpr long kMostAllocations = 256;
+  for (long failing = 0;; ++failing) {
+    ASSERT_LT(failing, kMostAllocations) << "the stroke kept allocating";
+    SCOPED_TRACE("allocation " + std::to_string(failing) + " of the stroke failing");
+    Document document;
+    SymbolEntry &symbol = document.AddSymbol("dot", {{"M0 0 L1 0 L1 1 Z", "#000"}});
+    const std::string empty = ShownArt::Of(document);
+    const bool failed = StrokeWithFailure(document, symbol, failing);
+    const std::string drawn = ShownArt::Of(document);
+    if (drawn != empty) {
+      ASSERT_TRUE(document.Undo().UndoStroke(document));
+      EXPECT_EQ(ShownArt::Of(document), empty) << "drawn: " << drawn;
+      ASSERT_TRUE(document.Undo().RedoStroke(document));
+      EXPECT_EQ(ShownArt::Of(document), drawn);
+    } else {
+      EXPECT_FALSE(document.Undo().UndoStroke(document));
+    }
+    if (!failed) break;
+  }
 }
 
 }  // namespace

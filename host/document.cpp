@@ -58,7 +58,7 @@ Layer &Document::InsertLayer(PaintOrder order) {
   // Whatever needs memory comes first: the layer is in the document only
   // once nothing more can fail.
   if (undo_.Logging()) undo_.Log().MakeRoom();
-  MakeRoomForOneMore(layers_);
+  MakeRoomFor(layers_);
   auto made = std::make_unique<Layer>();
   made->index = static_cast<uint32_t>(layerStore_.size());
   made->title = "Layer " + std::to_string(layersMade_ + 1);

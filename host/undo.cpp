@@ -116,6 +116,10 @@ void ChangeLog::Append(Change change, ChangeLog &from) {
 }
 
 void ChangeLog::MoveEachInto(ChangeLog &stroke, Document &document, uint32_t firstStep) {
+  // Room for all of them first: once one moves, they all do.
+  MakeRoomFor(stroke.changes_, changes_.size());
+  MakeRoomFor(stroke.matrices_, matrices_.size());
+  MakeRoomFor(stroke.titles_, titles_.size());
   for (const Change &change : changes_) {
     if (change.kind == Kind::ArtDeleted) {
       ArtObject &art = document.Art(change.target);
@@ -345,6 +349,8 @@ void StrokeUndo::UndoPreviousDrag(Document &document) {
 }
 
 void StrokeUndo::FinishStroke(Document &document) {
+  // Room in the history first: the stroke, once gathered, goes in whole.
+  MakeRoomFor(done_);
   previous_.MoveInto(stroke_, document, strokeFirstStep_);
   current_.MoveInto(stroke_, document, strokeFirstStep_);
   stroke_.Settle(document, strokeFirstStep_);
@@ -373,7 +379,7 @@ bool StrokeUndo::UndoStroke(Document &document) {
   // Whatever needs memory comes first: once the record moves, the stroke is
   // taken back whole.
   done_.back().changes.MakeRoomToTakeBack();
-  MakeRoomForOneMore(undone_);
+  MakeRoomFor(undone_);
   undone_.push_back(std::move(done_.back()));
   done_.pop_back();
   StrokeRecord &record = undone_.back();
@@ -386,7 +392,7 @@ bool StrokeUndo::RedoStroke(Document &document) {
   CheckNoStroke("redo");
   CommitDrags(document);
   if (undone_.empty()) return false;
-  MakeRoomForOneMore(done_);
+  MakeRoomFor(done_);
   done_.push_back(std::move(undone_.back()));
   undone_.pop_back();
   StrokeRecord &record = done_.back();

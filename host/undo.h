@@ -27,12 +27,12 @@ namespace kavro::host {
 
 class Document;
 
-// Makes sure that adding one more record to `records` allocates nothing,
-// growing them as adding it would.
+// Makes sure that adding `more` records to `records` allocates nothing,
+// growing them as adding them one by one would.
 template <class Record>
-void MakeRoomForOneMore(std::vector<Record> &records) {
-  if (records.size() == records.capacity()) {
-    records.reserve(std::max<std::size_t>(1, 2 * records.size()));
+void MakeRoomFor(std::vector<Record> &records, std::size_t more = 1) {
+  if (records.capacity() - records.size() < more) {
+    records.reserve(std::max(records.size() + more, 2 * records.size()));
   }
 }
 
@@ -67,14 +67,14 @@ class ChangeLog {
   // then allocates nothing, so that running out of memory leaves the change
   // unmade rather than made and unrecorded. A change that keeps an old
   // matrix or title needs room for that as well.
-  void MakeRoom() { MakeRoomForOneMore(changes_); }
+  void MakeRoom() { MakeRoomFor(changes_); }
   void MakeRoomWithMatrix() {
     MakeRoom();
-    MakeRoomForOneMore(matrices_);
+    MakeRoomFor(matrices_);
   }
   void MakeRoomWithTitle() {
     MakeRoom();
-    MakeRoomForOneMore(titles_);
+    MakeRoomFor(titles_);
   }
 
   bool Empty() const { return changes_.empty(); }
