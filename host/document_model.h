@@ -26,12 +26,11 @@ namespace kavro::host {
 
 enum class PaintOrder { AboveAll, BelowAll };
 
-// The object new art can take at once, and the length of the logged run
-// of created art it lengthens, as Document::ReadyToPlace finds them; both
-// are null for no such spot.
+// The object new art can take at once, and the log that records it, as
+// Document::ReadyToPlace finds them; `object` is null for no such spot.
 struct ReadySpot {
   ArtObject *object = nullptr;
-  uint32_t *runLength = nullptr;
+  ChangeLog *log = nullptr;  // null while no change is logged
 };
 
 class Document {
@@ -69,18 +68,16 @@ class Document {
 
   // Where new art goes when placing it takes no more than the usual steps:
   // no strokes taken back to forget, the art limit not reached, an object
-  // free in the pool, changes logged, and the art lengthening the log's last
-  // run. No spot otherwise. A suite function that creates instance after
-  // instance asks first, so that its usual path calls nothing and keeps no
-  // stack frame.
+  // free in the pool and, while changes are logged, the art lengthening the
+  // log's last run. No spot otherwise. A suite function that creates
+  // instance after instance asks first, so that its usual path calls nothing
+  // and keeps no stack frame.
   ReadySpot ReadyToPlace() {
     if (undo_.RedoCount() != 0 || pool_.InUse() >= artLimit_ || !pool_.HasFree()) return {};
     ArtObject &next = pool_.NextFree();
     ChangeLog *log = undo_.LogIfLogging();
-    if (log == nullptr) return {};
-    uint32_t *runLength = log->RunLengthenedBy(next);
-    if (runLength == nullptr) return {};
-    return {&next, runLength};
+    if (log != nullptr && !log->LengthensRun(next)) return {};
+    return {&next, log};
   }
   // Every art object of the document shows its symbol with a finite
   // matrix, and its drawn bounds lie within half the float range, so that
@@ -230,7 +227,7 @@ class Document {
                                             KvMatrix matrix, PaintOrder order) {
     ArtObject &art = pool_.Take(*spot.object);
     Show(art, role, symbol, matrix, order);
-    ++*spot.runLength;
+    if (spot.log != nullptr) spot.log->LengthenRun();
     return art;
   }
   // Makes a new object the art it is to be, on top of or below all art of

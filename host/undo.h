@@ -44,21 +44,18 @@ class ChangeLog {
   // Inline, for it runs for every instance a drag message makes: mostly it
   // lengthens the run the last record holds, and only a new run calls out.
   [[gnu::always_inline]] void ArtCreated(const ArtObject &object) {
-    if (uint32_t *length = RunLengthenedBy(object)) {
-      ++*length;
+    if (LengthensRun(object)) {
+      LengthenRun();
       return;
     }
     StartRun(object);
   }
-  // The length of the run of created art, held by the last record, that
-  // creating `object` lengthens; null when it starts a new run. Creating it
-  // is recorded by adding one to that length, as long as no change is
-  // recorded in between.
-  uint32_t *RunLengthenedBy(const ArtObject &object) {
-    if (changes_.empty()) return nullptr;
-    Change &last = changes_.back();
-    return Continues(last, object.generation, object.self) ? &last.detail : nullptr;
+  // Whether creating `object` lengthens the run of created art that the
+  // last record holds; LengthenRun then records it.
+  bool LengthensRun(const ArtObject &object) const {
+    return !changes_.empty() && Continues(changes_.back(), object.generation, object.self);
   }
+  void LengthenRun() { ++changes_.back().detail; }
   void ArtDeleted(const ArtObject &object, ArtIndex below);
   void MatrixWritten(const ArtObject &object, const KvMatrix &old);
   void LayerInserted(const Layer &layer, const Layer &previousCurrent);
