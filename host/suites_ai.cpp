@@ -245,16 +245,12 @@ template <bool kQuick>
   PaintOrder order = PaintOrder::AboveAll;
   if constexpr (kQuick) {
     // Nearly every instance goes above all; no other order is tested here.
-    if (paintOrder != kvPlaceAboveAll || reference != nullptr) [[unlikely]] {
+    if (paintOrder == kvPlaceAboveAll && reference == nullptr) [[likely]] {
+      spot = host.document.ReadyToPlace();
+    }
+    if (spot.object == nullptr) [[unlikely]] {
       return ServeSlowly<CreateInstance<false>>(Op::NewInstance, symbol, at, paintOrder, reference,
                                                 instance);
-    }
-    spot = host.document.ReadyToPlace();
-    // The order and reference are known from here on: passing them as
-    // constants keeps no register for them.
-    if (spot.object == nullptr) [[unlikely]] {
-      return ServeSlowly<CreateInstance<false>>(Op::NewInstance, symbol, at, kvPlaceAboveAll,
-                                                KvArtHandle{nullptr}, instance);
     }
   } else {
     const std::optional<PaintOrder> asked = OrderOf(paintOrder, reference);
