@@ -173,11 +173,7 @@ class Document {
     // such a write takes its bytes from that one write.
     QuickLanes linear;
     std::memcpy(&linear, &matrix, sizeof linear);
-    // (tx, ty) fill both halves: the lanes then go through the very same
-    // operations, with the same constants, as (a, b, c, d).
-    uint64_t moveBits;
-    std::memcpy(&moveBits, &matrix.tx, sizeof moveBits);
-    const auto move = portable::BitCast<QuickLanes>(std::array<uint64_t, 2>{moveBits, moveBits});
+    const QuickLanes move{matrix.tx, matrix.ty, 0, 0};
     constexpr QuickLanes kMoveBound{kQuickMove, kQuickMove, kQuickMove, kQuickMove};
     return AllTrue((Sizes(linear) <= portable::BitCast<QuickLanes>(symbol.quickScale)) &
                    (Sizes(move) <= kMoveBound));

@@ -233,33 +233,27 @@ KvError KV_CALL GetSymbolDefinition(KvSymbolHandle symbol, KvArtHandle *art) {
   });
 }
 
-// With kQuick, only for an instance above all art where the document is
-// ready to place it without a call (ReadyToPlace), so that the call keeps no
-// stack frame; the slow path creates every other.
+// With kQuick, only where the document is ready to place the instance
+// without a call (ReadyToPlace), so that the call keeps no stack frame; the
+// slow path creates it otherwise.
 template <bool kQuick>
 [[gnu::always_inline]] inline KvError CreateInstance(Host::Impl &host, KvSymbolHandle symbol,
                                                      KvPoint at, int16_t paintOrder,
                                                      KvArtHandle reference, KvArtHandle *instance) {
   if (symbol == nullptr || instance == nullptr) return kvBadParameterErr;
+  const std::optional<PaintOrder> order = OrderOf(paintOrder, reference);
+  if (!order) return kvBadParameterErr;
+  // The document refuses a point that is not finite: the instance could
+  // not be shown there.
   ReadySpot spot;
-  PaintOrder order = PaintOrder::AboveAll;
   if constexpr (kQuick) {
-    // Nearly every instance goes above all; no other order is tested here.
-    if (paintOrder == kvPlaceAboveAll && reference == nullptr) [[likely]] {
-      spot = host.document.ReadyToPlace();
-    }
+    spot = host.document.ReadyToPlace();
     if (spot.object == nullptr) [[unlikely]] {
       return ServeSlowly<CreateInstance<false>>(Op::NewInstance, symbol, at, paintOrder, reference,
                                                 instance);
     }
-  } else {
-    const std::optional<PaintOrder> asked = OrderOf(paintOrder, reference);
-    if (!asked) return kvBadParameterErr;
-    order = *asked;
   }
-  // The document refuses a point that is not finite: the instance could
-  // not be shown there.
-  ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, order, spot);
+  ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order, spot);
   if (created == nullptr) return kvBadParameterErr;
   *instance = HandleOf(*created);
   return kvNoErr;
