@@ -15,6 +15,7 @@
 #include <functional>
 #include <new>
 #include <string>
+#include <string_view>
 
 #include "host/document_model.h"
 #include "host/test_support.h"
@@ -71,50 +72,54 @@ using testing::Described;
 using testing::LinkedHostTest;
 using testing::Seam;
 
-// What mouse down made for the change under test to work on: changing it in
-// a drag message needs a record.
-struct Made {
+// What the change under test works with, all found before the failure is
+// armed, so that only the change itself meets it: the suites, a symbol, and
+// what mouse down made (changing that in a drag message needs a record).
+struct Given {
+  const KvAISymbolSuite *symbols = nullptr;
+  const KvAIArtSuite *art = nullptr;
+  const KvAILayerSuite *layers = nullptr;
+  KvSymbolHandle symbol = nullptr;
   KvArtHandle instance = nullptr;
   KvLayerHandle layer = nullptr;
 };
 
 struct Change {
   const char *name;
-  std::function<KvError(Seam &, const Made &)> make;
+  std::function<KvError(const Given &)> make;
 };
 
 const Change kChanges[] = {
     {"NewInstance",
-     [](Seam &seam, const Made &) {
+     [](const Given &given) {
        KvArtHandle art = nullptr;
-       return seam.Symbol().NewInstance(seam.NthSymbol(1), {5, 5}, kvPlaceAboveAll, nullptr, &art);
+       return given.symbols->NewInstance(given.symbol, {5, 5}, kvPlaceAboveAll, nullptr, &art);
      }},
     {"NewInstanceBelowAll",
-     [](Seam &seam, const Made &) {
+     [](const Given &given) {
        KvArtHandle art = nullptr;
-       return seam.Symbol().NewInstance(seam.NthSymbol(1), {5, 5}, kvPlaceBelowAll, nullptr, &art);
+       return given.symbols->NewInstance(given.symbol, {5, 5}, kvPlaceBelowAll, nullptr, &art);
      }},
     {"ExpandInstance",
-     [](Seam &seam, const Made &made) {
+     [](const Given &given) {
        KvArtHandle expanded = nullptr;
-       return seam.Symbol().ExpandInstance(made.instance, kvPlaceAboveAll, nullptr, &expanded);
+       return given.symbols->ExpandInstance(given.instance, kvPlaceAboveAll, nullptr, &expanded);
      }},
-    {"DisposeArt",
-     [](Seam &seam, const Made &made) { return seam.Art().DisposeArt(made.instance); }},
+    {"DisposeArt", [](const Given &given) { return given.art->DisposeArt(given.instance); }},
     {"SetInstanceMatrix",
-     [](Seam &seam, const Made &made) {
+     [](const Given &given) {
        const KvMatrix matrix{2, 0, 0, 2, 30, 40};
-       return seam.Symbol().SetInstanceMatrix(made.instance, &matrix);
+       return given.symbols->SetInstanceMatrix(given.instance, &matrix);
      }},
     {"InsertLayer",
-     [](Seam &seam, const Made &) {
+     [](const Given &given) {
        KvLayerHandle layer = nullptr;
-       return seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &layer);
+       return given.layers->InsertLayer(nullptr, kvPlaceAboveAll, &layer);
      }},
     {"SetLayerTitle",
-     [](Seam &seam, const Made &made) {
+     [](const Given &given) {
        // Too long to be kept inside the string itself: it needs memory.
-       return seam.Layer().SetLayerTitle(made.layer, "a title as long as a sentence");
+       return given.layers->SetLayerTitle(given.layer, "a title as long as a sentence");
      }},
 };
 
@@ -129,24 +134,23 @@ class AllocationFailureTest : public LinkedHostTest, public ::testing::WithParam
   // from its start made to fail; the second takes that message back. Returns
   // whether that allocation was reached.
   bool StrokeFailing(long failing) {
-    Made made;
+    Given given;
     EXPECT_EQ(Down([&](Seam &seam) {
-                EXPECT_EQ(seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &made.layer), kvNoErr);
-                made.instance = seam.Place(0, {0, 0});
+                EXPECT_EQ(seam.Layer().InsertLayer(nullptr, kvPlaceAboveAll, &given.layer),
+                          kvNoErr);
+                given.instance = seam.Place(0, {0, 0});
               }),
               kvNoErr);
     const std::string before = Described(host);
     bool failed = false;
     EXPECT_EQ(Drag([&](Seam &seam) {
-                // The suites are acquired, and the symbols found, beforehand:
-                // only the change itself meets the failure.
-                seam.Symbol();
-                seam.Art();
-                seam.Layer();
-                seam.NthSymbol(1);
+                given.symbols = &seam.Symbol();
+                given.art = &seam.Art();
+                given.layers = &seam.Layer();
+                given.symbol = seam.NthSymbol(1);
                 gFailed = false;
                 gAllocationsBeforeFailure = failing;
-                const KvError code = GetParam().make(seam, made);
+                const KvError code = GetParam().make(given);
                 gAllocationsBeforeFailure = -1;
                 failed = gFailed;
                 if (failed) {
