@@ -14,6 +14,7 @@
 #include <cstdlib>
 #include <functional>
 #include <new>
+#include <ostream>
 #include <string>
 #include <string_view>
 
@@ -88,6 +89,9 @@ struct Change {
   const char *name;
   std::function<KvError(const Given &)> make;
 };
+
+// Names the change in a failure's report.
+void PrintTo(const Change &change, std::ostream *out) { *out << change.name; }
 
 const Change kChanges[] = {
     {"NewInstance",
