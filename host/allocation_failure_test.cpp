@@ -2,8 +2,9 @@
 // change it was to make is either made and recorded for undo, or not made at
 // all. A step of the history of strokes that runs out of memory is not taken
 // at all either, and a stroke whose messages run out of memory keeps a
-// record of exactly what it changed. Every allocation of this program goes through the replacements
-// below, so that a test can make any one of them fail, as a full memory would.
+// record of exactly what it changed. Every allocation of this program goes
+// through the replacements below, so that a test can make any one of them
+// fail, as a full memory would.
 //
 // This is a program of its own: replacing the allocation functions changes
 // every allocation of the program it is linked into.
