@@ -123,8 +123,8 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
 }
 
 // The folder a script's SVG files are named relative to: the script's own,
-// unless the script comes from a stream (a FIFO, standard input or another
-// descriptor), which has no folder: then the working folder.
+// unless the script comes from the standard input (or another descriptor),
+// which has no folder: then the working folder.
 fs::path SvgFolder(const fs::path &script) {
   std::error_code error;
   const std::string text = script.generic_string();
@@ -347,7 +347,8 @@ constexpr const char *kScriptSummary =
     "{\"snapshot\": name}. The whole script is checked before anything runs; outputs are\n"
     "written only when the run succeeds, all together or none. An output may be a file\n"
     "(replaced whole), a link (its target is written), a FIFO or a character device\n"
-    "(written straight into: --json /dev/null, --svg /dev/stdout).\n\n";
+    "(written straight into: --json /dev/null, --svg /dev/stdout), never a file the run\n"
+    "reads. Inputs are regular files; the script may also be /dev/stdin, a pipe too.\n\n";
 
 constexpr const char *kFooter =
     "Exit codes: 0 success; 1 an output file could not be written; 2 a bad command line,\n"
