@@ -109,6 +109,9 @@ std::atomic<char *> *Register(char *name) {
 RemovedOnSignal::RemovedOnSignal(const std::filesystem::path &path)
     : slot_(Register(CopyOf(path.native()))) {}
 
+// The name leaves its slot before it is freed: a handler that interrupts
+// this thread sees it whole or not at all. (The kavro command has one
+// thread, so the handler always interrupts the thread that releases.)
 void RemovedOnSignal::Release() {
   if (slot_ == nullptr) return;
   delete[] slot_->exchange(nullptr);
