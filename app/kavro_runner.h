@@ -143,32 +143,4 @@ class FifoReader {
   std::string read_;
 };
 
-// Makes a FIFO at `path` and writes `text` into it on a thread of its own,
-// once a reader opens the other end.
-class FifoWriter {
- public:
-  FifoWriter(const std::filesystem::path &path, std::string text) {
-    EXPECT_EQ(mkfifo(path.c_str(), 0600), 0);
-    writer_ = std::thread([path, text = std::move(text)] {
-      const auto deadline = std::chrono::steady_clock::now() + kFifoPatience;
-      int fifo = -1;
-      // Without a reader, a non-blocking open fails with ENXIO: try again.
-      while ((fifo = open(path.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC)) < 0 &&
-             MillisecondsUntil(deadline) > 0) {
-        std::this_thread::sleep_for(std::chrono::milliseconds(10));
-      }
-      if (fifo < 0) return;
-      fcntl(fifo, F_SETFL, fcntl(fifo, F_GETFL) & ~O_NONBLOCK);
-      EXPECT_EQ(write(fifo, text.data(), text.size()), static_cast<ssize_t>(text.size()));
-      close(fifo);
-    });
-  }
-  ~FifoWriter() { writer_.join(); }
-  FifoWriter(const FifoWriter &) = delete;
-  FifoWriter &operator=(const FifoWriter &) = delete;
-
- private:
-  std::thread writer_;
-};
-
 }  // namespace kavro::app::testing

@@ -4,7 +4,6 @@
 #include <charconv>
 #include <cstdint>
 #include <filesystem>
-#include <fstream>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "app/demo_script.h"
+#include "app/input_files.h"
 #include "app/module_path.h"
 #include "app/output_files.h"
 #include "app/player.h"
@@ -32,6 +32,7 @@ using kavro::app::ModuleError;
 using kavro::app::ModuleNotFound;
 using kavro::app::OutputError;
 using kavro::app::OutputFile;
+using kavro::app::RunInput;
 using kavro::app::Script;
 using kavro::app::ScriptError;
 
@@ -45,12 +46,6 @@ class UsageError : public std::runtime_error {
 constexpr int kExitWriteFailed = 1;
 constexpr int kExitBadInput = 2;
 constexpr int kExitHostErrors = 3;
-
-// Scripts are small (the demo gallery is 5 KB), and so are the SVG files
-// they name; the bound keeps a wrong file, or a FIFO that never ends, from
-// filling the memory.
-constexpr std::size_t kMaxInputBytes = std::size_t{16} << 20;
-constexpr const char *kMaxInputSize = "16 MiB";
 
 // Every error line of the command: names and texts in it come from the
 // user, so control bytes and stray bytes are escaped to keep it one line.
@@ -127,49 +122,9 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
       ->type_name("FOLDER");
 }
 
-// A script, and an SVG file it names, is read from a file or a FIFO (a
-// shell's "<(...)"), never from a device, and never past kMaxInputBytes.
-// `kind` names what the file should be in errors: "a script".
-void CheckInputFileType(const fs::path &path, const std::string &kind) {
-  std::error_code error;
-  switch (fs::status(path, error).type()) {
-    case fs::file_type::regular:
-    case fs::file_type::fifo:
-      return;
-    case fs::file_type::not_found:
-      throw ScriptError("", "no such file");
-    case fs::file_type::directory:
-      throw ScriptError("", "is a folder, not " + kind);
-    case fs::file_type::character:
-    case fs::file_type::block:
-      throw ScriptError("", "is a device, not " + kind);
-    case fs::file_type::none:
-      throw ScriptError("", "cannot be read: " + error.message());
-    default:
-      throw ScriptError("", "is a special file, not " + kind);
-  }
-}
-
-std::string ReadInputFile(const fs::path &path, const std::string &kind) {
-  CheckInputFileType(path, kind);
-  std::ifstream in(path, std::ios::binary);
-  if (!in.is_open()) throw ScriptError("", "cannot be read");
-  std::string text;
-  std::vector<char> buffer(std::size_t{1} << 16);
-  while (in.read(buffer.data(), static_cast<std::streamsize>(buffer.size())) || in.gcount() > 0) {
-    text.append(buffer.data(), static_cast<std::size_t>(in.gcount()));
-    if (text.size() > kMaxInputBytes) {
-      throw ScriptError(
-          "", std::string("is larger than ") + kMaxInputSize + ", more than " + kind + " may be");
-    }
-  }
-  if (in.bad()) throw ScriptError("", "cannot be read");
-  return text;
-}
-
 // The folder a script's SVG files are named relative to: the script's own,
-// unless the script comes from a stream (a FIFO, standard input or another
-// descriptor), which has no folder: then the working folder.
+// unless the script comes from the standard input (or another descriptor),
+// which has no folder: then the working folder.
 fs::path SvgFolder(const fs::path &script) {
   std::error_code error;
   const std::string text = script.generic_string();
@@ -178,11 +133,14 @@ fs::path SvgFolder(const fs::path &script) {
   return stream ? fs::path() : script.parent_path();
 }
 
-// Reads a script's text and the SVG files it names, relative to `svgFolder`.
-Script ReadScript(std::string_view text, const fs::path &svgFolder) {
+// Reads a script's text and the SVG files it names, relative to `svgFolder`,
+// and adds each of these files to the run's `inputs`.
+Script ReadScript(std::string_view text, const fs::path &svgFolder, std::vector<RunInput> &inputs) {
   Script script = kavro::app::ParseScript(text);
   kavro::app::ImportSvgSymbols(script, [&](const std::string &file) {
-    return ReadInputFile(svgFolder / file, "an SVG file");
+    inputs.push_back({svgFolder / file, "an SVG file of the script"});
+    return kavro::app::ReadInputFile(inputs.back().path, "an SVG file",
+                                     kavro::app::StandardInput::Refused);
   });
   return script;
 }
@@ -218,21 +176,20 @@ bool StandardOutputCarriesAFile(const PlayArguments &arguments) {
   return false;
 }
 
-void CheckOutputPaths(const PlayArguments &arguments, const std::string &script) {
+// Checks the outputs before the run, with every file it reads but the
+// dialog pictures' names, which the run makes: they are checked when
+// written.
+void CheckOutputPaths(const PlayArguments &arguments, const std::vector<RunInput> &inputs) {
   const std::vector<OutputFile> files = OutputFiles(arguments);
   for (const OutputFile &file : files) {
     if (file.standardOutput) continue;
-    std::error_code error;
-    if (!script.empty() && fs::equivalent(file.path, script, error)) {
-      throw UsageError(file.path.string() + ": is the script itself");
-    }
     if (arguments.json == "-" && kavro::app::IsStandardOutput(file.path)) {
       throw UsageError(file.path.string() + ": given for both " + file.option +
                        " and --json - (standard output)");
     }
   }
   try {
-    kavro::app::CheckOutputPaths(files);
+    kavro::app::CheckOutputPaths(files, inputs);
   } catch (const OutputError &error) {
     throw UsageError(error.what());
   }
@@ -250,13 +207,13 @@ void PrintSummary(const kavro::app::PlayOutput &output) {
 // Plays a checked script and writes what was asked for, straight from the
 // run's document into each file. Host errors of the run are printed after
 // the files are written.
-int Play(Script &script, const PlayArguments &arguments) {
+int Play(Script &script, const PlayArguments &arguments, const std::vector<RunInput> &inputs) {
   kavro::app::CheckAgainstModule(script, arguments.module);
   const bool quiet = StandardOutputCarriesAFile(arguments);
   const kavro::app::PlayOutput output =
       kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt},
                              [&](const kavro::app::RunOutputs &run) {
-                               kavro::app::WriteOutputs(OutputFiles(arguments, &run));
+                               kavro::app::WriteOutputs(OutputFiles(arguments, &run), inputs);
                              });
   if (!quiet) PrintSummary(output);
   for (const std::string &error : output.hostErrors) PrintError("host error: " + error);
@@ -280,6 +237,9 @@ int Guarded(const std::string &scriptName, Body &&body) {
   } catch (const ModuleNotFound &error) {
     PrintError(error.what());
     return kExitBadInput;
+  } catch (const kavro::app::ReplacesAnInput &error) {
+    PrintError(error.what());
+    return kExitBadInput;
   } catch (const OutputError &error) {
     PrintError(error.what());
     return kExitWriteFailed;
@@ -289,9 +249,12 @@ int Guarded(const std::string &scriptName, Body &&body) {
 int RunCommand(const std::string &scriptPath, PlayArguments arguments) {
   return Guarded(scriptPath, [&] {
     arguments.module = ModuleToLoad(arguments.module);
-    CheckOutputPaths(arguments, scriptPath);
-    Script script = ReadScript(ReadInputFile(scriptPath, "a script"), SvgFolder(scriptPath));
-    return Play(script, arguments);
+    std::vector<RunInput> inputs = {{arguments.module, "the module"}, {scriptPath, "the script"}};
+    const std::string text =
+        kavro::app::ReadInputFile(scriptPath, "a script", kavro::app::StandardInput::Allowed);
+    Script script = ReadScript(text, SvgFolder(scriptPath), inputs);
+    CheckOutputPaths(arguments, inputs);
+    return Play(script, arguments, inputs);
   });
 }
 
@@ -302,10 +265,11 @@ int DemoCommand(PlayArguments arguments, bool printScript) {
   }
   return Guarded("demo script", [&] {
     arguments.module = ModuleToLoad(arguments.module);
-    CheckOutputPaths(arguments, "");
+    std::vector<RunInput> inputs = {{arguments.module, "the module"}};
+    Script script = ReadScript(kavro::app::DemoScript(), fs::path(), inputs);
+    CheckOutputPaths(arguments, inputs);
     const bool quiet = StandardOutputCarriesAFile(arguments);
-    Script script = ReadScript(kavro::app::DemoScript(), fs::path());
-    const int code = Play(script, arguments);
+    const int code = Play(script, arguments, inputs);
     if (!quiet) std::cout << "drew " << arguments.svg << "\n";
     return code;
   });
@@ -383,7 +347,8 @@ constexpr const char *kScriptSummary =
     "{\"snapshot\": name}. The whole script is checked before anything runs; outputs are\n"
     "written only when the run succeeds, all together or none. An output may be a file\n"
     "(replaced whole), a link (its target is written), a FIFO or a character device\n"
-    "(written straight into: --json /dev/null, --svg /dev/stdout).\n\n";
+    "(written straight into: --json /dev/null, --svg /dev/stdout), never a file the run\n"
+    "reads. Inputs are regular files; the script may also be /dev/stdin, a pipe too.\n\n";
 
 constexpr const char *kFooter =
     "Exit codes: 0 success; 1 an output file could not be written; 2 a bad command line,\n"

@@ -2,9 +2,14 @@
 // names the file, the place and the field, exit code 2, and no output file.
 #include <gtest/gtest.h>
 
+#include <csignal>
 #include <filesystem>
+#include <fstream>
+#include <functional>
 #include <iterator>
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/kavro_runner.h"
@@ -426,14 +431,6 @@ TEST(KavroProgram, RefusesAScriptPastTheSizeOfAnyScript) {
   EXPECT_EQ(folder.Files(), std::vector<std::string>{"big.json"});
 }
 
-TEST(KavroProgram, ReadsAScriptFromAFifo) {
-  KavroFolder folder;
-  const testing::FifoWriter writer(folder.Path("script"), WithMessages(""));
-  const KavroRun run = folder.Run("run script --json dump.json");
-  EXPECT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(folder.Read("dump.json").rfind("{", 0), 0u);
-}
-
 // A leaf of two shapes, 20 by 10, y down as SVG has it.
 constexpr const char *kLeafSvg =
     "<svg xmlns='http://www.w3.org/2000/svg'>\n"
@@ -460,14 +457,44 @@ TEST(KavroProgram, DrawsASymbolReadFromAnSvgFileBesideTheScript) {
   EXPECT_NE(folder.Read("out.svg").find("<use"), std::string::npos);
 }
 
+// The standard input is read whether the shell opened a file or a pipe
+// there: the user chose what feeds it.
 TEST(KavroProgram, ScriptFromStandardInputNamesSvgFilesFromTheWorkingFolder) {
   KavroFolder folder;
   std::filesystem::create_directory(folder.Path("art"));
   folder.Write("leaf.svg", kLeafSvg);
   folder.Write("art/script.json", DrawsSvgSymbol("leaf.svg"));
-  const KavroRun run = folder.Run("run /dev/stdin --json dump.json < art/script.json");
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_NE(folder.Read("dump.json").find("M 0 0 L 20 0 L 20 -10 Z"), std::string::npos);
+  for (const std::string commandLine :
+       {"'" KAVRO_APP_PATH "' run /dev/stdin --json dump.json < art/script.json",
+        "cat art/script.json | '" KAVRO_APP_PATH "' run /dev/stdin --json dump.json"}) {
+    std::filesystem::remove(folder.Path("dump.json"));
+    const KavroRun run = folder.RunCommandLine(commandLine);
+    ASSERT_EQ(run.exitCode, 0) << commandLine << ": " << run.err;
+    EXPECT_NE(folder.Read("dump.json").find("M 0 0 L 20 0 L 20 -10 Z"), std::string::npos);
+  }
+}
+
+// A FIFO is refused as an input without waiting for a writer, which would
+// be a wait without end; "timeout" ends the program if it waits after all.
+TEST(KavroProgram, RefusesAFifoAsAScriptOrAnSvgFileWithoutWaiting) {
+  KavroFolder folder;
+  folder.Write("script.json", DrawsSvgSymbol("pipe.svg"));
+  ASSERT_EQ(mkfifo(folder.Path("pipe.json").c_str(), 0600), 0);
+  ASSERT_EQ(mkfifo(folder.Path("pipe.svg").c_str(), 0600), 0);
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"pipe.json",
+       "kavro: pipe.json: is a FIFO, not a script (only regular files are read, or a pipe into "
+       "/dev/stdin)\n"},
+      {"script.json",
+       "kavro: script.json: symbols[0]: pipe.svg: is a FIFO, not an SVG file (only regular files "
+       "are read)\n"}};
+  for (const auto &[script, error] : cases) {
+    const KavroRun run =
+        folder.RunCommandLine("timeout 60 '" KAVRO_APP_PATH "' run " + script + " --svg out.svg");
+    EXPECT_EQ(run.exitCode, 2) << script;
+    EXPECT_EQ(run.err, error);
+  }
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"pipe.json", "pipe.svg", "script.json"}));
 }
 
 struct BadSvg {
@@ -581,6 +608,179 @@ TEST(KavroProgram, TheDumpGoesToTheStandardOutputWithADash) {
   EXPECT_EQ(folder.Files(), (std::vector<std::string>{"out.svg", "script.json"}));
 }
 
+// Every regular file in the folder, hidden ones too, with its content.
+std::map<std::string, std::string> Contents(const KavroFolder &folder) {
+  std::map<std::string, std::string> contents;
+  for (const std::string &name : folder.Files()) {
+    if (std::filesystem::is_regular_file(folder.Path(name))) contents[name] = folder.Read(name);
+  }
+  return contents;
+}
+
+// A run whose output would be one of its inputs, reached by whatever name.
+struct InputAsOutput {
+  const char *name;
+  std::function<void(const KavroFolder &)> setUp;  // besides script.json and k.svg
+  std::string commandLine;                         // after "kavro"; "{}" is the folder
+  std::string environment;                         // before it, "NAME=value"
+  std::string error;
+};
+
+void PrintTo(const InputAsOutput &bad, std::ostream *out) { *out << bad.name; }
+
+class InputAsOutputTest : public ::testing::TestWithParam<InputAsOutput> {};
+
+std::string InFolder(std::string text, const KavroFolder &folder) {
+  for (std::size_t at = text.find("{}"); at != std::string::npos; at = text.find("{}")) {
+    text.replace(at, 2, folder.Root().string());
+  }
+  return text;
+}
+
+TEST_P(InputAsOutputTest, OneLineExitTwoAndNothingWritten) {
+  KavroFolder folder;
+  folder.Write("k.svg", kLeafSvg);
+  folder.Write("script.json", DrawsSvgSymbol("k.svg"));
+  GetParam().setUp(folder);
+  const std::map<std::string, std::string> before = Contents(folder);
+  const KavroRun run =
+      folder.RunCommandLine(InFolder(GetParam().environment, folder) + " '" + KAVRO_APP_PATH "' " +
+                            InFolder(GetParam().commandLine, folder));
+  EXPECT_EQ(run.exitCode, 2);
+  EXPECT_EQ(run.err, InFolder(GetParam().error, folder) + "\n");
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(Contents(folder), before);
+}
+
+void NothingMore(const KavroFolder &) {}
+
+void CopyModule(const KavroFolder &folder) {
+  std::filesystem::copy_file(KAVRO_MODULE_PATH, folder.Path("m.so"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Inputs, InputAsOutputTest,
+    ::testing::Values(
+        InputAsOutput{"svg_file_of_the_script", NothingMore, "run script.json --svg k.svg", "",
+                      "kavro: k.svg: --svg would replace the run's input k.svg (an SVG file of the "
+                      "script)"},
+        InputAsOutput{"svg_file_through_a_link",
+                      [](const KavroFolder &f) {
+                        std::filesystem::create_symlink("k.svg", f.Path("dump.json"));
+                      },
+                      "run script.json --svg out.svg --json dump.json", "",
+                      "kavro: dump.json: --json would replace the run's input k.svg (an SVG file "
+                      "of the script)"},
+        InputAsOutput{"script_through_a_hard_link",
+                      [](const KavroFolder &f) {
+                        std::filesystem::create_hard_link(f.Path("script.json"), f.Path("s.svg"));
+                      },
+                      "run script.json --svg s.svg", "",
+                      "kavro: s.svg: --svg would replace the run's input script.json (the "
+                      "script)"},
+        InputAsOutput{"module_given", CopyModule, "run script.json --module m.so --json m.so", "",
+                      "kavro: m.so: --json would replace the run's input m.so (the module)"},
+        InputAsOutput{"module_found_through_a_link",
+                      [](const KavroFolder &f) {
+                        CopyModule(f);
+                        std::filesystem::create_symlink("m.so", f.Path("out.svg"));
+                      },
+                      "run script.json --svg out.svg", "KAVRO_MODULE={}/m.so",
+                      "kavro: out.svg: --svg would replace the run's input {}/m.so (the module)"},
+        InputAsOutput{"module_of_the_demo", CopyModule, "demo --module m.so m.so", "",
+                      "kavro: m.so: --svg would replace the run's input m.so (the module)"},
+        // The dialog pictures' names are made by the run: checked as they
+        // are written, still before anything is.
+        InputAsOutput{"dialog_picture",
+                      [](const KavroFolder &f) {
+                        f.Write("dialog-1-closed.svg", kLeafSvg);
+                        f.Write("script.json",
+                                R"({"symbols": [{"name": "leaf", "svg": "dialog-1-closed.svg"}],
+                                    "selected": "leaf", "messages": [
+                                    {"message": "edit_options", "tool": "Framed",
+                                     "dialog": [{"press": 1}]}]})");
+                      },
+                      "run script.json --svg out.svg --dialogs .", "",
+                      "kavro: ./dialog-1-closed.svg: --dialogs would replace the run's input "
+                      "dialog-1-closed.svg (an SVG file of the script)"}));
+
+// A script of 300,000 expanded arrows, whose SVG file takes tens of
+// megabytes: the signal can come while it is being written.
+std::string LargeOutputScript() {
+  std::string messages =
+      R"({"message": "settings", "tool": "Duplicate", "values": {"copies": 1000,
+          "expandSymbol": true}})";
+  for (int i = 0; i < 50; ++i) {
+    messages += R"(, {"message": "stroke", "tool": "Duplicate", "path": [[0, )" +
+                std::to_string(i) + "], [1000, " + std::to_string(1000 + i) + "]]}";
+  }
+  return WithMessages(messages);
+}
+
+// The program's state, as the kernel names the function it waits in.
+std::string WaitingIn(pid_t process) {
+  std::ifstream in("/proc/" + std::to_string(process) + "/wchan");
+  std::string function;
+  std::getline(in, function);
+  return function;
+}
+
+struct Interruption {
+  const char *name;
+  int signal;
+  bool waitForTheFifo;  // signal once it waits for the FIFO's reader, else at once
+};
+
+void PrintTo(const Interruption &interruption, std::ostream *out) { *out << interruption.name; }
+
+class InterruptionTest : public ::testing::TestWithParam<Interruption> {};
+
+// Writes the SVG file and a dump into a FIFO that the test never opens: the
+// program writes the file's temporary, then waits for the FIFO's reader,
+// and the signal comes while it writes or while it waits.
+TEST_P(InterruptionTest, LeavesNoTemporaryAndTheTargetAsItWas) {
+  KavroFolder folder;
+  folder.Write("script.json", LargeOutputScript());
+  folder.Write("out.svg", "the user's drawing");
+  ASSERT_EQ(mkfifo(folder.Path("dump").c_str(), 0600), 0);
+  const pid_t kavro = fork();
+  if (kavro == 0) {
+    if (chdir(folder.Root().c_str()) != 0) _exit(127);
+    const int log = open("log", O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    dup2(log, STDOUT_FILENO);
+    dup2(log, STDERR_FILENO);
+    execl(KAVRO_APP_PATH, "kavro", "run", "script.json", "--svg", "out.svg", "--json", "dump",
+          static_cast<char *>(nullptr));
+    _exit(127);
+  }
+  const auto deadline = std::chrono::steady_clock::now() + testing::kFifoPatience;
+  const auto ready = [&] {
+    if (GetParam().waitForTheFifo) return WaitingIn(kavro) == "wait_for_partner";
+    for (const std::string &name : folder.Files()) {
+      if (name.rfind(".kavro-", 0) == 0) return true;
+    }
+    return false;
+  };
+  while (!ready() && std::chrono::steady_clock::now() < deadline) usleep(1000);
+  EXPECT_TRUE(ready());
+  kill(kavro, GetParam().signal);
+  int status = 0;
+  waitpid(kavro, &status, 0);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == GetParam().signal)
+      << "status " << status << ": " << folder.Read("log");
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"dump", "log", "out.svg", "script.json"}));
+  EXPECT_EQ(folder.Read("out.svg"), "the user's drawing");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, InterruptionTest,
+    ::testing::Values(Interruption{"interrupt_while_writing", SIGINT, false},
+                      Interruption{"terminate_while_writing", SIGTERM, false},
+                      Interruption{"hang_up_while_writing", SIGHUP, false},
+                      Interruption{"interrupt_waiting_for_the_fifo", SIGINT, true},
+                      Interruption{"terminate_waiting_for_the_fifo", SIGTERM, true},
+                      Interruption{"hang_up_waiting_for_the_fifo", SIGHUP, true}));
+
 struct BadCommandLine {
   const char *name;
   const char *arguments;
@@ -628,7 +828,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadCommandLine{"output_folder_missing", "run script.json --svg nowhere/out.svg",
                        "kavro: nowhere/out.svg: the folder nowhere does not exist"},
         BadCommandLine{"output_is_the_script", "run script.json --json script.json",
-                       "kavro: script.json: is the script itself"},
+                       "kavro: script.json: --json would replace the run's input script.json (the "
+                       "script)"},
         BadCommandLine{"same_output_twice", "run script.json --svg out --json ./out",
                        "kavro: out: given for both --svg and --json"},
         BadCommandLine{"module_not_a_module", "run script.json --module script.json",

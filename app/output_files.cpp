@@ -1,8 +1,11 @@
 #include "app/output_files.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <charconv>
 #include <cstdint>
 #include <cstdio>
+#include <fstream>
 #include <iostream>
 #include <random>
 #include <streambuf>
@@ -11,8 +14,11 @@
 #include <utility>
 #include <vector>
 
+#include "app/removed_on_signal.h"
+
 #ifdef _WIN32
-#include <fstream>
+#include <process.h>
+
 #include <sstream>
 #else
 #include <fcntl.h>
@@ -69,6 +75,8 @@ struct StagedOutputs::Staged {
   fs::path backup;          // Replace: the earlier file, until the commit is done
   bool keepBackup = false;  // the earlier file could not be put back
   Spool spool;              // Stream and StandardStream: the content
+  RemovedOnSignal temporaryRemoval;
+  RemovedOnSignal backupRemoval;
 };
 
 namespace {
@@ -88,9 +96,26 @@ fs::path FolderOf(const fs::path &path) {
   return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
 
+std::string Hex(uint64_t bits) {
+  static constexpr char kDigits[] = "0123456789abcdef";
+  std::string text(16, '0');
+  for (char &digit : text) {
+    digit = kDigits[bits >> 60];
+    bits <<= 4;
+  }
+  return text;
+}
+
 #ifdef _WIN32
 
 int StandardStreamOf(const fs::path &) { return -1; }
+
+long CurrentProcess() { return _getpid(); }
+
+// Windows has no tag of its running system: leftovers are never proven.
+uint64_t SystemTag() { return 0; }
+
+bool IsLeftOverTemporary(const fs::path &) { return false; }
 
 bool SameExistingFile(const fs::path &a, const fs::path &b) {
   std::error_code error;
@@ -163,6 +188,63 @@ int StandardStreamOf(const fs::path &path) {
     if (::fstat(descriptor, &stream) == 0 && SameFile(stream, file)) return descriptor;
   }
   return -1;
+}
+
+long CurrentProcess() { return static_cast<long>(::getpid()); }
+
+// A tag of the running system as its processes see it: its boot and its
+// process namespace, which together tell what a process number names. 0
+// when the system does not tell.
+uint64_t SystemTag() {
+  static const uint64_t tag = [] {
+    std::string boot;
+    std::getline(std::ifstream("/proc/sys/kernel/random/boot_id"), boot);
+    std::error_code error;
+    const fs::path processes = fs::read_symlink("/proc/self/ns/pid", error);
+    if (boot.empty() || error) return uint64_t{0};
+    // FNV-1a, 64 bits.
+    uint64_t hash = 14695981039346656037u;
+    for (const char c : boot + " " + processes.string()) {
+      hash = (hash ^ static_cast<unsigned char>(c)) * 1099511628211u;
+    }
+    return hash == 0 ? uint64_t{1} : hash;
+  }();
+  return tag;
+}
+
+// The process number in a temporary's name, past its prefix
+// ".kavro-<system>-": "<process>-<16 hex digits>.tmp"; 0 for another name.
+long ProcessOfTemporary(std::string_view rest) {
+  constexpr std::string_view kSuffix = ".tmp";
+  constexpr std::size_t kRandomDigits = 16;
+  if (!rest.ends_with(kSuffix)) return 0;
+  rest.remove_suffix(kSuffix.size());
+  if (rest.size() < kRandomDigits + 2 || rest[rest.size() - kRandomDigits - 1] != '-') return 0;
+  const std::string_view random = rest.substr(rest.size() - kRandomDigits);
+  if (!std::all_of(random.begin(), random.end(),
+                   [](char c) { return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f'); })) {
+    return 0;
+  }
+  rest.remove_suffix(kRandomDigits + 1);
+  pid_t process = 0;
+  const auto [end, error] = std::from_chars(rest.data(), rest.data() + rest.size(), process);
+  const bool whole = error == std::errc() && end == rest.data() + rest.size() && rest[0] != '0';
+  return whole && process > 0 ? process : 0;
+}
+
+// Whether `path` is a temporary left by a process of this system that no
+// longer runs: one of ours, which nothing will rename or remove.
+bool IsLeftOverTemporary(const fs::path &path) {
+  const uint64_t tag = SystemTag();
+  const std::string name = path.filename().string();
+  const std::string prefix = ".kavro-" + Hex(tag) + "-";
+  if (tag == 0 || name.rfind(prefix, 0) != 0) return false;
+  const long process = ProcessOfTemporary(std::string_view(name).substr(prefix.size()));
+  if (process == 0 || process == CurrentProcess()) return false;
+  if (::kill(static_cast<pid_t>(process), 0) == 0 || errno != ESRCH) return false;
+  struct stat file {};
+  return ::lstat(path.c_str(), &file) == 0 && S_ISREG(file.st_mode) && file.st_uid == ::geteuid() &&
+         file.st_nlink == 1;
 }
 
 // While it lives, writing into a pipe that nobody reads any more fails with
@@ -418,10 +500,28 @@ bool SameOutput(const Staged &a, const Staged &b) {
          !b.exists && Destination(a) == Destination(b);
 }
 
-std::vector<Staged> ResolveAll(const std::vector<OutputFile> &files) {
+// Whether writing `file` would write into the file at `input`.
+bool WritesInto(const OutputFile &file, const fs::path &input) {
+  if (file.standardOutput) return StandardStreamOf(input) == 1;
+  return SameExistingFile(file.path, input);
+}
+
+void CheckNotAnInput(const OutputFile &file, const std::vector<RunInput> &inputs) {
+  for (const RunInput &input : inputs) {
+    if (WritesInto(file, input.path)) {
+      throw ReplacesAnInput(file.path.string() + ": " + file.option +
+                            " would replace the run's input " + input.path.string() + " (" +
+                            input.role + ")");
+    }
+  }
+}
+
+std::vector<Staged> ResolveAll(const std::vector<OutputFile> &files,
+                               const std::vector<RunInput> &inputs) {
   std::vector<Staged> staged;
   for (const OutputFile &file : files) {
     staged.push_back(Resolve(file));
+    CheckNotAnInput(file, inputs);
     for (std::size_t i = 0; i + 1 < staged.size(); ++i) {
       if (SameOutput(staged[i], staged.back())) {
         throw OutputError(files[i].path.string() + ": given for both " + files[i].option + " and " +
@@ -432,38 +532,56 @@ std::vector<Staged> ResolveAll(const std::vector<OutputFile> &files) {
   return staged;
 }
 
-// A short hidden name that no other run picks: a long file name must not
-// grow past what the file system takes.
+// A short hidden name that no other process picks (a long file name must
+// not grow past what the file system takes), and that tells which process
+// made it.
 fs::path NameBeside(const fs::path &place, std::string_view suffix) {
   static std::mt19937_64 generator{std::random_device{}()};
-  static constexpr char kDigits[] = "0123456789abcdef";
-  std::string name = ".kavro-";
-  for (uint64_t bits = generator(), n = 0; n < 16; ++n, bits >>= 4) name += kDigits[bits & 0xF];
-  name += suffix;
-  return FolderOf(place) / name;
+  return FolderOf(place) /
+         (TemporaryNamePrefix(CurrentProcess()) + Hex(generator()) + std::string(suffix));
 }
 
-// Writes the content to a new file beside `place` and returns its path.
-fs::path WriteTemporary(const OutputFile &file, const fs::path &place) {
-  for (;;) {
-    const fs::path temporary = NameBeside(place, ".tmp");
-    const std::error_code error = WriteNewFile(temporary, file.write);
-    if (!error) return temporary;
-    if (error != std::errc::file_exists) Fail(file, "cannot be written: " + error.message());
+// Removes the temporaries that killed processes left in `folder`.
+void RemoveLeftOverTemporaries(const fs::path &folder) {
+  std::error_code error;
+  for (fs::directory_iterator entry(folder, error), end; !error && entry != end;
+       entry.increment(error)) {
+    std::error_code ignored;
+    if (IsLeftOverTemporary(entry->path())) fs::remove(entry->path(), ignored);
   }
 }
 
-// Keeps the file at `place` under a second name beside it, so that it can
-// be put back after it was replaced: a hard link, or a copy where the file
-// system has none.
-fs::path KeepEarlier(const OutputFile &file, const fs::path &place) {
-  const fs::path backup = NameBeside(place, ".old");
+// Writes the content to a new file beside the staged file's place.
+void WriteTemporary(Staged &staged) {
+  for (;;) {
+    const fs::path temporary = NameBeside(staged.place, ".tmp");
+    // Named before it exists: no moment leaves it behind. The name is this
+    // process's own, so nothing else is removed under it.
+    RemovedOnSignal removal(temporary);
+    const std::error_code error = WriteNewFile(temporary, staged.file->write);
+    if (!error) {
+      staged.temporary = temporary;
+      staged.temporaryRemoval = std::move(removal);
+      return;
+    }
+    if (error != std::errc::file_exists) {
+      Fail(*staged.file, "cannot be written: " + error.message());
+    }
+  }
+}
+
+// Keeps the file at the staged file's place under a second name beside it,
+// so that it can be put back after it was replaced: a hard link, or a copy
+// where the file system has none.
+void KeepEarlier(Staged &staged) {
+  const fs::path backup = NameBeside(staged.place, ".old");
+  RemovedOnSignal removal(backup);
   std::error_code error;
-  fs::create_hard_link(place, backup, error);
-  if (!error) return backup;
-  fs::copy_file(place, backup, error);
-  if (!error) return backup;
-  Fail(file, "cannot be replaced safely: " + error.message());
+  fs::create_hard_link(staged.place, backup, error);
+  if (error) fs::copy_file(staged.place, backup, error);
+  if (error) Fail(*staged.file, "cannot be replaced safely: " + error.message());
+  staged.backup = backup;
+  staged.backupRemoval = std::move(removal);
 }
 
 void RemoveQuietly(const fs::path &path) {
@@ -479,12 +597,18 @@ ContentWriter TextContent(std::string text) {
   };
 }
 
-void CheckOutputPaths(const std::vector<OutputFile> &files) { ResolveAll(files); }
+void CheckOutputPaths(const std::vector<OutputFile> &files, const std::vector<RunInput> &inputs) {
+  ResolveAll(files, inputs);
+}
+
+std::string TemporaryNamePrefix(long processId) {
+  return ".kavro-" + Hex(SystemTag()) + "-" + std::to_string(processId) + "-";
+}
 
 bool IsStandardOutput(const fs::path &path) { return StandardStreamOf(path) == 1; }
 
-StagedOutputs::StagedOutputs(std::vector<OutputFile> files)
-    : files_(std::move(files)), staged_(ResolveAll(files_)) {
+StagedOutputs::StagedOutputs(std::vector<OutputFile> files, const std::vector<RunInput> &inputs)
+    : files_(std::move(files)), staged_(ResolveAll(files_, inputs)) {
   try {
     WriteAside();
   } catch (...) {
@@ -494,6 +618,14 @@ StagedOutputs::StagedOutputs(std::vector<OutputFile> files)
 }
 
 void StagedOutputs::WriteAside() {
+  std::vector<fs::path> folders;
+  for (const Staged &staged : staged_) {
+    if (staged.delivery != Delivery::Replace) continue;
+    const fs::path folder = FolderOf(staged.place);
+    if (std::find(folders.begin(), folders.end(), folder) != folders.end()) continue;
+    folders.push_back(folder);
+    RemoveLeftOverTemporaries(folder);
+  }
   std::size_t lastReplace = staged_.size();
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged &staged = staged_[i];
@@ -502,7 +634,7 @@ void StagedOutputs::WriteAside() {
       if (error) Fail(*staged.file, "cannot be written: " + error.message());
       continue;
     }
-    staged.temporary = WriteTemporary(*staged.file, staged.place);
+    WriteTemporary(staged);
     if (staged.exists) {
       // The new file keeps the permissions of the one it replaces. Best
       // effort: the file was just made by this program.
@@ -514,7 +646,7 @@ void StagedOutputs::WriteAside() {
   // The last rename is never taken back, so its file needs no second name.
   for (std::size_t i = 0; i < lastReplace; ++i) {
     if (staged_[i].delivery == Delivery::Replace && staged_[i].exists) {
-      staged_[i].backup = KeepEarlier(*staged_[i].file, staged_[i].place);
+      KeepEarlier(staged_[i]);
     }
   }
 }
@@ -522,9 +654,11 @@ void StagedOutputs::WriteAside() {
 StagedOutputs::~StagedOutputs() { RemoveAside(); }
 
 void StagedOutputs::RemoveAside() {
-  for (const Staged &staged : staged_) {
+  for (Staged &staged : staged_) {
     RemoveQuietly(staged.temporary);
+    staged.temporaryRemoval.Release();
     if (!staged.keepBackup) RemoveQuietly(staged.backup);
+    staged.backupRemoval.Release();
   }
 }
 
@@ -546,6 +680,7 @@ void StagedOutputs::Commit() {
       throw OutputError(message);
     }
     staged.temporary.clear();
+    staged.temporaryRemoval.Release();
   }
 }
 
@@ -558,6 +693,8 @@ void StagedOutputs::RollBack(std::size_t failed, std::string &message) {
     if (staged.delivery != Delivery::Replace) continue;
     std::error_code error;
     if (staged.exists) {
+      // Its own from here on: a signal now must not take the only copy.
+      staged.backupRemoval.Release();
       fs::rename(staged.backup, staged.place, error);
     } else {
       fs::remove(staged.place, error);
@@ -572,6 +709,8 @@ void StagedOutputs::RollBack(std::size_t failed, std::string &message) {
   }
 }
 
-void WriteOutputs(std::vector<OutputFile> files) { StagedOutputs(std::move(files)).Commit(); }
+void WriteOutputs(std::vector<OutputFile> files, const std::vector<RunInput> &inputs) {
+  StagedOutputs(std::move(files), inputs).Commit();
+}
 
 }  // namespace kavro::app

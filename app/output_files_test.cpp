@@ -2,13 +2,16 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
 #include <sys/un.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstring>
 #include <functional>
@@ -374,6 +377,300 @@ INSTANTIATE_TEST_SUITE_P(
                  [](const KavroFolder &f) { mkfifo(f.Path("p").c_str(), 0600); },
                  {"p", "./p"},
                  "{}/p: given for both --svg and --json"}));
+
+// An output that is one of the run's inputs, by whatever name reaches it.
+struct InputInTheWay {
+  const char *name;
+  std::function<void(const KavroFolder &)> setUp;
+  std::string output;  // in the folder, for --svg; the input is "in.svg"
+};
+
+void PrintTo(const InputInTheWay &bad, std::ostream *out) { *out << bad.name; }
+
+class InputInTheWayTest : public ::testing::TestWithParam<InputInTheWay> {};
+
+TEST_P(InputInTheWayTest, IsRefusedAndNothingIsWritten) {
+  KavroFolder folder;
+  folder.Write("in.svg", "the user's symbol");
+  GetParam().setUp(folder);
+  const std::vector<std::string> before = folder.Files();
+  const std::vector<OutputFile> files = {
+      {folder.Path("new.json"), TextContent("new"), "--json"},
+      {folder.Path(GetParam().output), TextContent("new"), "--svg"}};
+  const std::vector<RunInput> inputs = {{folder.Path("script.json"), "the script"},
+                                        {folder.Path("in.svg"), "an SVG file of the script"}};
+  const std::string expected = folder.Path(GetParam().output).string() +
+                               ": --svg would replace the run's input " +
+                               folder.Path("in.svg").string() + " (an SVG file of the script)";
+  for (const std::function<void()> &check : std::vector<std::function<void()>>{
+           [&] { CheckOutputPaths(files, inputs); }, [&] { WriteOutputs(files, inputs); }}) {
+    try {
+      check();
+      ADD_FAILURE() << "no error";
+    } catch (const ReplacesAnInput &error) {
+      EXPECT_EQ(error.what(), expected);
+    }
+  }
+  EXPECT_EQ(folder.Read("in.svg"), "the user's symbol");
+  EXPECT_EQ(folder.Files(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, InputInTheWayTest,
+    ::testing::Values(
+        InputInTheWay{"same_name", Nothing, "in.svg"},
+        InputInTheWay{"through_dot_dot",
+                      [](const KavroFolder &f) { fs::create_directory(f.Path("sub")); },
+                      "sub/../in.svg"},
+        InputInTheWay{"symbolic_link",
+                      [](const KavroFolder &f) { fs::create_symlink("in.svg", f.Path("l.svg")); },
+                      "l.svg"},
+        InputInTheWay{"link_to_a_link",
+                      [](const KavroFolder &f) {
+                        fs::create_symlink("in.svg", f.Path("l1"));
+                        fs::create_symlink("l1", f.Path("l2"));
+                      },
+                      "l2"},
+        InputInTheWay{
+            "linked_folder",
+            [](const KavroFolder &f) { fs::create_directory_symlink(".", f.Path("here")); },
+            "here/in.svg"},
+        InputInTheWay{"hard_link",
+                      [](const KavroFolder &f) {
+                        fs::create_hard_link(f.Path("in.svg"), f.Path("second.svg"));
+                      },
+                      "second.svg"}));
+
+TEST(OutputFiles, AFileLikeAnInputButNotItIsWritten) {
+  KavroFolder folder;
+  folder.Write("in.svg", "the user's symbol");
+  fs::copy_file(folder.Path("in.svg"), folder.Path("copy.svg"));
+  WriteOutputs({{folder.Path("copy.svg"), TextContent("new"), "--svg"}},
+               {{folder.Path("in.svg"), "an SVG file of the script"},
+                {folder.Path("gone.svg"), "an SVG file of the script"}});
+  EXPECT_EQ(folder.Read("copy.svg"), "new");
+  EXPECT_EQ(folder.Read("in.svg"), "the user's symbol");
+}
+
+TEST(OutputFiles, AStandardOutputThatIsAnInputIsRefused) {
+  KavroFolder folder;
+  folder.Write("in.svg", "the user's symbol");
+  const std::vector<RunInput> inputs = {{folder.Path("in.svg"), "an SVG file of the script"}};
+  {
+    const StandardOutputInto redirected(folder.Path("in.svg"));
+    EXPECT_THROW(WriteOutputs({{"-", TextContent("new"), "--json", true}}, inputs),
+                 ReplacesAnInput);
+  }
+  EXPECT_EQ(folder.Read("in.svg"), "the user's symbol");
+}
+
+// The names in `folder` that outputs on their way take.
+std::vector<std::string> Temporaries(const KavroFolder &folder) {
+  std::vector<std::string> names;
+  for (const std::string &name : folder.Files()) {
+    if (name.rfind(".kavro-", 0) == 0) names.push_back(name);
+  }
+  return names;
+}
+
+// Runs `body` in a child process and returns the signal that ended it, or
+// -1 when it ended otherwise. `whileRunning` runs meanwhile, with the
+// child's process number.
+int EndingSignal(
+    const std::function<void()> &body,
+    const std::function<void(pid_t)> &whileRunning = [](pid_t) {}) {
+  const pid_t child = fork();
+  if (child == 0) {
+    body();
+    _exit(0);
+  }
+  whileRunning(child);
+  int status = 0;
+  waitpid(child, &status, 0);
+  return WIFSIGNALED(status) ? WTERMSIG(status) : -1;
+}
+
+struct EndingSignalCase {
+  const char *name;
+  int signal;
+};
+
+void PrintTo(const EndingSignalCase &ending, std::ostream *out) { *out << ending.name; }
+
+class EndingSignalTest : public ::testing::TestWithParam<EndingSignalCase> {};
+
+// Many outputs, more than one block of names holds, the last of which is
+// ended by the signal halfway through its writing.
+TEST_P(EndingSignalTest, WhileWritingRemovesEveryTemporary) {
+  KavroFolder folder;
+  folder.Write("a.svg", "the user's drawing");
+  const int signal = GetParam().signal;
+  const int ended = EndingSignal([&] {
+    std::vector<OutputFile> files = {{folder.Path("a.svg"), TextContent("new"), "--svg"}};
+    for (int i = 0; i < 100; ++i) {
+      files.push_back({folder.Path("dialog-" + std::to_string(i) + ".svg"),
+                       TextContent(std::string(1000, 'd')), "--dialogs"});
+    }
+    files.push_back({folder.Path("last.json"),
+                     [signal](std::ostream &out) {
+                       out << std::string(200000, 'j');
+                       out.flush();
+                       raise(signal);
+                     },
+                     "--json"});
+    WriteOutputs(std::move(files));
+  });
+  EXPECT_EQ(ended, signal);
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.svg"});
+  EXPECT_EQ(folder.Read("a.svg"), "the user's drawing");
+}
+
+// The FIFO is open for reading and never read: the writer fills it and
+// waits, until the signal comes.
+TEST_P(EndingSignalTest, WhileAWriteIntoAFifoWaitsRemovesEveryTemporary) {
+  KavroFolder folder;
+  folder.Write("a.svg", "the user's drawing");
+  ASSERT_EQ(mkfifo(folder.Path("pipe").c_str(), 0600), 0);
+  const int reader = open(folder.Path("pipe").c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
+  ASSERT_GE(reader, 0);
+  const int ended = EndingSignal(
+      [&] {
+        WriteOutputs({{folder.Path("a.svg"), TextContent("new"), "--svg"},
+                      {folder.Path("pipe"), TextContent(std::string(1 << 20, 'p')), "--json"}});
+      },
+      [&](pid_t child) {
+        // Full when the writer waits: then the temporary is there to remove.
+        const int capacity = fcntl(reader, F_GETPIPE_SZ);
+        const auto deadline = std::chrono::steady_clock::now() + testing::kFifoPatience;
+        int queued = 0;
+        while ((ioctl(reader, FIONREAD, &queued) != 0 || queued < capacity) &&
+               std::chrono::steady_clock::now() < deadline) {
+          usleep(1000);
+        }
+        EXPECT_EQ(queued, capacity);
+        EXPECT_EQ(Temporaries(folder).size(), 1u);
+        kill(child, GetParam().signal);
+      });
+  close(reader);
+  EXPECT_EQ(ended, GetParam().signal);
+  EXPECT_EQ(folder.Files(), (std::vector<std::string>{"a.svg", "pipe"}));
+  EXPECT_EQ(folder.Read("a.svg"), "the user's drawing");
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, EndingSignalTest,
+                         ::testing::Values(EndingSignalCase{"interrupt", SIGINT},
+                                           EndingSignalCase{"terminate", SIGTERM},
+                                           EndingSignalCase{"hang_up", SIGHUP},
+                                           EndingSignalCase{"abort", SIGABRT}));
+
+TEST(OutputFiles, AnIgnoredSignalStaysIgnored) {
+  KavroFolder folder;
+  const int ended = EndingSignal([&] {
+    std::signal(SIGHUP, SIG_IGN);
+    WriteOutputs({{folder.Path("a.svg"),
+                   [](std::ostream &out) {
+                     out << "drawn";
+                     raise(SIGHUP);
+                   },
+                   "--svg"}});
+  });
+  EXPECT_EQ(ended, -1);
+  EXPECT_EQ(folder.Read("a.svg"), "drawn");
+  EXPECT_EQ(folder.Files(), std::vector<std::string>{"a.svg"});
+}
+
+// A process that has ended, whose number no process has for now.
+pid_t EndedProcess() {
+  const pid_t child = fork();
+  if (child == 0) _exit(0);
+  waitpid(child, nullptr, 0);
+  return child;
+}
+
+struct LeftOver {
+  const char *name;
+  std::function<void(const KavroFolder &, const std::string &)> make;  // makes "leftover"
+  bool removed;
+};
+
+void PrintTo(const LeftOver &leftOver, std::ostream *out) { *out << leftOver.name; }
+
+class LeftOverTest : public ::testing::TestWithParam<LeftOver> {};
+
+// The temporaries a killed process left are removed by the next run that
+// writes beside them, when they are provably such leftovers.
+TEST_P(LeftOverTest, IsRemovedOnlyWhenProvablyALeftOver) {
+  KavroFolder folder;
+  GetParam().make(folder, TemporaryNamePrefix(EndedProcess()));
+  const std::vector<std::string> before = folder.Files();
+  WriteOutputs({{folder.Path("a.svg"), TextContent("new"), "--svg"}});
+  std::vector<std::string> expected = GetParam().removed ? std::vector<std::string>{} : before;
+  expected.push_back("a.svg");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(folder.Files(), expected);
+}
+
+void WriteNamed(const KavroFolder &folder, const std::string &name) {
+  folder.Write(name, "half a drawing");
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Names, LeftOverTest,
+    ::testing::Values(LeftOver{"ended_process",
+                               [](const KavroFolder &f, const std::string &prefix) {
+                                 WriteNamed(f, prefix + "0123456789abcdef.tmp");
+                               },
+                               true},
+                      LeftOver{"living_process",
+                               [](const KavroFolder &f, const std::string &) {
+                                 WriteNamed(f, TemporaryNamePrefix(1) + "0123456789abcdef.tmp");
+                               },
+                               false},
+                      LeftOver{"this_process",
+                               [](const KavroFolder &f, const std::string &) {
+                                 WriteNamed(f,
+                                            TemporaryNamePrefix(getpid()) + "0123456789abcdef.tmp");
+                               },
+                               false},
+                      LeftOver{"another_system",
+                               [](const KavroFolder &f, const std::string &prefix) {
+                                 std::string name = prefix + "0123456789abcdef.tmp";
+                                 name[7] = name[7] == 'f' ? 'e' : 'f';
+                                 WriteNamed(f, name);
+                               },
+                               false},
+                      LeftOver{"second_name_of_a_replaced_file",
+                               [](const KavroFolder &f, const std::string &prefix) {
+                                 WriteNamed(f, prefix + "0123456789abcdef.old");
+                               },
+                               false},
+                      LeftOver{"not_our_pattern",
+                               [](const KavroFolder &f, const std::string &prefix) {
+                                 WriteNamed(f, prefix + "0123456789ABCDEF.tmp");
+                                 WriteNamed(f, prefix + "0123456789abcde.tmp");
+                                 WriteNamed(f, prefix + "0123456789abcdef.tmp~");
+                                 WriteNamed(f, ".kavro-0123456789abcdef.tmp");
+                               },
+                               false},
+                      LeftOver{"symbolic_link",
+                               [](const KavroFolder &f, const std::string &prefix) {
+                                 WriteNamed(f, "drawing.svg");
+                                 fs::create_symlink("drawing.svg",
+                                                    f.Path(prefix + "0123456789abcdef.tmp"));
+                               },
+                               false},
+                      LeftOver{"file_with_another_name",
+                               [](const KavroFolder &f, const std::string &prefix) {
+                                 WriteNamed(f, "drawing.svg");
+                                 fs::create_hard_link(f.Path("drawing.svg"),
+                                                      f.Path(prefix + "0123456789abcdef.tmp"));
+                               },
+                               false},
+                      LeftOver{"folder",
+                               [](const KavroFolder &f, const std::string &prefix) {
+                                 fs::create_directory(f.Path(prefix + "0123456789abcdef.tmp"));
+                               },
+                               false}));
 
 }  // namespace
 }  // namespace kavro::app
