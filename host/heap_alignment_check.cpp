@@ -63,10 +63,11 @@ void CheckHeap(const char *name) {
 // The host's own allocations: a host's state, and a document's symbols.
 void CheckHostAllocations() {
   static_assert(alignof(Host::Impl) > 8 && alignof(SymbolEntry) > 8);
-  std::vector<std::unique_ptr<Host>> hosts;
+  // One host is active at a time: each goes before the next, and the small
+  // blocks made between them move the next one's state elsewhere.
   for (int i = 0; i < kObjects; ++i) {
     Spacer(i);
-    hosts.push_back(std::make_unique<Host>());
+    const Host host;
     Check("a host's state (Host::Impl)", kavro::host::gActiveHost, alignof(Host::Impl));
   }
   Document document;

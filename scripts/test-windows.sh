@@ -5,6 +5,8 @@
 #  - both module DLLs as files (scripts/check-windows-dll.py): machine, DLL
 #    flag, PluginMain the only export, no MinGW runtime DLL imported, and every
 #    resource as the host expects it and byte for byte as llvm-rc compiled it;
+#  - the apt source scripts/setup.sh makes for the emulator's suite
+#    (scripts/backports_source_test.py);
 #
 # then for each of the 64-bit and the 32-bit build, under Wine (Debian's
 # wine64, installed when missing, and its 32-bit wine32 on qemu's i386
@@ -285,6 +287,8 @@ rm -rf "$checks"
 mkdir -p "$checks"
 
 check "DLL files" check_dlls
+# How setup makes the apt source of the emulator's suite.
+check "the backports suite's apt source" python3 -m unittest --quiet scripts/backports_source_test.py
 check "DLL check rejects a wrong machine" check_dll_check_fails
 
 # run_under_wine ARCH: every check that runs the Windows programs of one
