@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <cstdio>
 #include <memory>
+#include <string>
 #include <vector>
 
 #include "host/document_model.h"
@@ -74,7 +75,8 @@ void CheckHostAllocations() {
   for (int i = 0; i < kObjects; ++i) {
     Spacer(i);
     Check("a document's symbol (SymbolEntry)",
-          &document.AddSymbol("dot", {{"M0 0 L1 0 L1 1 Z", "#000"}}), alignof(SymbolEntry));
+          &document.AddSymbol("dot " + std::to_string(i), {{"M0 0 L1 0 L1 1 Z", "#000"}}),
+          alignof(SymbolEntry));
   }
 }
 

@@ -130,6 +130,9 @@ start_wine() {
       return 1
     fi
   done
+  # A session left open by an interrupted run would never end: waiting for
+  # it below would wait for ever.
+  "$wineserver" --kill 2>/dev/null
   # A prefix is complete once Wine has saved its registry and stamped it
   # (.update-timestamp); one left half-made by an interrupted run is made anew.
   if [[ ! -f "$WINEPREFIX/system.reg" || ! -f "$WINEPREFIX/.update-timestamp" ]]; then
