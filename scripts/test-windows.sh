@@ -264,8 +264,11 @@ PYTHON
 check_damaged_dlls_refused() {
   local status=0 entry="b'\\x0c\\0\\0\\0PluginMain\\0\\0'"
   local own="the module defines and exports no function"
-  # PluginMain forwarded to the system's ExitProcess, with the module's resources.
-  run_logged forwarding-link "$arch-w64-mingw32-g++" -shared -o "$out/forwarding.dll" \
+  # PluginMain forwarded to the system's ExitProcess, with the module's
+  # resources; its C runtime inside, as every DLL of ours (the 32-bit
+  # compiler would otherwise import libgcc_s_dw2-1.dll, which Wine lacks).
+  run_logged forwarding-link "$arch-w64-mingw32-g++" -shared -static -static-libgcc \
+    -o "$out/forwarding.dll" \
     "$windows_build/$arch/plugin/kavro_res.o" host/testdata/forwarding_module.def || return 1
   expect_refused forwarding "$out/forwarding.dll" \
     "$own PluginMain (its property list's entry point)" || status=1
