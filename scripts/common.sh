@@ -108,7 +108,7 @@ wine32_missing_reason() {
   elif ! qemu_is_recent; then
     echo "qemu's i386 emulator, version 10 or later, is not installed as $qemu_i386"
   elif ! qemu_binfmt_enabled && ! wine32_preloader_wrapped; then
-    echo "the kernel hands i386 programs to no emulator (no binfmt_misc entry $qemu_binfmt_entry, no wrapper of $wine32_preloader)"
+    echo "the kernel hands i386 programs to no emulator (no enabled binfmt_misc entry $qemu_binfmt_entry, no wrapper in place of $wine32_preloader)"
   else
     return 0
   fi
