@@ -13,7 +13,7 @@
 # emulator, which scripts/setup.sh installs; each loader called by its path):
 #
 #  - each type of the host that asks for more than 8-byte alignment comes off
-#    the heap so aligned (kavro_heap_alignment_check.exe, which also says it
+#    the heap so aligned (host_heap_alignment_test.exe, which also says it
 #    ran with 4- or 8-byte pointers);
 #  - the Windows host lists the DLL's resources, read through the Windows
 #    resource functions, exactly as the Linux host lists the ones it reads
@@ -159,13 +159,13 @@ stop_wine() {
 # Every over-aligned type of the host comes off the Windows heap aligned; the
 # program's last line names the pointer size it ran with.
 check_heap_alignment() {
-  run_logged heap-alignment "${wine[@]}" "$windows_build/$arch/host/kavro_heap_alignment_check.exe" ||
+  run_logged heap-alignment "${wine[@]}" "$windows_build/$arch/host/host_heap_alignment_test.exe" ||
     {
       tail -n 5 "$out/heap-alignment.out" | tr -d '\r' | sed 's/^/    /' >&2
       return 1
     }
   tr -d '\r' <"$out/heap-alignment.out" | grep -q "^pointer size $pointer_size: [1-9][0-9]* objects checked, 0 misplaced$" || {
-    echo "kavro_heap_alignment_check.exe did not report a $pointer_size-byte pointer run:" >&2
+    echo "host_heap_alignment_test.exe did not report a $pointer_size-byte pointer run:" >&2
     tail -n 5 "$out/heap-alignment.out" >&2
     return 1
   }
