@@ -22,15 +22,16 @@ set(CPACK_PACKAGE_DIRECTORY ${CMAKE_BINARY_DIR}/packages)
 set(CPACK_STRIP_FILES ON)
 
 if(WIN32)
-  # The zip holds this build's install tree and the 32-bit build's, whose
-  # module goes to a folder of its own (plugin/CMakeLists.txt).
+  # The zip holds this build's install tree and the 32-bit build's module
+  # alone, in a folder of its own (its component module32,
+  # plugin/CMakeLists.txt): the 32-bit build's programs stay out.
   set(KAVRO_WINDOWS_32BIT_BUILD ${CMAKE_BINARY_DIR}/../i686 CACHE PATH
     "The 32-bit Windows build whose module the zip carries")
   get_filename_component(KAVRO_WINDOWS_32BIT_BUILD_PATH ${KAVRO_WINDOWS_32BIT_BUILD} ABSOLUTE)
   set(CPACK_GENERATOR ZIP)
   set(CPACK_SYSTEM_NAME win64)
   set(CPACK_INSTALL_CMAKE_PROJECTS
-    "${CMAKE_BINARY_DIR};Kavro;ALL;/" "${KAVRO_WINDOWS_32BIT_BUILD_PATH};Kavro;ALL;/")
+    "${CMAKE_BINARY_DIR};Kavro;ALL;/" "${KAVRO_WINDOWS_32BIT_BUILD_PATH};Kavro;module32;/")
 else()
   set(CPACK_GENERATOR DEB)
   set(CPACK_PACKAGING_INSTALL_PREFIX /usr)

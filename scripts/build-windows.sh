@@ -3,8 +3,10 @@
 # with MinGW-w64 (installed when missing; run as root on a fresh machine):
 #
 #   build-windows/i686/plugin/kavro.dll      the module, 32-bit: what real hosts load
+#   build-windows/i686/app/kavro.exe         the kavro command (host included), 32-bit
+#   build-windows/i686/app/kavro_list_resources.exe
 #   build-windows/x86_64/plugin/kavro.dll    the module, 64-bit
-#   build-windows/x86_64/app/kavro.exe       the kavro command (host included), 64-bit
+#   build-windows/x86_64/app/kavro.exe       the kavro command, 64-bit
 #   build-windows/x86_64/app/kavro_list_resources.exe
 #
 # Every program and DLL carries its C and C++ runtime inside. Needs what
@@ -29,13 +31,14 @@ build_windows() {
   cmake --build "build-windows/$arch" -j2
 }
 
-# 32-bit: the module alone, as real hosts are 32-bit programs.
-build_windows i686 -DKAVRO_HOST=OFF
-# 64-bit: the module, the host and the command, which run under Wine here.
+# Each: the module, the host and the command, which run the module under Wine
+# here. The 32-bit module is the one real hosts load.
+build_windows i686
 build_windows x86_64
 
 echo "build-windows.sh: built"
-for artefact in i686/plugin/kavro.dll x86_64/plugin/kavro.dll x86_64/app/kavro.exe \
-  x86_64/app/kavro_list_resources.exe; do
-  echo "  build-windows/$artefact"
+for arch in i686 x86_64; do
+  for artefact in plugin/kavro.dll app/kavro.exe app/kavro_list_resources.exe; do
+    echo "  build-windows/$arch/$artefact"
+  done
 done

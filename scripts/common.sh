@@ -69,3 +69,66 @@ show_error_output() {
     echo "    (none)" >&2
   fi
 }
+
+# --- 32-bit Windows programs (scripts/setup.sh installs what they need) -------
+# Debian's 32-bit Wine, run by qemu's user-mode i386 emulator: binfmt_misc
+# hands it every i386 program, or, where binfmt_misc cannot be used, a
+# wrapper in the place of Wine's preloader runs Wine under it.
+wine32_loader=/usr/lib/wine/wine
+wine32_preloader=/usr/lib/wine/wine-preloader
+wine32_wrapper_mark="# Runs the i386 Wine loader under qemu (made by Kavro's scripts/setup.sh)."
+qemu_i386=/usr/bin/qemu-i386
+qemu_binfmt_entry=qemu-i386
+
+# Whether the emulator installed is new enough: 10 or later.
+qemu_is_recent() {
+  local version
+  [[ -x $qemu_i386 ]] || return 1
+  version="$("$qemu_i386" --version 2>/dev/null | sed -n 's/^qemu-i386 version \([0-9]*\)\..*/\1/p')"
+  [[ -n $version ]] && ((version >= 10))
+}
+
+# Whether binfmt_misc hands i386 programs to the emulator.
+qemu_binfmt_enabled() {
+  local entry=/proc/sys/fs/binfmt_misc/$qemu_binfmt_entry
+  [[ -f $entry ]] && [[ "$(head -n 1 "$entry")" == enabled ]] &&
+    grep -qx "interpreter $qemu_i386" "$entry"
+}
+
+# Whether Wine's preloader is the wrapper that runs Wine under the emulator.
+wine32_preloader_wrapped() {
+  [[ -x $wine32_preloader ]] && grep -qxF "$wine32_wrapper_mark" "$wine32_preloader" 2>/dev/null
+}
+
+# Prints why 32-bit Windows programs cannot run here and fails; prints
+# nothing when they can.
+wine32_missing_reason() {
+  if [[ ! -x $wine32_loader ]]; then
+    echo "Debian's wine32 (i386) is not installed: no $wine32_loader"
+  elif ! qemu_is_recent; then
+    echo "qemu's i386 emulator, version 10 or later, is not installed as $qemu_i386"
+  elif ! qemu_binfmt_enabled && ! wine32_preloader_wrapped; then
+    echo "the kernel hands i386 programs to no emulator (no enabled binfmt_misc entry $qemu_binfmt_entry, no wrapper in place of $wine32_preloader)"
+  else
+    return 0
+  fi
+  return 1
+}
+
+# Sets the array wine32 to the command that starts the 32-bit Wine loader:
+# the loader itself where binfmt_misc runs it, else the emulator on it.
+wine32_command() {
+  if qemu_binfmt_enabled; then
+    wine32=("$wine32_loader")
+  else
+    wine32=("$qemu_i386" "$wine32_loader")
+  fi
+}
+
+# One line on the 32-bit route: the emulator, how programs reach it, Wine.
+wine32_describe() {
+  local route="binfmt_misc"
+  qemu_binfmt_enabled || route="a wrapper of $wine32_preloader"
+  wine32_command
+  echo "$("$qemu_i386" --version | head -n 1) through $route, $("${wine32[@]}" --version 2>&1 | head -n 1)"
+}

@@ -9,11 +9,16 @@
 #  - the Windows zip holds kavro.exe with the 64-bit module beside it, the
 #    32-bit module in 32-bit/ (checked as a file: machine, export, resources)
 #    and the documents; its kavro.exe, run under Wine from the unpacked
-#    folder without --module, draws the very demo the Debian package draws.
+#    folder without --module, draws the very demo the Debian package draws;
+#    so does the zip's 32-bit module, the file real hosts load (stripped, so
+#    not the build's own file), run by the 32-bit kavro.exe of the build
+#    under 32-bit Wine.
 #
-# Wine runs as in scripts/test-windows.sh, in the prefix that script makes
-# (build-windows/wine-prefix): run that first. Goes on after a failed check;
-# exits non-zero when any failed, and the last line says which.
+# Wine runs as in scripts/test-windows.sh, in the prefixes that script makes
+# (build-windows/wine-prefix, build-windows/wine-prefix-32): run that first.
+# Goes on after a failed check; exits non-zero when any failed, and the last
+# line says which. Where 32-bit Windows programs cannot run, the 32-bit run
+# is skipped as there, with exit code 77 (a failure under CI).
 set -uo pipefail
 
 source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
@@ -123,12 +128,46 @@ check_zip_runs() {
   cmp "$work/deb-run/demo.svg" "$folder/demo.svg"
 }
 
+# The zip's 32-bit module, the file real hosts load, loaded by the 32-bit
+# kavro.exe of the build, draws what the Debian package's kavro drew.
+check_zip_32bit_runs() {
+  local folder="$work/kavro-windows" wine32
+  export WINEPREFIX="$KAVRO_ROOT/build-windows/wine-prefix-32" WINEARCH=win32
+  if [[ ! -f $WINEPREFIX/system.reg ]]; then
+    echo "no Wine prefix in $WINEPREFIX: run scripts/test-windows.sh first" >&2
+    return 1
+  fi
+  wine32_command
+  (cd "$folder" && "${wine32[@]}" "$KAVRO_ROOT/build-windows/i686/app/kavro.exe" demo demo32.svg \
+    --module 32-bit/kavro.dll >demo32.out 2>demo32.err) || {
+    echo "the 32-bit kavro.exe demo with the zipped 32-bit module failed:" >&2
+    show_error_output "$folder/demo32.err"
+    return 1
+  }
+  cmp "$work/deb-run/demo.svg" "$folder/demo32.svg"
+}
+
 check "Debian package contents" check_deb && check "Debian package runs" check_deb_runs
-check "Windows zip contents" check_zip && check "Windows zip runs under Wine" check_zip_runs
+if check "Windows zip contents" check_zip; then
+  check "Windows zip runs under Wine" check_zip_runs
+  if wine32_missing="$(wine32_missing_reason)"; then
+    check "the zip's 32-bit module runs under 32-bit Wine" check_zip_32bit_runs
+  else
+    echo "test-packages.sh: SKIPPED: the zip's 32-bit module's run: 32-bit Windows programs cannot run here: $wine32_missing"
+  fi
+fi
 
 if ((${#failed[@]} > 0)); then
   summary="$(printf '%s, ' "${failed[@]}")"
   echo "test-packages.sh: FAILED: ${summary%, }"
   exit 1
+fi
+if [[ -n ${wine32_missing:-} ]]; then
+  if [[ ${CI:-} == true ]]; then
+    echo "test-packages.sh: FAILED: the zip's 32-bit module's run was skipped, and CI must run it ($wine32_missing)"
+    exit 1
+  fi
+  echo "test-packages.sh: SKIPPED in part: the zip's 32-bit module did not run ($wine32_missing); the rest passed"
+  exit 77
 fi
 echo "test-packages.sh: OK: the Debian package and the Windows zip run from where they were unpacked"

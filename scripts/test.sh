@@ -17,12 +17,18 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$KAVRO_ROOT" || exit 1
 
 failed=()
-# step NAME COMMAND...: runs one step, noting its failure.
+skipped=()
+# step NAME COMMAND...: runs one step, noting its failure, or that it was
+# skipped in part (exit code 77: what this machine cannot run).
 step() {
-  local name="$1"
+  local name="$1" code
   shift
   echo "==> test.sh: $name"
-  if "$@"; then
+  "$@"
+  code=$?
+  ((code == 0)) && return 0
+  if ((code == 77)); then
+    skipped+=("$name")
     return 0
   fi
   failed+=("$name")
@@ -123,5 +129,10 @@ if ((${#failed[@]} > 0)); then
   summary="$(printf '%s, ' "${failed[@]}")"
   echo "test.sh: FAILED: ${summary%, }"
   exit 1
+fi
+if ((${#skipped[@]} > 0)); then
+  summary="$(printf '%s, ' "${skipped[@]}")"
+  echo "test.sh: SKIPPED in part: ${summary%, } (what this machine cannot run; see above); every other step passed"
+  exit 0
 fi
 echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests, WebAssembly build and tests, browser tests, packages and format check all passed"
