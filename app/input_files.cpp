@@ -52,7 +52,7 @@ std::string ReadOpened(const fs::path &path, const std::string &kind) {
 
 }  // namespace
 
-std::string ReadInputFile(const fs::path &path, const std::string &kind, StandardInput) {
+std::string ReadInputFile(const fs::path &path, const std::string &kind, HandedPipe) {
   return ReadOpened(path, kind);
 }
 
@@ -80,16 +80,30 @@ bool IsStandardInput(const struct stat &file) {
          standardInput.st_ino == file.st_ino;
 }
 
+// Whether `file` is an unnamed pipe, as a shell's `<(...)` hands over: such a
+// pipe lives on the kernel's pipe file system, which a pipe made here shows.
+// A named FIFO lives on the file system of its folder.
+bool IsUnnamedPipe(const struct stat &file) {
+  int ends[2];
+  if (::pipe(ends) != 0) return false;
+  struct stat unnamed {};
+  const bool known = ::fstat(ends[0], &unnamed) == 0;
+  ::close(ends[0]);
+  ::close(ends[1]);
+  return known && unnamed.st_dev == file.st_dev;
+}
+
 // Refuses a file that is not to be read as `kind`: everything but a regular
-// file, and the standard input's pipe where it is allowed.
-void CheckKind(const struct stat &file, const std::string &kind, StandardInput standardInput) {
+// file, and a pipe the shell handed the program where that is allowed.
+void CheckKind(const struct stat &file, const std::string &kind, HandedPipe handedPipe) {
   if (S_ISREG(file.st_mode)) return;
   if (S_ISDIR(file.st_mode)) Refuse("is a folder, not " + kind);
   if (S_ISCHR(file.st_mode) || S_ISBLK(file.st_mode)) Refuse("is a device, not " + kind);
   if (S_ISFIFO(file.st_mode)) {
-    if (standardInput == StandardInput::Allowed && IsStandardInput(file)) return;
+    const bool allowed = handedPipe == HandedPipe::Allowed;
+    if (allowed && (IsStandardInput(file) || IsUnnamedPipe(file))) return;
     Refuse("is a FIFO, not " + kind + " (only regular files are read" +
-           (standardInput == StandardInput::Allowed ? ", or a pipe into /dev/stdin)" : ")"));
+           (allowed ? ", or a pipe the shell hands over: /dev/stdin or <(...))" : ")"));
   }
   Refuse("is a special file, not " + kind);
 }
@@ -108,8 +122,7 @@ std::string ReadAll(int descriptor, const std::string &kind) {
 
 }  // namespace
 
-std::string ReadInputFile(const fs::path &path, const std::string &kind,
-                          StandardInput standardInput) {
+std::string ReadInputFile(const fs::path &path, const std::string &kind, HandedPipe handedPipe) {
   // What the name is now decides whether it is opened at all: a device is
   // never opened, as opening some does something.
   struct stat named {};
@@ -117,15 +130,15 @@ std::string ReadInputFile(const fs::path &path, const std::string &kind,
     if (errno == ENOENT) Refuse("no such file");
     Refuse("cannot be read: " + ErrorText(errno));
   }
-  CheckKind(named, kind, standardInput);
+  CheckKind(named, kind, handedPipe);
   // What was opened decides what is read; opening a FIFO that has no writer
   // does not wait with O_NONBLOCK.
   const Descriptor file(::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
   if (file.get() < 0) Refuse("cannot be read: " + ErrorText(errno));
   struct stat opened {};
   if (::fstat(file.get(), &opened) != 0) Refuse("cannot be read: " + ErrorText(errno));
-  CheckKind(opened, kind, standardInput);
-  // The standard input's pipe is read as the user fed it: waiting for it.
+  CheckKind(opened, kind, handedPipe);
+  // A handed pipe is read as the user feeds it: waiting for it.
   ::fcntl(file.get(), F_SETFL, ::fcntl(file.get(), F_GETFL) & ~O_NONBLOCK);
   return ReadAll(file.get(), kind);
 }

@@ -5,8 +5,9 @@
 // anything is read from it. The check is made on the opened file, which is
 // opened without waiting (a FIFO without a writer would block the open), so
 // no file put in the name's place in between is read either. A script may
-// also be the program's standard input (/dev/stdin), a pipe too: the user
-// chose what feeds it.
+// also come through a pipe the shell handed the program: its standard input
+// (/dev/stdin), or an unnamed pipe such as `<(generate-script)` makes. The
+// user chose what feeds those; a named FIFO may have nobody behind it.
 #pragma once
 
 #include <cstddef>
@@ -19,12 +20,12 @@ namespace kavro::app {
 // they name; the bound keeps a wrong file from filling the memory.
 inline constexpr std::size_t kMaxInputBytes = std::size_t{16} << 20;
 
-enum class StandardInput { Refused, Allowed };
+enum class HandedPipe { Refused, Allowed };
 
 // The text of the file at `path`. `kind` names what it should be, for
 // errors: "a script". Throws ScriptError with no place: "is a FIFO, not a
 // script".
 std::string ReadInputFile(const std::filesystem::path &path, const std::string &kind,
-                          StandardInput standardInput);
+                          HandedPipe handedPipe);
 
 }  // namespace kavro::app

@@ -19,9 +19,9 @@ namespace fs = std::filesystem;
 using testing::KavroFolder;
 
 // The text read from "input" in the folder, or the error.
-std::string ReadOrError(const KavroFolder &folder, StandardInput standardInput) {
+std::string ReadOrError(const KavroFolder &folder, HandedPipe handedPipe) {
   try {
-    return ReadInputFile(folder.Path("input"), "a script", standardInput);
+    return ReadInputFile(folder.Path("input"), "a script", handedPipe);
   } catch (const ScriptError &error) {
     return std::string("error: ") + error.what();
   }
@@ -41,13 +41,14 @@ class InputTest : public ::testing::TestWithParam<Input> {};
 TEST_P(InputTest, IsReadOnlyFromARegularFile) {
   KavroFolder folder;
   GetParam().make(folder);
-  EXPECT_EQ(ReadOrError(folder, StandardInput::Refused), GetParam().whenRefused);
-  EXPECT_EQ(ReadOrError(folder, StandardInput::Allowed), GetParam().whenAllowed);
+  EXPECT_EQ(ReadOrError(folder, HandedPipe::Refused), GetParam().whenRefused);
+  EXPECT_EQ(ReadOrError(folder, HandedPipe::Allowed), GetParam().whenAllowed);
 }
 
 const std::string kFifoRefused = "error: is a FIFO, not a script (only regular files are read)";
-const std::string kFifoRefusedButStandardInput =
-    "error: is a FIFO, not a script (only regular files are read, or a pipe into /dev/stdin)";
+const std::string kFifoRefusedButHandedPipes =
+    "error: is a FIFO, not a script (only regular files are read, or a pipe the shell hands "
+    "over: /dev/stdin or <(...))";
 const std::string kTooLarge = "error: is larger than 16 MiB, more than a script may be";
 
 INSTANTIATE_TEST_SUITE_P(
@@ -71,13 +72,13 @@ INSTANTIATE_TEST_SUITE_P(
         // Nobody writes into it: a reader that waited would wait for ever.
         Input{"fifo_without_a_writer",
               [](const KavroFolder &f) { ASSERT_EQ(mkfifo(f.Path("input").c_str(), 0600), 0); },
-              kFifoRefused, kFifoRefusedButStandardInput},
+              kFifoRefused, kFifoRefusedButHandedPipes},
         Input{"link_to_a_fifo",
               [](const KavroFolder &f) {
                 ASSERT_EQ(mkfifo(f.Path("pipe").c_str(), 0600), 0);
                 fs::create_symlink("pipe", f.Path("input"));
               },
-              kFifoRefused, kFifoRefusedButStandardInput}));
+              kFifoRefused, kFifoRefusedButHandedPipes}));
 
 // Makes the FIFO "input" the program's standard input, holding `text` and
 // no writer any more, for as long as it lives.
@@ -108,8 +109,23 @@ class StandardInputFromFifo {
 TEST(InputFiles, TheStandardInputsPipeIsReadOnlyWhereAllowed) {
   KavroFolder folder;
   const StandardInputFromFifo standardInput(folder, "{\"messages\": []}");
-  EXPECT_EQ(ReadOrError(folder, StandardInput::Refused), kFifoRefused);
-  EXPECT_EQ(ReadOrError(folder, StandardInput::Allowed), "{\"messages\": []}");
+  EXPECT_EQ(ReadOrError(folder, HandedPipe::Refused), kFifoRefused);
+  EXPECT_EQ(ReadOrError(folder, HandedPipe::Allowed), "{\"messages\": []}");
+}
+
+// An unnamed pipe, as `<(generate-script)` hands over, named by a link as
+// /dev/fd/N names it.
+TEST(InputFiles, AnUnnamedPipeIsReadOnlyWhereAllowed) {
+  KavroFolder folder;
+  const std::string text = "{\"messages\": []}";
+  int ends[2];
+  ASSERT_EQ(pipe(ends), 0);
+  ASSERT_EQ(write(ends[1], text.data(), text.size()), static_cast<ssize_t>(text.size()));
+  close(ends[1]);
+  fs::create_symlink("/proc/self/fd/" + std::to_string(ends[0]), folder.Path("input"));
+  EXPECT_EQ(ReadOrError(folder, HandedPipe::Refused), kFifoRefused);
+  EXPECT_EQ(ReadOrError(folder, HandedPipe::Allowed), text);
+  close(ends[0]);
 }
 
 }  // namespace

@@ -140,7 +140,7 @@ Script ReadScript(std::string_view text, const fs::path &svgFolder, std::vector<
   kavro::app::ImportSvgSymbols(script, [&](const std::string &file) {
     inputs.push_back({svgFolder / file, "an SVG file of the script"});
     return kavro::app::ReadInputFile(inputs.back().path, "an SVG file",
-                                     kavro::app::StandardInput::Refused);
+                                     kavro::app::HandedPipe::Refused);
   });
   return script;
 }
@@ -251,7 +251,7 @@ int RunCommand(const std::string &scriptPath, PlayArguments arguments) {
     arguments.module = ModuleToLoad(arguments.module);
     std::vector<RunInput> inputs = {{arguments.module, "the module"}, {scriptPath, "the script"}};
     const std::string text =
-        kavro::app::ReadInputFile(scriptPath, "a script", kavro::app::StandardInput::Allowed);
+        kavro::app::ReadInputFile(scriptPath, "a script", kavro::app::HandedPipe::Allowed);
     Script script = ReadScript(text, SvgFolder(scriptPath), inputs);
     CheckOutputPaths(arguments, inputs);
     return Play(script, arguments, inputs);
@@ -348,7 +348,8 @@ constexpr const char *kScriptSummary =
     "written only when the run succeeds, all together or none. An output may be a file\n"
     "(replaced whole), a link (its target is written), a FIFO or a character device\n"
     "(written straight into: --json /dev/null, --svg /dev/stdout), never a file the run\n"
-    "reads. Inputs are regular files; the script may also be /dev/stdin, a pipe too.\n\n";
+    "reads. Inputs are regular files; the script may also come through a pipe: /dev/stdin,\n"
+    "or <(generate-script).\n\n";
 
 constexpr const char *kFooter =
     "Exit codes: 0 success; 1 an output file could not be written; 2 a bad command line,\n"

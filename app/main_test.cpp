@@ -458,7 +458,8 @@ TEST(KavroProgram, DrawsASymbolReadFromAnSvgFileBesideTheScript) {
 }
 
 // The standard input is read whether the shell opened a file or a pipe
-// there: the user chose what feeds it.
+// there, and so is an unnamed pipe the shell hands over with <(...): the
+// user chose what feeds them.
 TEST(KavroProgram, ScriptFromStandardInputNamesSvgFilesFromTheWorkingFolder) {
   KavroFolder folder;
   std::filesystem::create_directory(folder.Path("art"));
@@ -466,7 +467,8 @@ TEST(KavroProgram, ScriptFromStandardInputNamesSvgFilesFromTheWorkingFolder) {
   folder.Write("art/script.json", DrawsSvgSymbol("leaf.svg"));
   for (const std::string commandLine :
        {"'" KAVRO_APP_PATH "' run /dev/stdin --json dump.json < art/script.json",
-        "cat art/script.json | '" KAVRO_APP_PATH "' run /dev/stdin --json dump.json"}) {
+        "cat art/script.json | '" KAVRO_APP_PATH "' run /dev/stdin --json dump.json",
+        "bash -c \"'" KAVRO_APP_PATH "' run <(cat art/script.json) --json dump.json\""}) {
     std::filesystem::remove(folder.Path("dump.json"));
     const KavroRun run = folder.RunCommandLine(commandLine);
     ASSERT_EQ(run.exitCode, 0) << commandLine << ": " << run.err;
@@ -483,8 +485,8 @@ TEST(KavroProgram, RefusesAFifoAsAScriptOrAnSvgFileWithoutWaiting) {
   ASSERT_EQ(mkfifo(folder.Path("pipe.svg").c_str(), 0600), 0);
   const std::vector<std::pair<std::string, std::string>> cases = {
       {"pipe.json",
-       "kavro: pipe.json: is a FIFO, not a script (only regular files are read, or a pipe into "
-       "/dev/stdin)\n"},
+       "kavro: pipe.json: is a FIFO, not a script (only regular files are read, or a pipe the "
+       "shell hands over: /dev/stdin or <(...))\n"},
       {"script.json",
        "kavro: script.json: symbols[0]: pipe.svg: is a FIFO, not an SVG file (only regular files "
        "are read)\n"}};
