@@ -14,7 +14,11 @@ bool AllDigits(std::string_view text) {
          std::all_of(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; });
 }
 
-std::string Quoted(std::string_view text) { return "\"" + host::Excerpt(text) + "\""; }
+// The text as given, cut short and with control bytes escaped: an
+// exception's message ends at its first NUL.
+std::string Quoted(std::string_view text) {
+  return "\"" + host::PrintableText(host::Excerpt(text)) + "\"";
+}
 
 }  // namespace
 

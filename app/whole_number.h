@@ -10,7 +10,8 @@
 namespace kavro::app {
 
 // The text is no whole number, or one outside the range asked for; the
-// message says which, quoting the text as given (excerpted).
+// message says which, quoting the text as given (excerpted, control bytes
+// escaped).
 class WholeNumberError : public std::runtime_error {
  public:
   using std::runtime_error::runtime_error;

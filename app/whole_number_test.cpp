@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <string>
 
+#include "host/safe_text.h"
+
 namespace kavro::app {
 namespace {
 
@@ -17,7 +19,12 @@ struct Reading {
   uint64_t value;
 };
 
-void PrintTo(const Reading &reading, std::ostream *out) { *out << '"' << reading.text << '"'; }
+// A case's name in the test list: its text, short and on one line.
+std::string Shown(const std::string &text) {
+  return '"' + host::PrintableText(host::Excerpt(text, 16)) + '"';
+}
+
+void PrintTo(const Reading &reading, std::ostream *out) { *out << Shown(reading.text); }
 
 class GoodWholeNumberTest : public ::testing::TestWithParam<Reading> {};
 
@@ -42,7 +49,7 @@ struct BadText {
   std::string error;
 };
 
-void PrintTo(const BadText &bad, std::ostream *out) { *out << '"' << bad.text << '"'; }
+void PrintTo(const BadText &bad, std::ostream *out) { *out << Shown(bad.text); }
 
 class BadWholeNumberTest : public ::testing::TestWithParam<BadText> {};
 
@@ -70,8 +77,7 @@ INSTANTIATE_TEST_SUITE_P(
                       BadText{"-", 0, kMax, "\"-\" is not a whole number"},
                       BadText{"--1", 0, kMax, "\"--1\" is not a whole number"},
                       BadText{"1,000", 1, 10000, "\"1,000\" is not a whole number"},
-                      BadText{std::string("5\0", 2), 1, 10,
-                              "\"5" + std::string(1, '\0') + "\" is not a whole number"},
+                      BadText{std::string("5\0", 2), 1, 10, "\"5\\x00\" is not a whole number"},
                       BadText{"\xD9\xA5", 1, 10, "\"\xD9\xA5\" is not a whole number"}));
 
 INSTANTIATE_TEST_SUITE_P(
