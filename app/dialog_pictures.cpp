@@ -1,6 +1,7 @@
 #include "app/dialog_pictures.h"
 
 #include <set>
+#include <string_view>
 
 #include "host/output/dialog_svg.h"
 
@@ -24,18 +25,44 @@ std::string FileNamePart(const std::string &name) {
   return part.empty() ? "snapshot" : part;
 }
 
-// Names within one dialog: a repeated name gets "-2", "-3"...
+// The longest name of a file that file systems take: 255 bytes on Linux's
+// (per name, not per path), 255 UTF-16 units on Windows'. The names made
+// here are ASCII, so bytes and characters are the same and any cut falls
+// between whole characters.
+constexpr std::size_t kMaxFileNameBytes = 255;
+constexpr std::string_view kExtension = ".svg";
+
+// `name` cut to at most `length` bytes, without a dash at the end.
+std::string CutName(const std::string &name, std::size_t length) {
+  std::string cut = name.substr(0, length);
+  while (cut.size() > 1 && cut.back() == '-') cut.pop_back();
+  return cut;
+}
+
+// Names within one dialog, each at most `length` bytes: a repeated name
+// gets "-2", "-3"..., a name too long is cut to make room, and a cut name
+// that meets one taken before is numbered the same way.
 class UniqueNames {
  public:
+  explicit UniqueNames(std::size_t length) : length_(length) {}
+
   std::string Take(const std::string &name) {
-    std::string unique = name;
-    for (int n = 2; !taken_.insert(unique).second; ++n) unique = name + "-" + std::to_string(n);
+    std::string unique = CutName(name, length_);
+    for (int n = 2; !taken_.insert(unique).second; ++n) {
+      const std::string number = "-" + std::to_string(n);
+      unique = CutName(name, length_ - number.size()) + number;
+    }
     return unique;
   }
 
  private:
+  std::size_t length_;
   std::set<std::string> taken_;
 };
+
+std::string FileName(const std::string &prefix, const std::string &stem) {
+  return prefix + stem + std::string(kExtension);
+}
 
 }  // namespace
 
@@ -44,13 +71,13 @@ std::vector<DialogPicture> DialogPictures(const std::vector<host::DialogRecord> 
   for (std::size_t i = 0; i < dialogs.size(); ++i) {
     const host::DialogRecord &dialog = dialogs[i];
     const std::string prefix = "dialog-" + std::to_string(i + 1) + "-";
-    UniqueNames names;
+    UniqueNames names(kMaxFileNameBytes - prefix.size() - kExtension.size());
     names.Take("closed");
     for (const host::DialogSnapshot &snapshot : dialog.snapshots) {
-      pictures.push_back({prefix + names.Take(FileNamePart(snapshot.name)) + ".svg",
+      pictures.push_back({FileName(prefix, names.Take(FileNamePart(snapshot.name))),
                           host::WriteDialogSvg(dialog, snapshot.items)});
     }
-    pictures.push_back({prefix + "closed.svg", host::WriteDialogSvg(dialog, dialog.items)});
+    pictures.push_back({FileName(prefix, "closed"), host::WriteDialogSvg(dialog, dialog.items)});
   }
   return pictures;
 }

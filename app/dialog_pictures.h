@@ -16,8 +16,9 @@ struct DialogPicture {
 
 // Dialog n (from 1, in the order they closed) gives "dialog-n-<snapshot>.svg"
 // per snapshot and "dialog-n-closed.svg"; a snapshot's name is kept to
-// lower-case letters, digits and dashes, and a name met twice in a dialog
-// gets a number.
+// lower-case letters, digits and dashes, cut so that the file name is at
+// most 255 bytes (what file systems take), and a name met twice in a dialog,
+// or met again once cut, gets a number.
 std::vector<DialogPicture> DialogPictures(const std::vector<host::DialogRecord> &dialogs);
 
 }  // namespace kavro::app

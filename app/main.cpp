@@ -1,9 +1,9 @@
 // kavro: plays scripts of host messages through the Kavro host and the tool
 // module, and draws the demo gallery.
 #include <CLI/CLI.hpp>
-#include <charconv>
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <iostream>
 #include <optional>
 #include <stdexcept>
@@ -18,6 +18,7 @@
 #include "app/player.h"
 #include "app/script.h"
 #include "app/settings_fields.h"
+#include "app/whole_number.h"
 #include "host/host.h"
 #include "host/host_error.h"
 #include "host/module_loader.h"
@@ -81,35 +82,38 @@ struct PlayArguments {
   std::string dialogs;  // a folder for the pictures of the dialogs
 };
 
-// A seed as written on the command line: decimal digits of a number from 0
-// to 2^64-1, nothing else, so that "-1" or a number too large is refused
-// rather than wrapped.
-std::string CheckSeed(const std::string &text) {
-  uint64_t seed = 0;
-  const char *end = text.data() + text.size();
-  const auto [stop, error] = std::from_chars(text.data(), end, seed);
-  if (text.empty() || text[0] == '-' || error != std::errc() || stop != end) {
-    return "must be an integer from 0 to 18446744073709551615, not \"" +
-           kavro::host::Excerpt(text) + "\"";
-  }
-  return "";
+// A whole-number option, read by the one strict reader of the command line
+// rather than by the parser's own conversion (which takes "0x10" as 16 and
+// " 5" as 5); `set` takes the number read.
+CLI::Option *AddWholeNumberOption(CLI::App &command, const std::string &name, uint64_t minimum,
+                                  uint64_t maximum, const std::string &description,
+                                  std::function<void(uint64_t)> set) {
+  return command
+      .add_option_function<std::string>(
+          name,
+          [=](const std::string &text) {
+            try {
+              set(kavro::app::ReadWholeNumber(text, minimum, maximum));
+            } catch (const kavro::app::WholeNumberError &error) {
+              throw CLI::ValidationError(name, error.what());
+            }
+          },
+          description)
+      ->type_name("N");
 }
 
 void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
   command.add_option("--module", arguments.module, ModuleOptionText())->check(CLI::ExistingFile);
-  command
-      .add_option("--seed", arguments.seed,
-                  "Seed of the host's random draws, 0 to 18446744073709551615; replaces the "
-                  "script's \"random\"")
-      ->check(CLI::Validator([](std::string &text) { return CheckSeed(text); }, "", "seed"))
-      ->type_name("N");
-  command
-      .add_option("--max-art", arguments.maxArt,
-                  "Most art objects the document may hold; past it, creating art fails as out "
-                  "of memory")
-      ->type_name("N")
-      ->check(CLI::Range(std::size_t{1}, kMaxArtLimit))
-      ->capture_default_str();
+  AddWholeNumberOption(command, "--seed", 0, UINT64_MAX,
+                       "Seed of the host's random draws, 0 to 18446744073709551615; replaces the "
+                       "script's \"random\"",
+                       [&arguments](uint64_t seed) { arguments.seed = seed; });
+  AddWholeNumberOption(
+      command, "--max-art", 1, kMaxArtLimit,
+      "Most art objects the document may hold; past it, creating art fails as "
+      "out of memory",
+      [&arguments](uint64_t limit) { arguments.maxArt = static_cast<std::size_t>(limit); })
+      ->default_str(std::to_string(arguments.maxArt));
   command
       .add_option("--json", arguments.json,
                   "Write a JSON dump of the host's state after the run (\"-\": standard "

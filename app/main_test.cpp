@@ -811,17 +811,34 @@ INSTANTIATE_TEST_SUITE_P(
                        "kavro: The following arguments were not expected: out.svg --svgg (see "
                        "kavro --help)"},
         BadCommandLine{"seed_not_a_number", "run script.json --seed seven",
-                       "kavro: --seed: must be an integer from 0 to 18446744073709551615, not "
-                       "\"seven\" (see kavro --help)"},
+                       "kavro: --seed: \"seven\" is not a whole number (see kavro --help)"},
         BadCommandLine{"seed_negative", "run script.json --seed -1",
-                       "kavro: --seed: must be an integer from 0 to 18446744073709551615, not "
-                       "\"-1\" (see kavro --help)"},
+                       "kavro: --seed: \"-1\" is out of range 0 to 18446744073709551615 (see "
+                       "kavro --help)"},
         BadCommandLine{"seed_past_64_bits", "run script.json --seed 18446744073709551616",
-                       "kavro: --seed: must be an integer from 0 to 18446744073709551615, not "
-                       "\"18446744073709551616\" (see kavro --help)"},
+                       "kavro: --seed: \"18446744073709551616\" is out of range 0 to "
+                       "18446744073709551615 (see kavro --help)"},
         BadCommandLine{"seed_with_a_fraction", "run script.json --seed 7.5",
-                       "kavro: --seed: must be an integer from 0 to 18446744073709551615, not "
-                       "\"7.5\" (see kavro --help)"},
+                       "kavro: --seed: \"7.5\" is not a whole number (see kavro --help)"},
+        BadCommandLine{"seed_in_hexadecimal", "run script.json --seed 0x10",
+                       "kavro: --seed: \"0x10\" is not a whole number (see kavro --help)"},
+        BadCommandLine{"max_art_in_hexadecimal", "run script.json --max-art 0x10",
+                       "kavro: --max-art: \"0x10\" is not a whole number (see kavro --help)"},
+        BadCommandLine{"max_art_with_a_space", "run script.json --max-art ' 5'",
+                       "kavro: --max-art: \" 5\" is not a whole number (see kavro --help)"},
+        BadCommandLine{"max_art_with_an_exponent", "demo out.svg --max-art 1e3",
+                       "kavro: --max-art: \"1e3\" is not a whole number (see kavro --help)"},
+        BadCommandLine{"max_art_empty", "run script.json --max-art ''",
+                       "kavro: --max-art: \"\" is not a whole number (see kavro --help)"},
+        BadCommandLine{"max_art_zero", "run script.json --max-art 0",
+                       "kavro: --max-art: \"0\" is out of range 1 to 1000000000 (see kavro "
+                       "--help)"},
+        BadCommandLine{"max_art_negative", "run script.json --max-art=-5",
+                       "kavro: --max-art: \"-5\" is out of range 1 to 1000000000 (see kavro "
+                       "--help)"},
+        BadCommandLine{"max_art_past_its_limit", "run script.json --max-art 1000000001",
+                       "kavro: --max-art: \"1000000001\" is out of range 1 to 1000000000 (see "
+                       "kavro --help)"},
         BadCommandLine{"output_and_json_both_on_standard_output",
                        "run script.json --json - --svg .stdout",
                        "kavro: .stdout: given for both --svg and --json - (standard output)"},
@@ -836,6 +853,22 @@ INSTANTIATE_TEST_SUITE_P(
                        "kavro: out: given for both --svg and --json"},
         BadCommandLine{"module_not_a_module", "run script.json --module script.json",
                        "kavro: cannot load the module: script.json: not an ELF file"}));
+
+// Leading zeros are decimal: "--seed 010" is the seed 10, not 8.
+TEST(KavroProgram, WholeNumberOptionsAreDecimal) {
+  KavroFolder folder;
+  folder.Write("script.json", WithMessages(R"({"message": "stroke", "tool": "Random",
+                                               "path": [[0, 0], [40, 30], [80, 10]]})"));
+  std::vector<std::string> dumps;
+  for (const char *options : {"--seed 010 --max-art 0100", "--seed 10"}) {
+    const KavroRun run = folder.Run(std::string("run script.json --json - ") + options);
+    EXPECT_EQ(run.exitCode, 0) << options << ": " << run.err;
+    dumps.push_back(run.out);
+  }
+  EXPECT_EQ(dumps[0], dumps[1]);
+  const KavroRun octal = folder.Run("run script.json --json - --seed 8");
+  EXPECT_NE(octal.out, dumps[0]);
+}
 
 TEST(KavroProgram, HelpExplainsEveryCommand) {
   KavroFolder folder;

@@ -311,6 +311,28 @@ TEST_F(PlayerTest, DrawsEveryDialogSnapshotIntoTheFolderGiven) {
   EXPECT_EQ(settings.Count("//svg:g[@id='item-3']"), 0u);
 }
 
+// A name of 300 letters would make a file name past the 255 bytes a file
+// system takes: the pictures' names are cut, and still unique.
+TEST_F(PlayerTest, LongSnapshotNamesMakeFilesTheFileSystemTakes) {
+  std::filesystem::create_directory(folder_.Path("dialogs"));
+  const std::string name(300, 'n');
+  Play(WithSquares(R"({"message": "edit_options", "tool": "Framed", "dialog": [
+      {"snapshot": ")" +
+                   name + R"("}, {"press": 62}, {"snapshot": ")" + name + R"("}]})"),
+       "--dialogs dialogs");
+  std::vector<std::string> names;
+  for (const auto &entry : std::filesystem::directory_iterator(folder_.Path("dialogs"))) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"dialog-1-closed.svg",
+                                             "dialog-1-" + std::string(240, 'n') + "-2.svg",
+                                             "dialog-1-" + std::string(242, 'n') + ".svg"}));
+  const ParsedSvg settings(folder_.Read("dialogs/dialog-1-" + std::string(240, 'n') + "-2.svg"));
+  ASSERT_TRUE(settings.Parsed());
+  EXPECT_EQ(settings.Count("//svg:g[@id='item-41']"), 1u);
+}
+
 TEST_F(PlayerTest, FaultMakesTheMessageReturnItsCode) {
   const Json dump = Play(WithSquares(
       R"({"message": "fault", "operation": "AI Symbol Suite.NewInstance", "code": -108},

@@ -33,9 +33,14 @@ void AddScriptSymbols(host::Host &host, const Script &script) {
   }
 }
 
-void LoadScriptModule(host::Host &host, const std::filesystem::path &module) {
+void LoadScriptModule(host::Host &host, const std::filesystem::path &module,
+                      std::shared_ptr<host::ModuleLibrary> library) {
   try {
-    host.LoadModule(module);
+    if (library != nullptr) {
+      host.LoadModule(std::move(library));
+    } else {
+      host.LoadModule(module);
+    }
   } catch (const host::HostError &error) {
     throw ModuleError(error.what());
   }
@@ -62,7 +67,7 @@ Session::Session(const Script &setup, const PlayOptions &options)
   host_.SetRandom(options.seed ? host::RandomSetup{options.seed, std::nullopt} : setup.random);
   host_.SetArtLimit(options.maxArt);
   host_.RecordCalls(options.recordCalls);
-  LoadScriptModule(host_, options.module);
+  LoadScriptModule(host_, options.module, options.library);
 }
 
 void Session::SendImpliedStartup() {

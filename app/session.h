@@ -8,6 +8,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <stdexcept>
 #include <string>
@@ -15,6 +16,7 @@
 
 #include "app/script.h"
 #include "host/host.h"
+#include "host/module_loader.h"
 #include "host/output/json_dump.h"
 
 namespace kavro::app {
@@ -30,6 +32,9 @@ struct PlayOptions {
   std::optional<uint64_t> seed;                 // replaces the script's "random" when set
   std::size_t maxArt = host::kDefaultArtLimit;  // the host's art budget
   bool recordCalls = false;                     // fills PlayOutput::callLog
+  // When set, the module read and checked before, reopened for the run
+  // instead of reading `module` (host::Host::LoadModule).
+  std::shared_ptr<host::ModuleLibrary> library = nullptr;
 };
 
 // Fills in a message's toolPosition and the slots its settings write, from
@@ -43,8 +48,10 @@ void ResolveMessage(ScriptMessage &message, const std::vector<std::string> &titl
 void AddScriptSymbol(host::Host &host, const ScriptSymbol &symbol, const std::string &where);
 // Adds the script's symbols, those of its "symbols" list.
 void AddScriptSymbols(host::Host &host, const Script &script);
-// Loads the module file; throws ModuleError when it cannot.
-void LoadScriptModule(host::Host &host, const std::filesystem::path &module);
+// Loads the module file, or reopens `library` when given; throws ModuleError
+// when it cannot.
+void LoadScriptModule(host::Host &host, const std::filesystem::path &module,
+                      std::shared_ptr<host::ModuleLibrary> library = nullptr);
 
 class Session {
  public:

@@ -3,6 +3,12 @@
 // bytes choose each message and its fields; a sequence the player refuses
 // (a tool message before the tool is registered...) is no finding.
 //
+// Each input runs in a host of its own (an empty document, no settings
+// block) with the module loaded afresh by the system's loader, so that no
+// state of one input reaches the next and a finding reproduces alone. The
+// module file is read and checked once, which is most of the cost of a
+// load: each input reopens it, and it must be really unloaded at the end.
+//
 // Invariants, each a crash when broken: no suite left held unless a release
 // was made to fail, no non-finite number in the dump or the SVG, and no
 // settings block left after a shut-down that reported success, unless
@@ -13,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <iterator>
+#include <memory>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
@@ -22,6 +29,7 @@
 #include "app/script.h"
 #include "app/settings_fields.h"
 #include "host/host.h"
+#include "host/module_loader.h"
 #include "plugin/settings/settings_schema.h"
 
 namespace {
@@ -46,6 +54,26 @@ const char *const kRawCallers[] = {kvCallerTool, kvCallerInterface, kvCallerAcce
 [[noreturn]] void Broken(const std::string &what) {
   std::fprintf(stderr, "messages_fuzz: invariant broken: %s\n", what.c_str());
   std::abort();
+}
+
+// The module file, read and checked once, closed between inputs.
+const std::shared_ptr<kavro::host::ModuleLibrary> &Module() {
+  static const std::shared_ptr<kavro::host::ModuleLibrary> library = [] {
+    auto opened = std::make_shared<kavro::host::ModuleLibrary>(KAVRO_MODULE_PATH);
+    opened->Close();
+    return opened;
+  }();
+  return library;
+}
+
+// The input's host is gone: the module must be gone too, or the next input
+// would meet its static data.
+void CheckModuleUnloaded() {
+  try {
+    Module()->CheckUnloaded();
+  } catch (const kavro::host::HostError &error) {
+    Broken(error.what());
+  }
 }
 
 KvPoint PointFrom(FuzzedDataProvider &data) {
@@ -198,14 +226,17 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
                            {.module = KAVRO_MODULE_PATH,
                             .seed = std::nullopt,
                             .maxArt = kavro::host::kDefaultArtLimit,
-                            .recordCalls = false},
+                            .recordCalls = false,
+                            .library = Module()},
                            [&](const kavro::app::RunOutputs &run) {
                              json = run.JsonText();
                              svg = run.SvgText();
                            });
   } catch (const kavro::app::ScriptError &) {
+    CheckModuleUnloaded();
     return 0;  // refused as a user's script would be
   }
+  CheckModuleUnloaded();
   CheckOutput(script, json, svg, armsRelease, armsFree);
   return 0;
 }

@@ -40,6 +40,18 @@ bool AnySuiteHeld(const std::array<int, kSuiteCount> &held) {
   return OrOfWords(bytes, std::make_index_sequence<kWords>()) != 0;
 }
 
+// Closes a library that is open, as the host goes. A library given to the
+// host outlives it, and must be closed for its next Reopen to load the module
+// afresh; one that stayed loaded is refused by that Reopen, so the failure
+// needs no report here.
+void CloseLibrary(ModuleLibrary *library) noexcept {
+  if (library == nullptr || library->Handle() == nullptr) return;
+  try {
+    library->Close();
+  } catch (const HostError &) {
+  }
+}
+
 }  // namespace
 
 // --- Impl ------------------------------------------------------------------
@@ -203,6 +215,7 @@ Host::Host() : impl_(std::make_unique<Impl>()) {
 Host::~Host() {
   impl_->DetachFromPlatform();
   ForgetSuiteNameAddresses();
+  CloseLibrary(impl_->library.get());
   impl_->library.reset();
   gActiveHost = nullptr;
   gHostOnFastPath = nullptr;
@@ -216,6 +229,17 @@ void Host::LoadModule(const std::filesystem::path &module) {
   h.entry = library->Entry();
   h.modulePath = module;
   h.library = std::move(library);
+}
+
+void Host::LoadModule(std::shared_ptr<ModuleLibrary> library) {
+  Impl &h = *impl_;
+  if (h.HasModule()) throw HostError("a module is already loaded");
+  if (library == nullptr) throw HostError("no module library given");
+  library->Reopen();
+  h.Attach(library->Handle(), library->Resources());
+  h.entry = library->Entry();
+  h.library = std::move(library);
+  h.reopensLibrary = true;
 }
 
 void Host::UseLinkedModule(KvPluginMainProc entry, std::vector<uint8_t> resFile) {
@@ -255,7 +279,11 @@ KvError Host::ReloadModule() {
   Impl &h = *impl_;
   if (!h.HasModule()) throw HostError("cannot reload: no module was loaded");
   if (h.entry != nullptr) throw HostError("cannot reload: the module is still loaded");
-  if (h.library != nullptr) {
+  if (h.reopensLibrary) {
+    h.library->Reopen();
+    h.Attach(h.library->Handle(), h.library->Resources());
+    h.entry = h.library->Entry();
+  } else if (h.library != nullptr) {
     // The file may have been rebuilt meanwhile: read everything afresh.
     auto library = std::make_unique<ModuleLibrary>(h.modulePath);
     h.Attach(library->Handle(), library->Resources());

@@ -23,6 +23,7 @@
 
 namespace kavro::host {
 
+class ModuleLibrary;
 class ResourceTable;
 
 struct RegisteredTool {
@@ -52,12 +53,18 @@ class Host {
   // --- the module --------------------------------------------------------
   // Loads a module file (shared library / DLL) and reads its resources.
   void LoadModule(const std::filesystem::path &module);
+  // Loads a module read and checked before and now closed, by reopening it
+  // (ModuleLibrary::Reopen): host after host runs the same module afresh
+  // without reading its file again. The host closes it when it unloads the
+  // module or goes; ReloadModule reopens it.
+  void LoadModule(std::shared_ptr<ModuleLibrary> library);
   // Uses an entry point linked into this process, with resources given as
   // the bytes of a .res file (tests of the plug-in's own code).
   void UseLinkedModule(KvPluginMainProc entry, std::vector<uint8_t> resFile);
   // Sends "SP Access"/"Unload", then really unloads a loaded module file.
   KvError UnloadModule();
-  // Loads the module file again and sends "SP Access"/"Reload".
+  // Loads the module file again (reads it afresh, unless it was given as a
+  // library) and sends "SP Access"/"Reload".
   KvError ReloadModule();
   bool ModuleLoaded() const;
 

@@ -52,7 +52,8 @@ struct kavro::host::Host::Impl {
 
   // --- the module --------------------------------------------------------
   std::filesystem::path modulePath;  // empty for a linked module
-  std::unique_ptr<ModuleLibrary> library;
+  std::shared_ptr<ModuleLibrary> library;
+  bool reopensLibrary = false;             // the library was given: a reload reopens it
   KvPluginMainProc linkedEntry = nullptr;  // set for a linked module
   KvPluginMainProc entry = nullptr;        // null while unloaded
   ResourceTable resources;

@@ -509,33 +509,42 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
   resources_ = ResourceTable::Parse(
       image.Section(kResourceSectionName),
       PrintableText(file.string()) + " section " + std::string(kResourceSectionName));
-  const PluginProperties properties = ReadPluginProperties(resources_, name);
+  entryName_ = ReadPluginProperties(resources_, name).entryName;
   CheckParsedResources(resources_, name);
   // Only the module's own function may be called: looked up through the
   // loader, a name the module merely uses would be found in the libraries it
   // depends on (`abort`, `exit`...).
-  const std::string noEntry = name + ": the module defines and exports no function " +
-                              PrintableText(Excerpt(properties.entryName)) +
-                              " (its property list's entry point)";
-  if (!image.DefinesExportedFunction(properties.entryName)) throw HostError(noEntry);
+  if (!image.DefinesExportedFunction(entryName_)) throw HostError(NoEntry(name));
 #ifdef __EMSCRIPTEN__
-  handle_ = OpenCopy(name, image.Bytes());
+  checkedBytes_ = image.Bytes();
+#endif
+  Open(name);
+}
+
+ModuleLibrary::~ModuleLibrary() {
+  if (handle_ != nullptr) dlclose(handle_);
+}
+
+std::string ModuleLibrary::NoEntry(const std::string &name) const {
+  return name + ": the module defines and exports no function " +
+         PrintableText(Excerpt(entryName_)) + " (its property list's entry point)";
+}
+
+void ModuleLibrary::Open(const std::string &name) {
+#ifdef __EMSCRIPTEN__
+  handle_ = OpenCopy(name, checkedBytes_);
 #else
   handle_ = OpenFile(name, file_);
 #endif
-  void *entry = dlsym(handle_, properties.entryName.c_str());
+  void *entry = dlsym(handle_, entryName_.c_str());
   // The loader reads the symbols through the program headers, which may
   // disagree with the section headers read above.
   if (entry == nullptr || !LiesInModule(handle_, entry)) {
     dlclose(handle_);
     handle_ = nullptr;
-    throw HostError(noEntry);
+    throw HostError(NoEntry(name));
   }
   entry_ = reinterpret_cast<KvPluginMainProc>(entry);
-}
-
-ModuleLibrary::~ModuleLibrary() {
-  if (handle_ != nullptr) dlclose(handle_);
 }
 
 void ModuleLibrary::Close() {
@@ -547,14 +556,25 @@ void ModuleLibrary::Close() {
   if (dlclose(handle) != 0) {
     throw HostError(name + ": cannot unload the module: " + LoaderError());
   }
+  CheckUnloaded();
+}
+
+void ModuleLibrary::CheckUnloaded() const {
 #ifndef __EMSCRIPTEN__
   if (void *still = dlopen(file_.c_str(), RTLD_NOW | RTLD_NOLOAD); still != nullptr) {
     dlclose(still);
-    throw HostError(name +
+    throw HostError(PrintableText(file_.string()) +
                     ": the module stayed loaded after unloading (it has data the loader cannot "
                     "drop, such as unique symbols)");
   }
 #endif
+}
+
+void ModuleLibrary::Reopen() {
+  const std::string name = PrintableText(file_.string());
+  if (handle_ != nullptr) throw HostError(name + ": the module is loaded already");
+  CheckUnloaded();
+  Open(name);
 }
 
 }  // namespace kavro::host

@@ -10,6 +10,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -55,10 +56,34 @@ class ModuleLibrary {
   // none of its static data survives; throws HostError when it is still
   // loaded (the module can then never be loaded afresh).
   void Close();
+  // Loads the closed module again through the system's loader, with fresh
+  // static data, without reading and checking the file again: its resources
+  // and entry point are those checked when the library was made. Reading
+  // and checking are most of the cost of a load, so a caller that restarts
+  // the same module many times (a fuzz target, once per input) reopens it.
+  // Throws HostError when the module is open, is still loaded from before
+  // (its static data would not be fresh), or its entry point is no longer
+  // found in it.
+  void Reopen();
+  // Throws HostError when the module, closed, is still loaded: its static
+  // data would survive into the next opening. (Each opening in the
+  // WebAssembly build loads a copy of its own, which is always fresh.)
+  void CheckUnloaded() const;
 
  private:
+#ifdef _WIN32
+  void FindEntry(const std::string &name);
+#else
+  void Open(const std::string &name);
+#endif
+  std::string NoEntry(const std::string &name) const;
+
   std::filesystem::path file_;
   ResourceTable resources_;
+  std::string entryName_;
+#ifdef __EMSCRIPTEN__
+  std::vector<uint8_t> checkedBytes_;  // each opening loads a copy of these
+#endif
   void *handle_ = nullptr;
   KvPluginMainProc entry_ = nullptr;
 };

@@ -2,6 +2,7 @@
 // code through the dynamic loader, unloaded and loaded again.
 #include "host/module_loader.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -10,6 +11,7 @@
 #include <cstring>
 #include <fstream>
 #include <iterator>
+#include <memory>
 
 #include "host/host.h"
 #include "host/test_support.h"
@@ -457,6 +459,47 @@ TEST(ModuleLoading, UnloadingDropsTheModulesStaticsButNotItsSettings) {
   // ...and has its settings back only through the globals field.
   EXPECT_EQ(host.SendRaw("Test", "Bump"), 2);
   EXPECT_TRUE(host.HostErrors().empty());
+}
+
+// A library read once serves host after host, each with the module's
+// static data fresh, as the message fuzz target runs it once per input.
+TEST(ModuleLoading, AGivenLibraryIsReopenedAfreshByHostAfterHost) {
+  auto library = std::make_shared<ModuleLibrary>(KAVRO_HOST_TEST_MODULE);
+  EXPECT_THROW(library->Reopen(), HostError);  // open already
+  library->Close();
+  for (int run = 0; run < 2; ++run) {
+    Host host;
+    host.LoadModule(library);
+    // The module has seen only these messages since it was loaded.
+    EXPECT_EQ(host.SendRaw("Test", "Count"), 1);
+    EXPECT_EQ(host.SendRaw("Test", "Count"), 2);
+    EXPECT_EQ(host.UnloadModule(), kvNoErr);
+    EXPECT_EQ(library->Handle(), nullptr);
+    EXPECT_EQ(host.ReloadModule(), kvNoErr);
+    EXPECT_EQ(host.SendRaw("Test", "Count"), 2);  // Reload and this one
+    EXPECT_TRUE(host.HostErrors().empty());
+  }
+  // The last host closed it as it went.
+  EXPECT_EQ(library->Handle(), nullptr);
+  EXPECT_NO_THROW(library->CheckUnloaded());
+}
+
+// A module that something else keeps loaded would bring its static data
+// along: it is never reopened.
+TEST(ModuleLoading, AModuleStillLoadedIsNotReopened) {
+  auto library = std::make_shared<ModuleLibrary>(KAVRO_HOST_TEST_MODULE);
+  void *other = dlopen(KAVRO_HOST_TEST_MODULE, RTLD_NOW | RTLD_LOCAL);
+  ASSERT_NE(other, nullptr);
+  EXPECT_NE(ErrorOf([&] { library->Close(); }).find("stayed loaded"), std::string::npos);
+  EXPECT_THROW(library->CheckUnloaded(), HostError);
+  EXPECT_NE(ErrorOf([&] { library->Reopen(); }).find("stayed loaded"), std::string::npos);
+  {
+    Host host;
+    EXPECT_THROW(host.LoadModule(library), HostError);
+  }
+  dlclose(other);
+  library->Reopen();
+  EXPECT_NE(library->Entry(), nullptr);
 }
 
 TEST(ModuleLoading, TheModuleLoadsItsCursorFromItsOwnResources) {

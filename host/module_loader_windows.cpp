@@ -151,6 +151,15 @@ void CheckModuleFile(const std::filesystem::path &file, const std::string &name)
   }
 }
 
+// The module's own folder is searched first for DLLs it depends on.
+HMODULE LoadFile(const std::string &name, const std::filesystem::path &file) {
+  const HMODULE module = LoadLibraryExW(file.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
+  if (module == nullptr) {
+    throw HostError(name + ": the Windows loader refused it: " + SystemError(GetLastError()));
+  }
+  return module;
+}
+
 // True when `address` lies in the image of `module` itself: an export
 // forwarded to another DLL resolves to an address in that DLL.
 bool LiesInModule(HMODULE module, FARPROC address) {
@@ -167,36 +176,43 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
     : file_(std::filesystem::absolute(file)) {
   const std::string name = PrintableText(file_.string());
   CheckModuleFile(file_, name);
-  // The module's own folder is searched first for DLLs it depends on.
-  HMODULE module = LoadLibraryExW(file_.c_str(), nullptr, LOAD_WITH_ALTERED_SEARCH_PATH);
-  if (module == nullptr) {
-    throw HostError(name + ": the Windows loader refused it: " + SystemError(GetLastError()));
-  }
-  FARPROC entry = nullptr;
+  // The resources are read from the loaded DLL; the entry point is found
+  // once they are checked.
+  handle_ = LoadFile(name, file_);
   try {
-    resources_ = ReadResources(module, name);
-    const PluginProperties properties = ReadPluginProperties(resources_, name);
+    resources_ = ReadResources(static_cast<HMODULE>(handle_), name);
+    entryName_ = ReadPluginProperties(resources_, name).entryName;
     CheckParsedResources(resources_, name);
-    // Only the module's own function may be called, never one that an
-    // export forwards to another DLL.
-    entry = GetProcAddress(module, properties.entryName.c_str());
-    if (entry == nullptr || !LiesInModule(module, entry)) {
-      throw HostError(name + ": the module defines and exports no function " +
-                      PrintableText(Excerpt(properties.entryName)) +
-                      " (its property list's entry point)");
-    }
   } catch (...) {
-    FreeLibrary(module);
+    FreeLibrary(static_cast<HMODULE>(handle_));
+    handle_ = nullptr;
     throw;
   }
-  handle_ = module;
-  // Through a function type without parameters, which may be cast to any
-  // other function type.
-  entry_ = reinterpret_cast<KvPluginMainProc>(reinterpret_cast<void (*)()>(entry));
+  FindEntry(name);
 }
 
 ModuleLibrary::~ModuleLibrary() {
   if (handle_ != nullptr) FreeLibrary(static_cast<HMODULE>(handle_));
+}
+
+std::string ModuleLibrary::NoEntry(const std::string &name) const {
+  return name + ": the module defines and exports no function " +
+         PrintableText(Excerpt(entryName_)) + " (its property list's entry point)";
+}
+
+// Only the module's own function may be called, never one that an export
+// forwards to another DLL.
+void ModuleLibrary::FindEntry(const std::string &name) {
+  const auto module = static_cast<HMODULE>(handle_);
+  const FARPROC entry = GetProcAddress(module, entryName_.c_str());
+  if (entry == nullptr || !LiesInModule(module, entry)) {
+    FreeLibrary(module);
+    handle_ = nullptr;
+    throw HostError(NoEntry(name));
+  }
+  // Through a function type without parameters, which may be cast to any
+  // other function type.
+  entry_ = reinterpret_cast<KvPluginMainProc>(reinterpret_cast<void (*)()>(entry));
 }
 
 void ModuleLibrary::Close() {
@@ -208,11 +224,24 @@ void ModuleLibrary::Close() {
   if (!FreeLibrary(module)) {
     throw HostError(name + ": cannot unload the module: " + SystemError(GetLastError()));
   }
+  CheckUnloaded();
+}
+
+void ModuleLibrary::CheckUnloaded() const {
+  const std::string name = PrintableText(file_.string());
   if (GetModuleHandleW(file_.c_str()) != nullptr) {
     throw HostError(name +
                     ": the module stayed loaded after unloading (something else holds a "
                     "reference to it)");
   }
+}
+
+void ModuleLibrary::Reopen() {
+  const std::string name = PrintableText(file_.string());
+  if (handle_ != nullptr) throw HostError(name + ": the module is loaded already");
+  CheckUnloaded();
+  handle_ = LoadFile(name, file_);
+  FindEntry(name);
 }
 
 }  // namespace kavro::host

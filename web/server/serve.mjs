@@ -57,24 +57,36 @@ export function contentTypeOf(filePath) {
 }
 
 // The URL path's segments, decoded one by one so that an encoded slash or
-// dot-dot cannot pass as a plain name. Refuses any segment that could
-// leave the folder or that no file name can hold.
-export function decodedSegments(requestUrl) {
+// dot-dot cannot pass as a plain name, and whether the path names a folder
+// (it ends with a slash or a dot segment). Refuses any segment that could
+// leave the folder or that no file name can hold. Empty and dot segments
+// name nothing, so "//sub" is "/sub".
+export function decodedPath(requestUrl) {
   const rawPath = requestUrl.split(/[?#]/, 1)[0];
   if (!rawPath.startsWith('/')) throw new Refusal(400);
-  return rawPath.split('/')
-      .filter((segment) => segment !== '' && segment !== '.')
-      .map((segment) => {
-        let name;
-        try {
-          name = decodeURIComponent(segment);
-        } catch {
-          throw new Refusal(400);
-        }
-        if (name.includes('\0')) throw new Refusal(400);
-        if (name === '..' || name.includes('/') || name.includes('\\')) throw new Refusal(403);
-        return name;
-      });
+  const names = rawPath.split('/').map((segment) => {
+    let name;
+    try {
+      name = decodeURIComponent(segment);
+    } catch {
+      throw new Refusal(400);
+    }
+    if (name.includes('\0')) throw new Refusal(400);
+    if (name === '..' || name.includes('/') || name.includes('\\')) throw new Refusal(403);
+    return name;
+  });
+  const namesNothing = (name) => name === '' || name === '.';
+  return {
+    segments: names.filter((name) => !namesNothing(name)),
+    namesFolder: namesNothing(names.at(-1))
+  };
+}
+
+// The path of the folder `segments` inside the site, as a redirect names it:
+// built from the decoded names alone, so it begins with exactly one slash and
+// always stays on this origin (never "//elsewhere/" or "/\elsewhere/").
+function folderLocation(segments) {
+  return `/${segments.map((name) => `${encodeURIComponent(name)}/`).join('')}`;
 }
 
 function isInside(folder, candidate) {
@@ -83,17 +95,19 @@ function isInside(folder, candidate) {
 
 // The real file a request names inside `root` (a real path), following
 // symbolic links only as far as they stay inside it; a folder stands for
-// its index.html. Returns {file, size} or {redirect} for a folder named
-// without its trailing slash.
+// its index.html. Returns {file, size}, or {redirect} for a folder named
+// without its trailing slash. A file named as a folder ("/index.html/") is
+// not found.
 export async function resolveRequest(root, requestUrl) {
-  const segments = decodedSegments(requestUrl);
+  const {segments, namesFolder} = decodedPath(requestUrl);
   let target = path.join(root, ...segments);
   let info = await statInside(root, target);
   if (info.isDirectory()) {
-    const urlPath = requestUrl.split(/[?#]/, 1)[0];
-    if (!urlPath.endsWith('/')) return {redirect: `${urlPath}/`};
+    if (!namesFolder) return {redirect: folderLocation(segments)};
     target = path.join(target, 'index.html');
     info = await statInside(root, target);
+  } else if (namesFolder) {
+    throw new Refusal(404);
   }
   if (!info.isFile()) throw new Refusal(404);
   return {file: target, size: info.size};

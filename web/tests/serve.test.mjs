@@ -51,6 +51,7 @@ before(async () => {
   work = await mkdtemp(path.join(tmpdir(), 'kavro-serve-'));
   const root = path.join(work, 'root');
   await mkdir(path.join(root, 'sub'), {recursive: true});
+  await mkdir(path.join(root, 'two words'), {recursive: true});
   const files = {
     'index.html': '<!doctype html><title>page</title>',
     'main.js': 'export {};',
@@ -108,22 +109,61 @@ describe('what the server serves', () => {
     assert.equal(res.body, '');
   });
 
-  test('a folder named without its slash is redirected to it', async () => {
-    const res = await fetchRaw(site.url, '/sub?x=1');
-    assert.equal(res.status, 301);
-    assert.equal(res.headers.location, '/sub/');
+  // Whatever the request's path looks like, the redirect names the folder
+  // by a path of this site: one slash first, never "//" or "/\\", which a
+  // browser reads as another host.
+  const redirects = [
+    ['/sub?x=1', '/sub/'], ['//sub', '/sub/'], ['///sub', '/sub/'],
+    ['//sub?x=//elsewhere', '/sub/'], ['/./sub', '/sub/'], ['/%2e/sub', '/sub/'],
+    ['/.//sub', '/sub/'], ['/two%20words', '/two%20words/'], ['//two%20words', '/two%20words/']
+  ];
+  for (const [rawPath, location] of redirects) {
+    test(`a folder named without its slash is redirected to it: ${rawPath}`, async () => {
+      const res = await fetchRaw(site.url, rawPath);
+      assert.equal(res.status, 301);
+      assert.equal(res.headers.location, location);
+      assert.match(res.headers.location, /^\/[^/\\]/);
+    });
+  }
+
+  test('a folder named with extra slashes is served as itself', async () => {
+    for (const rawPath of ['//sub/', '/sub//', '//sub/.']) {
+      const res = await fetchRaw(site.url, rawPath);
+      assert.equal(res.status, 200, rawPath);
+      assert.equal(res.body, '<!doctype html><title>sub</title>', rawPath);
+    }
   });
 });
 
 describe('what the server refuses', () => {
   const cases = [
-    ['/missing.js', 'GET', 404], ['/sub/missing/', 'GET', 404], ['/../secret.txt', 'GET', 403],
-    ['/sub/../../secret.txt', 'GET', 403], ['/%2e%2e/secret.txt', 'GET', 403],
-    ['/%2E%2E/secret.txt', 'GET', 403], ['/sub/..%2f..%2fsecret.txt', 'GET', 403],
-    ['/sub/..%5c..%5csecret.txt', 'GET', 403], ['/escape.txt', 'GET', 403],
-    ['/main.js%00.html', 'GET', 400], ['/%E0%A4%A', 'GET', 400],
-    ['http://elsewhere/index.html', 'GET', 400], ['/', 'POST', 405], ['/index.html', 'PUT', 405],
-    ['/index.html', 'DELETE', 405], ['/', 'OPTIONS', 405]
+    ['/missing.js', 'GET', 404],
+    ['/sub/missing/', 'GET', 404],
+    ['/../secret.txt', 'GET', 403],
+    ['/sub/../../secret.txt', 'GET', 403],
+    ['/%2e%2e/secret.txt', 'GET', 403],
+    ['/%2E%2E/secret.txt', 'GET', 403],
+    ['/sub/..%2f..%2fsecret.txt', 'GET', 403],
+    ['/sub/..%5c..%5csecret.txt', 'GET', 403],
+    ['/escape.txt', 'GET', 403],
+    ['/main.js%00.html', 'GET', 400],
+    ['/%E0%A4%A', 'GET', 400],
+    ['http://elsewhere/index.html', 'GET', 400],
+    ['/index.html/', 'GET', 404],
+    ['/main.js/', 'GET', 404],
+    ['/index.html/.', 'GET', 404],
+    ['/sub/index.html/', 'GET', 404],
+    ['//index.html/', 'GET', 404],
+    ['/index.html%2F', 'GET', 403],
+    ['/%2F%2Fsub', 'GET', 403],
+    ['/%2f%2fsub', 'GET', 403],
+    ['/\\sub', 'GET', 403],
+    ['/%5Csub', 'GET', 403],
+    ['/%5C%5Csub', 'GET', 403],
+    ['/', 'POST', 405],
+    ['/index.html', 'PUT', 405],
+    ['/index.html', 'DELETE', 405],
+    ['/', 'OPTIONS', 405]
   ];
   for (const [rawPath, method, status] of cases) {
     test(`${method} ${rawPath} → ${status}`, async () => {
