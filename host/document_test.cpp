@@ -186,7 +186,7 @@ TEST_F(DocumentTest, NonFiniteNumbersNeverReachTheDocument) {
       KvArtHandle refused = nullptr;
       EXPECT_EQ(
           seam.Symbol().NewInstance(seam.NthSymbol(symbol), at, kvPlaceAboveAll, nullptr, &refused),
-          kvBadParameterErr)
+          kvOutOfRangeErr)
           << at.x;
       EXPECT_EQ(refused, nullptr);
     }

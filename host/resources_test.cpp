@@ -102,7 +102,10 @@ TEST(PluginResources, HoldTheIconsCursorAndErrorList) {
   EXPECT_FALSE(table.HasIcon(16067));
   EXPECT_FALSE(table.FindNumbered(kResCursorGroup, 16001).empty());
   EXPECT_EQ(table.String(16051), "-108");
-  EXPECT_EQ(table.String(16063), std::nullopt);
+  EXPECT_EQ(table.String(16061), "RNGE");
+  // The list ends in the next block of strings, which holds nothing after it.
+  EXPECT_TRUE(table.String(16064).has_value());
+  EXPECT_EQ(table.String(16065), std::nullopt);
   const Resource *pipl = table.Find(ResourceId::Name(u"PIPL"), ResourceId::Number(16000));
   ASSERT_NE(pipl, nullptr);
   EXPECT_EQ(pipl->data.size(), 79u);

@@ -243,8 +243,9 @@ template <bool kQuick>
   if (symbol == nullptr || instance == nullptr) return kvBadParameterErr;
   const std::optional<PaintOrder> order = OrderOf(paintOrder, reference);
   if (!order) return kvBadParameterErr;
-  // The document refuses a point that is not finite: the instance could
-  // not be shown there.
+  // The document refuses a point where the centred art would reach past
+  // the range of document coordinates (a point that is not finite
+  // included): the same placement a matrix write refuses, so the same code.
   ReadySpot spot;
   if constexpr (kQuick) {
     spot = host.document.ReadyToPlace();
@@ -254,7 +255,7 @@ template <bool kQuick>
     }
   }
   ArtObject *created = host.document.NewInstance(*SymbolOf(symbol), at, *order, spot);
-  if (created == nullptr) return kvBadParameterErr;
+  if (created == nullptr) return kvOutOfRangeErr;
   *instance = HandleOf(*created);
   return kvNoErr;
 }

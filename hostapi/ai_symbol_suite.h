@@ -35,9 +35,10 @@ typedef struct KvAISymbolSuite {
    * `at`, in the current layer above all (kvPlaceAboveAll) or below all
    * (kvPlaceBelowAll) art; `reference` must be null.
    * Returns kvNoErr, or kvBadParameterErr when `symbol` or `instance` is
-   * null, `reference` is not null, `paintOrder` is neither of the two, `at`
-   * is not finite, or the art centred on `at` would reach past the range of
-   * document coordinates; kvOutOfMemoryErr as said above. */
+   * null, `reference` is not null or `paintOrder` is neither of the two;
+   * kvOutOfRangeErr, creating nothing, when the art centred on `at` would
+   * reach past the range of document coordinates (an `at` that is not
+   * finite included); kvOutOfMemoryErr as said above. */
   KvError(KV_CALL *NewInstance)(KvSymbolHandle symbol, KvPoint at, int16_t paintOrder,
                                 KvArtHandle reference, KvArtHandle *instance);
   /* [any message] Reads the instance's matrix into *matrix.

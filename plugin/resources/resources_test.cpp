@@ -31,10 +31,13 @@ constexpr uint16_t kIconGroupType = 14;
 constexpr uint16_t kEnglishUs = 0x0409;
 
 // Strings are stored in blocks of sixteen: block b holds ids 16 (b - 1) to
-// 16 b - 1. The error list, ids 16050 to 16062, lies in one block.
+// 16 b - 1. The error list, ids 16050 to 16064, fills the end of one block
+// and starts the next.
 constexpr uint16_t kErrorListBase = 16050;
+constexpr uint16_t kErrorListLast = 16064;
 constexpr uint16_t kErrorListBlock = kErrorListBase / 16 + 1;
-static_assert((kErrorListBase + 12) / 16 + 1 == kErrorListBlock);
+constexpr uint16_t kErrorListLastBlock = kErrorListLast / 16 + 1;
+static_assert(kErrorListLastBlock == kErrorListBlock + 1);
 
 constexpr uint16_t kButtonClass = 0x0080;
 constexpr uint16_t kStaticClass = 0x0082;
@@ -183,6 +186,7 @@ TEST(ModuleResources, AreExactlyTheExpectedOnesInUsEnglish) {
   }
   for (int dialog : {16050, 16051, 16200}) add(Number(kDialogType), static_cast<uint16_t>(dialog));
   add(Number(kStringType), kErrorListBlock);
+  add(Number(kStringType), kErrorListLastBlock);
 
   std::vector<ResKey> actual;
   for (const Resource &resource : ModuleResources()) actual.push_back(resource.key);
@@ -387,12 +391,12 @@ std::map<uint16_t, std::string> ReadStringBlock(const Resource &block) {
   return strings;
 }
 
+// Every string of the list's two blocks: the list itself, and nothing before
+// it or after it, so that a walk along the list ends at its last message.
 TEST(ModuleResources, ErrorListHoldsCodesAndMessagesAndEndsAtTheFirstEmptyEntry) {
   constexpr std::string_view kNoMemory =
       "The filter cannot complete because there isn't enough memory (RAM) available.";
-  const std::map<uint16_t, std::string_view> expected = {
-      {16048, ""},
-      {16049, ""},
+  const std::map<uint16_t, std::string_view> listed = {
       {16050, "<Mac strings begin at index 1>"},
       {16051, "-108"},
       {16052, kNoMemory},
@@ -404,19 +408,26 @@ TEST(ModuleResources, ErrorListHoldsCodesAndMessagesAndEndsAtTheFirstEmptyEntry)
       {16058, "The filter cannot complete because a path has too many anchor points."},
       {16059, "!sel"},
       {16060, "The selection is not valid for this filter."},
-      {16061, "<Others>"},
+      {16061, "RNGE"},
       {16062,
+       "The tool cannot complete because the figure would reach past the range of document "
+       "coordinates. Draw nearer the middle of the document or use a smaller symbol."},
+      {16063, "<Others>"},
+      {16064,
        "Error -- possible solution - select a symbol from the symbols palette and then apply "
        "toolbox plugin OR select random symbols or ordered symbols settings."},
-      {16063, ""},
   };
 
-  const Resource *block = FindResource(Number(kStringType), kErrorListBlock);
-  ASSERT_NE(block, nullptr);
-  const std::map<uint16_t, std::string> actual = ReadStringBlock(*block);
-  for (const auto &[id, text] : expected) {
-    ASSERT_TRUE(actual.contains(id)) << id;
-    EXPECT_EQ(actual.at(id), text) << "string " << id;
+  std::map<uint16_t, std::string> actual;
+  for (const uint16_t blockId : {kErrorListBlock, kErrorListLastBlock}) {
+    const Resource *block = FindResource(Number(kStringType), blockId);
+    ASSERT_NE(block, nullptr) << "string block " << blockId;
+    actual.merge(ReadStringBlock(*block));
+  }
+  ASSERT_EQ(actual.size(), 32u);
+  for (const auto &[id, text] : actual) {
+    const auto entry = listed.find(id);
+    EXPECT_EQ(text, entry == listed.end() ? std::string_view() : entry->second) << "string " << id;
   }
 }
 

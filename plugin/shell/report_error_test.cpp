@@ -7,6 +7,7 @@
 
 #include "hostapi/adm_item_suite.h"
 #include "hostapi/adm_notifier_suite.h"
+#include "plugin/settings/tool_index.h"
 #include "plugin/testing/stroke_fixture.h"
 
 namespace kavro::testing {
@@ -17,6 +18,9 @@ const std::string kMemoryMessage =
 const std::string kAdvice =
     "Error -- possible solution - select a symbol from the symbols palette and then apply "
     "toolbox plugin OR select random symbols or ordered symbols settings.";
+const std::string kOutOfRange =
+    "The tool cannot complete because the figure would reach past the range of document "
+    "coordinates. Draw nearer the middle of the document or use a smaller symbol.";
 
 class DialogTest : public StrokeTest {
  protected:
@@ -59,6 +63,8 @@ TEST_F(DialogTest, ShowsTheListedMessageAndTheCodeOfAFailure) {
       {KV_FOUR_CHAR('S', 'E', 'G', 'M'),
        "The filter cannot complete because a layer is locked or invisible.", "SEGM"},
       {KV_FOUR_CHAR('!', 's', 'e', 'l'), "The selection is not valid for this filter.", "!sel"},
+      {kvOutOfRangeErr, kOutOfRange, "RNGE"},
+      {kvBadParameterErr, kAdvice, "PARM"},
       {kvIconErr, kAdvice, "!ico"},
       // An upper half of 1 is no sign extension: four characters, the first
       // of them a zero byte, so nothing of it shows.
@@ -96,6 +102,7 @@ TEST_F(DialogTest, AnUnreadableErrorListFallsBackToAPlainMessageWithTheCode) {
       {KV_FOUR_CHAR('F', 'A', 'I', 'L'), 1, "FAIL"},
       {KV_FOUR_CHAR('F', 'A', 'I', 'L'), 3, "FAIL"},
       {KV_FOUR_CHAR('F', 'A', 'I', 'L'), 8, "FAIL"},
+      {KV_FOUR_CHAR('F', 'A', 'I', 'L'), 9, "FAIL"},
   };
   for (const UnreadableListCase &c : cases) {
     SCOPED_TRACE(c.codeText + " read " + std::to_string(c.failingRead));
@@ -155,19 +162,74 @@ TEST_F(DialogTest, AboutBoxShowsItsFrameAndClosesWithOk) {
   EXPECT_EQ(about.closedBy, 1);
 }
 
-// The real module file, loaded by the host: a drag with no symbol chosen
-// ends with the advice to choose one.
+// The real module file, loaded by the host.
 class ModuleDialogTest : public DialogTest {
  protected:
   void LoadPlugin() override { host_.LoadModule(KAVRO_MODULE_PATH); }
+
+  // Strokes with every tool from `from` to `to`; each ends in one error
+  // dialog that shows `message` and `codeText`, and places nothing.
+  void ExpectEveryToolToReport(KvPoint from, KvPoint to, KvError code, const std::string &message,
+                               const std::string &codeText) {
+    for (ToolIndex tool = 0; tool < kToolCount; ++tool) {
+      SCOPED_TRACE("tool " + std::to_string(tool));
+      const std::size_t before = ErrorDialogs().size();
+      EXPECT_EQ(Stroke(tool, from, to), code);
+      const std::vector<host::DialogRecord> shown = ErrorDialogs();
+      ASSERT_EQ(shown.size(), before + 1);
+      EXPECT_EQ(TextOf(shown.back(), 2), message);
+      EXPECT_EQ(TextOf(shown.back(), 3), codeText);
+      EXPECT_TRUE(Instances().empty());
+    }
+  }
+
+  // A symbol whose art reaches from the origin to 3e38: centred anywhere,
+  // it reaches past half the float range.
+  void AddFarReachingSymbol() {
+    host_.AddSymbol("wide", {host::PathShape{"M 0 0 H 3e38 V 1 Z", "#000000"}});
+  }
 };
 
 TEST_F(ModuleDialogTest, DragWithoutASymbolAdvisesChoosingOne) {
   host_.SelectSymbol("");
-  EXPECT_NE(Stroke(kDuplicate, {0, 0}, {40, 40}), kvNoErr);
-  const std::vector<host::DialogRecord> shown = ErrorDialogs();
-  ASSERT_EQ(shown.size(), 1u);
-  EXPECT_EQ(TextOf(shown[0], 2), kAdvice);
+  ExpectEveryToolToReport({0, 0}, {40, 40}, kvBadParameterErr, kAdvice, "PARM");
+}
+
+// A figure whose instances cannot be made where they start, since they would
+// reach past the range of document coordinates: every tool says so, rather
+// than advising to select the symbol that is selected.
+struct OutOfRangeCase {
+  const char *name;
+  const char *symbol;
+  KvPoint from;
+  KvPoint to;
+};
+
+TEST_F(ModuleDialogTest, AFigureBeyondTheCoordinateRangeSaysSo) {
+  AddFarReachingSymbol();
+  const OutOfRangeCase cases[] = {
+      {"a stroke across the whole float range", "a", {-3.4e38f, -3.4e38f}, {3.4e38f, 3.4e38f}},
+      {"a short stroke past half the range", "a", {2e38f, -2e38f}, {1.9e38f, -1.9e38f}},
+      {"a symbol 3e38 wide", "wide", {0, 0}, {100, 60}},
+  };
+  for (const OutOfRangeCase &c : cases) {
+    SCOPED_TRACE(c.name);
+    host_.SelectSymbol(c.symbol);
+    ExpectEveryToolToReport(c.from, c.to, kvOutOfRangeErr, kOutOfRange, "RNGE");
+  }
+}
+
+// Met part way, in the palette's order, the far-reaching symbol ends the
+// figure with the same message; what was placed before it stays.
+TEST_F(ModuleDialogTest, AFarSymbolMetPartWayKeepsTheFigureBeforeIt) {
+  AddFarReachingSymbol();
+  Globals().paletteOrder[kDrag] = 1;
+  Globals().copies[kDrag] = 4;
+  EXPECT_EQ(Stroke(kDrag, {0, 0}, {30, 0}), kvOutOfRangeErr);
+  EXPECT_EQ(Centres(), std::vector<Point>{Point(0.0f, 0.0f)});
+  EXPECT_EQ(SymbolsUsed(), std::vector<int>{0});
+  ASSERT_EQ(ErrorDialogs().size(), 1u);
+  EXPECT_EQ(TextOf(ErrorDialogs()[0], 2), kOutOfRange);
 }
 
 }  // namespace
