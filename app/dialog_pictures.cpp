@@ -39,7 +39,7 @@ class UniqueNames {
 
 }  // namespace
 
-std::vector<DialogPicture> DialogPictures(const std::vector<host::DialogRecord> &dialogs) {
+std::vector<DialogPicture> DialogPictures(const host::DialogLog &dialogs) {
   std::vector<DialogPicture> pictures;
   for (std::size_t i = 0; i < dialogs.size(); ++i) {
     const host::DialogRecord &dialog = dialogs[i];

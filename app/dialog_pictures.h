@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_records.h"
+#include "host/dialog_log.h"
 
 namespace kavro::app {
 
@@ -18,6 +18,6 @@ struct DialogPicture {
 // per snapshot and "dialog-n-closed.svg"; a snapshot's name is kept to
 // lower-case letters, digits and dashes, and a name met twice in a dialog
 // gets a number.
-std::vector<DialogPicture> DialogPictures(const std::vector<host::DialogRecord> &dialogs);
+std::vector<DialogPicture> DialogPictures(const host::DialogLog &dialogs);
 
 }  // namespace kavro::app
