@@ -30,6 +30,8 @@ struct PlayOptions {
   std::optional<uint64_t> seed;                 // replaces the script's "random" when set
   std::size_t maxArt = host::kDefaultArtLimit;  // the host's art budget
   bool recordCalls = false;                     // fills PlayOutput::callLog
+  // The most items the records of distinct dialogs keep (host::DialogLog).
+  std::size_t maxDialogItems = host::kDefaultDialogItemLimit;
 };
 
 // Fills in a message's toolPosition and the slots its settings write, from
