@@ -113,11 +113,12 @@ Json ItemsJson(const std::vector<DialogItemRecord> &items) {
   return list;
 }
 
-Json DialogJson(const DialogRecord &dialog) {
-  Json snapshots = Json::array();
-  for (const DialogSnapshot &snapshot : dialog.snapshots) {
-    snapshots.push_back({{"name", snapshot.name}, {"items", ItemsJson(snapshot.items)}});
-  }
+Json SnapshotJson(const DialogSnapshot &snapshot) {
+  return {{"name", snapshot.name}, {"items", ItemsJson(snapshot.items)}};
+}
+
+// A dialog's members; `snapshots` stands for its list of snapshots.
+Json DialogJson(const DialogRecord &dialog, Json snapshots) {
   return {{"name", dialog.name},
           {"frame", dialog.frame},
           {"title", dialog.title},
@@ -126,6 +127,13 @@ Json DialogJson(const DialogRecord &dialog) {
           {"closed_by", dialog.closedBy},
           {"snapshots", std::move(snapshots)},
           {"items", ItemsJson(dialog.items)}};
+}
+
+Json DialogJson(const DialogRecord &dialog) {
+  Json snapshots = Json::array();
+  for (const DialogSnapshot &snapshot : dialog.snapshots)
+    snapshots.push_back(SnapshotJson(snapshot));
+  return DialogJson(dialog, std::move(snapshots));
 }
 
 // The text of item `id` of a dialog; empty when it has no such item.
@@ -243,8 +251,12 @@ class ObjectListWriter {
   ObjectListWriter(std::ostream &out, const std::string &key)
       : out_(out), keyText_("  " + ScalarText(key) + ": ") {}
 
+  // Starts the next entry, which the caller then writes at depth 4.
+  void Next() { Put(out_, entries_++ == 0 ? keyText_ + "[\n    " : std::string(",\n    ")); }
+
   void Add(const Json &entry) {
-    text_ = entries_++ == 0 ? keyText_ + "[\n    " : std::string(",\n    ");
+    Next();
+    text_.clear();
     AppendText(text_, entry, 4);
     Put(out_, text_);
   }
@@ -257,6 +269,40 @@ class ObjectListWriter {
   std::size_t entries_ = 0;
   std::string text_;
 };
+
+// A dialog as an entry of the dump's "dialogs" (depth 4), laid out as
+// AppendText lays out DialogJson, but with its snapshots made into JSON one
+// at a time: a dialog of thousands of snapshots is never held as JSON.
+void PutDialog(std::ostream &out, const DialogRecord &dialog) {
+  std::string text;
+  // Without snapshots the dialog may be one line, as AppendText decides.
+  if (dialog.snapshots.empty()) {
+    AppendText(text, DialogJson(dialog), 4);
+    return Put(out, text);
+  }
+  // A list of snapshots (objects) makes the dialog span lines, a member on
+  // each; the snapshots are made into JSON and put out one after another.
+  const Json members = DialogJson(dialog, nullptr);
+  text = "{";
+  bool first = true;
+  for (const auto &[key, value] : members.items()) {
+    text += (first ? "\n      " : ",\n      ") + ScalarText(key) + ": ";
+    first = false;
+    if (key != "snapshots") {
+      AppendText(text, value, 6);
+      continue;
+    }
+    for (std::size_t i = 0; i < dialog.snapshots.size(); ++i) {
+      text += i == 0 ? "[\n        " : ",\n        ";
+      AppendText(text, SnapshotJson(dialog.snapshots[i]), 8);
+      Put(out, text);
+      text.clear();
+    }
+    text += "\n      ]";
+  }
+  text += "\n    }";
+  Put(out, text);
+}
 
 // A top-level list of texts, on one line as AppendText lays out a list of
 // scalars, written one text at a time.
@@ -289,7 +335,10 @@ void PutGrowingMembers(std::ostream &out, const DumpState &state) {
   errors.Finish();
   out << ",\n";
   ObjectListWriter dialogs(out, "dialogs");
-  for (const DialogRecord &dialog : state.dialogs) dialogs.Add(DialogJson(dialog));
+  for (const DialogRecord &dialog : state.dialogs) {
+    dialogs.Next();
+    PutDialog(out, dialog);
+  }
   dialogs.Finish();
   out << ",\n";
   ObjectListWriter unplayed(out, "unplayed_dialog_actions");
