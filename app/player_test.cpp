@@ -525,7 +525,8 @@ TEST_F(PlayerTest, SnapshotsPastTheDialogRecordBoundStopTheRunNamingTheAction) {
       ParseScript(WithSquares(R"({"message": "edit_options", "tool": "Framed", "dialog": [)" +
                               actions + R"({"press": 2}]})"));
   CheckAgainstModule(script, KAVRO_MODULE_PATH);
-  PlayOptions options{.module = KAVRO_MODULE_PATH};
+  PlayOptions options;
+  options.module = KAVRO_MODULE_PATH;
   EXPECT_EQ(PlayScript(script, options).hostErrors, std::vector<std::string>{});
   options.maxDialogItems = 200;  // room for a few snapshots of the options dialog
   try {

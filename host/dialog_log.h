@@ -21,8 +21,8 @@
 
 namespace kavro::host {
 
-// The most items the distinct dialog records of a run keep, unless set.
-// An item record costs about 300 bytes, so the bound keeps them near 60 MB.
+// The most items the distinct dialog records of a run keep, unless set: a
+// run at the bound peaks near 150 MB (docs/performance.md).
 inline constexpr std::size_t kDefaultDialogItemLimit = 200'000;
 
 class DialogLog {
