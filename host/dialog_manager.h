@@ -5,7 +5,9 @@
 // recorded for the dump and tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -101,8 +103,9 @@ struct OpenDialog : KvDialogOpaque {
   const DialogItem *active = nullptr;
   std::vector<DialogSnapshot> snapshots;
   // The items its snapshots may still keep: the room the run's dialog
-  // records had as it opened, less what its snapshots took.
-  std::size_t snapshotRoom = 0;
+  // records had as it opened, less what its snapshots took; no bound for a
+  // dialog the manager did not open.
+  std::size_t snapshotRoom = std::numeric_limits<std::size_t>::max();
   std::string recordsFull;  // what a snapshot past that room is refused with
   std::optional<int32_t> closedBy;
 
