@@ -66,7 +66,7 @@ std::string FileName(const std::string &prefix, const std::string &stem) {
 
 }  // namespace
 
-std::vector<DialogPicture> DialogPictures(const std::vector<host::DialogRecord> &dialogs) {
+std::vector<DialogPicture> DialogPictures(const host::DialogLog &dialogs) {
   std::vector<DialogPicture> pictures;
   for (std::size_t i = 0; i < dialogs.size(); ++i) {
     const host::DialogRecord &dialog = dialogs[i];

@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "host/dialog_records.h"
+#include "host/dialog_log.h"
 
 namespace kavro::app {
 
@@ -19,6 +19,6 @@ struct DialogPicture {
 // lower-case letters, digits and dashes, cut so that the file name is at
 // most 255 bytes (what file systems take), and a name met twice in a dialog,
 // or met again once cut, gets a number.
-std::vector<DialogPicture> DialogPictures(const std::vector<host::DialogRecord> &dialogs);
+std::vector<DialogPicture> DialogPictures(const host::DialogLog &dialogs);
 
 }  // namespace kavro::app

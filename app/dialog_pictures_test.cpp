@@ -19,8 +19,10 @@ host::DialogRecord DialogWithSnapshots(const std::vector<std::string> &names) {
 }
 
 std::vector<std::string> FileNames(const std::vector<host::DialogRecord> &dialogs) {
+  host::DialogLog log;
+  for (const host::DialogRecord &dialog : dialogs) log.Add(dialog);
   std::vector<std::string> names;
-  for (const DialogPicture &picture : DialogPictures(dialogs)) names.push_back(picture.fileName);
+  for (const DialogPicture &picture : DialogPictures(log)) names.push_back(picture.fileName);
   return names;
 }
 

@@ -73,8 +73,7 @@ void CheckAgainstModule(Script &script, const std::filesystem::path &module) {
   for (ScriptMessage &message : script.messages) ResolveMessage(message, titles);
 }
 
-RunOutputs::RunOutputs(host::DumpState state, host::SvgScene scene,
-                       const std::vector<host::DialogRecord> &dialogs)
+RunOutputs::RunOutputs(host::DumpState state, host::SvgScene scene, const host::DialogLog &dialogs)
     : state_(std::move(state)), scene_(std::move(scene)), dialogs_(dialogs) {}
 
 void RunOutputs::WriteJson(std::ostream &out) const {

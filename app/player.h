@@ -33,8 +33,7 @@ void CheckAgainstModule(Script &script, const std::filesystem::path &module);
 // for an SVG page).
 class RunOutputs {
  public:
-  RunOutputs(host::DumpState state, host::SvgScene scene,
-             const std::vector<host::DialogRecord> &dialogs);
+  RunOutputs(host::DumpState state, host::SvgScene scene, const host::DialogLog &dialogs);
 
   void WriteJson(std::ostream &out) const;
   void WriteSvg(std::ostream &out) const;
@@ -46,7 +45,7 @@ class RunOutputs {
  private:
   host::DumpState state_;
   host::SvgScene scene_;
-  const std::vector<host::DialogRecord> &dialogs_;
+  const host::DialogLog &dialogs_;
 };
 
 // Writes what was asked for of a run, while its host still holds it.

@@ -1,5 +1,7 @@
 // Scripts played end to end by the kavro program through the real host and
 // the real tool module.
+#include "app/player.h"
+
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -517,6 +519,49 @@ TEST_F(PlayerTest, ArtPastTheBudgetFailsAsOutOfMemory) {
   EXPECT_EQ(ArtCount(dump), 20u);
   ASSERT_EQ(dump["errors"].size(), 1u);
   EXPECT_EQ(dump["errors"][0]["code_text"], "-108");
+}
+
+TEST_F(PlayerTest, AnErrorDialogOfEveryStrokeIsInTheDumpEachTime) {
+  std::string messages;
+  constexpr std::size_t kStrokes = 40;
+  for (std::size_t i = 0; i < kStrokes; ++i) {
+    messages += std::string(i == 0 ? "" : ",") +
+                R"({"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [)" +
+                std::to_string(i + 1) + ", 10]]}";
+  }
+  // No symbol selected: every stroke shows the same error dialog.
+  const Json dump = Play(R"({"symbols": ["square"], "messages": [)" + messages + "]}");
+  ASSERT_EQ(dump["dialogs"].size(), kStrokes);
+  ASSERT_EQ(dump["errors"].size(), kStrokes);
+  for (std::size_t i = 0; i < kStrokes; ++i) {
+    EXPECT_EQ(dump["dialogs"][i], dump["dialogs"][0]);
+    EXPECT_EQ(dump["errors"][i], dump["errors"][0]);
+  }
+  EXPECT_EQ(dump["dialogs"][0]["name"], "Error Dialog");
+}
+
+TEST_F(PlayerTest, SnapshotsPastTheDialogRecordBoundStopTheRunNamingTheAction) {
+  std::string actions;
+  for (int i = 0; i < 50; ++i) actions += R"({"snapshot": "page"},)";
+  Script script =
+      ParseScript(WithSquares(R"({"message": "edit_options", "tool": "Framed", "dialog": [)" +
+                              actions + R"({"press": 2}]})"));
+  CheckAgainstModule(script, KAVRO_MODULE_PATH);
+  PlayOptions options;
+  options.module = KAVRO_MODULE_PATH;
+  EXPECT_EQ(PlayScript(script, options).hostErrors, std::vector<std::string>{});
+  options.maxDialogItems = 200;  // room for a few snapshots of the options dialog
+  try {
+    PlayScript(script, options);
+    ADD_FAILURE() << "the snapshots past the bound were taken";
+  } catch (const ScriptError &error) {
+    const std::string text = error.what();
+    EXPECT_EQ(text.find("messages[0] (edit_options).dialog["), 0u) << text;
+    EXPECT_NE(text.find("the run's dialog records are full (the dialogs that differ keep at most "
+                        "200 items)"),
+              std::string::npos)
+        << text;
+  }
 }
 
 TEST_F(PlayerTest, ASecondStartupIsAHostError) {

@@ -66,6 +66,7 @@ Session::Session(const Script &setup, const PlayOptions &options)
   host_.SelectSymbol(setup.selected);
   host_.SetRandom(options.seed ? host::RandomSetup{options.seed, std::nullopt} : setup.random);
   host_.SetArtLimit(options.maxArt);
+  host_.SetDialogItemLimit(options.maxDialogItems);
   host_.RecordCalls(options.recordCalls);
   LoadScriptModule(host_, options.module, options.library);
 }

@@ -35,6 +35,8 @@ struct PlayOptions {
   // When set, the module read and checked before, reopened for the run
   // instead of reading `module` (host::Host::LoadModule).
   std::shared_ptr<host::ModuleLibrary> library = nullptr;
+  // The most items the records of distinct dialogs keep (host::DialogLog).
+  std::size_t maxDialogItems = host::kDefaultDialogItemLimit;
 };
 
 // Fills in a message's toolPosition and the slots its settings write, from

@@ -76,12 +76,19 @@ void Press(DialogItem &item) {
   Notify(item, kUserChangedNotifier);
 }
 
+// Records every item as it stands, within the room the run's dialog
+// records have: a script of many snapshots is refused, not kept without
+// bound.
+void TakeSnapshot(OpenDialog &dialog, const std::string &name) {
+  std::vector<DialogItemRecord> items = RecordItems(dialog);
+  if (items.size() > dialog.snapshotRoom) throw ActionError(dialog.recordsFull);
+  dialog.snapshots.push_back({name, std::move(items)});
+  dialog.snapshotRoom -= dialog.snapshots.back().items.size();
+}
+
 void TakeAction(OpenDialog &dialog, const DialogAction &action) {
   using Kind = DialogAction::Kind;
-  if (action.kind == Kind::Snapshot) {
-    dialog.snapshots.push_back({action.name, RecordItems(dialog)});
-    return;
-  }
+  if (action.kind == Kind::Snapshot) return TakeSnapshot(dialog, action.name);
   DialogItem &item = ActionTarget(dialog, action.item);
   // A greyed item ignores the user, as on screen.
   if (!item.enabled) return;

@@ -177,13 +177,15 @@ int32_t DialogManager::RunModal(const ResourceTable &resources, const std::strin
                                 int32_t frameId, KvDialogInitProc init, void *userData) {
   OpenDialogScope scope(open_, OpenFromFrame(resources, name, frameId, userData));
   OpenDialog &dialog = scope.Dialog();
+  dialog.snapshotRoom = records_.ItemRoom();
+  dialog.recordsFull = records_.FullText(name);
   // A dialog whose initialisation fails is never shown.
   if (init != nullptr && init(&dialog) != kvNoErr) {
     dialog.closedBy = 0;
   } else {
     actions_.Play(dialog);
   }
-  records_.push_back(RecordOf(dialog));
+  records_.Add(RecordOf(dialog));
   return *dialog.closedBy;
 }
 

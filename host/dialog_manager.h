@@ -5,7 +5,9 @@
 // recorded for the dump and tests.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <memory>
 #include <optional>
 #include <string>
@@ -13,6 +15,7 @@
 
 #include "host/dialog_actions.h"
 #include "host/dialog_frame.h"
+#include "host/dialog_log.h"
 #include "host/dialog_records.h"
 #include "hostapi/adm_dialog_suite.h"
 #include "hostapi/adm_item_suite.h"
@@ -99,6 +102,11 @@ struct OpenDialog : KvDialogOpaque {
   std::vector<std::unique_ptr<DialogItem>> items;
   const DialogItem *active = nullptr;
   std::vector<DialogSnapshot> snapshots;
+  // The items its snapshots may still keep: the room the run's dialog
+  // records had as it opened, less what its snapshots took; no bound for a
+  // dialog the manager did not open.
+  std::size_t snapshotRoom = std::numeric_limits<std::size_t>::max();
+  std::string recordsFull;  // what a snapshot past that room is refused with
   std::optional<int32_t> closedBy;
 
   DialogItem *Item(int32_t id) const;
@@ -123,13 +131,15 @@ class DialogManager {
   ListEntry *FindEntry(KvEntryHandle entry) const;
 
   // Every dialog run so far, in the order they closed.
-  const std::vector<DialogRecord> &Records() const { return records_; }
+  const DialogLog &Records() const { return records_; }
+  // Bounds the items the records of distinct dialogs keep (DialogLog).
+  void SetRecordItemLimit(std::size_t limit) { records_.SetItemLimit(limit); }
   // The user actions for the dialogs the next messages open.
   DialogActionQueue &Actions() { return actions_; }
 
  private:
   std::vector<std::unique_ptr<OpenDialog>> open_;  // innermost last
-  std::vector<DialogRecord> records_;
+  DialogLog records_;
   DialogActionQueue actions_;
 };
 

@@ -11,6 +11,7 @@
 #include <string>
 #include <vector>
 
+#include "host/host_error.h"
 #include "host/test_support.h"
 #include "hostapi/adm_dialog_suite.h"
 #include "hostapi/adm_entry_suite.h"
@@ -249,6 +250,36 @@ TEST_F(DialogManagerTest, ActionsGoToTheNextDialogOnceOneCloses) {
   EXPECT_EQ(host.TakeDialogActionsOutcome().taken, 2u);
   EXPECT_TRUE(host.Dialogs().at(0).snapshots.empty());
   EXPECT_EQ(host.Dialogs().at(1).snapshots.size(), 1u);
+}
+
+TEST_F(DialogManagerTest, SnapshotsAndDialogsPastTheRecordBoundFailAndRepeatsAreStillShown) {
+  // A dialog of MakeItems has 6 items: it counts 7, and 6 more per snapshot.
+  host.SetDialogItemLimit(13);
+  const std::string full =
+      "dialog \"Test\": the run's dialog records are full (the dialogs that differ keep at "
+      "most 13 items)";
+  EXPECT_EQ(Open(kBothButtons, MakeItems, {Snapshot()}), 2);
+  EXPECT_EQ(outcome_.failedAction, std::nullopt);
+  ASSERT_EQ(host.Dialogs().size(), 1u);
+
+  // The room is used up: a snapshot is a failed action, and the dialog,
+  // which differs from the one kept, fails the message that opened it.
+  try {
+    Open(kBothButtons, MakeItems, {Snapshot()});
+    ADD_FAILURE() << "a dialog past the bound was kept";
+  } catch (const HostError &error) {
+    EXPECT_EQ(std::string(error.what()), "SP Interface/Test: " + full);
+  }
+  const DialogActionsOutcome outcome = host.TakeDialogActionsOutcome();
+  EXPECT_EQ(outcome.failedAction, std::optional<std::size_t>(0));
+  EXPECT_EQ(outcome.failure, full);
+  EXPECT_EQ(host.Dialogs().size(), 1u);
+
+  // The same dialog as the one kept is shown again at no cost.
+  host.SetDialogItemLimit(13 + 6);  // room for its snapshot, not for a new record
+  EXPECT_EQ(Open(kBothButtons, MakeItems, {Snapshot()}), 2);
+  EXPECT_EQ(host.Dialogs().size(), 2u);
+  EXPECT_EQ(&host.Dialogs()[0], &host.Dialogs()[1]);
 }
 
 TEST_F(DialogManagerTest, MisusesOfTheItemOperationsAreHostErrors) {

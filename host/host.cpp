@@ -472,7 +472,9 @@ uint8_t *Host::MutableGlobalsBlock() {
 }
 
 const std::vector<std::string> &Host::Alerts() const { return impl_->alerts; }
-const std::vector<DialogRecord> &Host::Dialogs() const { return impl_->dialogs.Records(); }
+const DialogLog &Host::Dialogs() const { return impl_->dialogs.Records(); }
+
+void Host::SetDialogItemLimit(std::size_t limit) { impl_->dialogs.SetRecordItemLimit(limit); }
 
 void Host::QueueDialogActions(std::vector<DialogAction> actions) {
   impl_->dialogs.Actions().Queue(std::move(actions), impl_->faults.Fired());

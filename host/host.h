@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "host/dialog_actions.h"
+#include "host/dialog_log.h"
 #include "host/dialog_records.h"
 #include "host/document.h"
 #include "host/host_error.h"
@@ -152,8 +153,14 @@ class Host {
   // tests and demos); null when none is allocated.
   uint8_t *MutableGlobalsBlock();
   const std::vector<std::string> &Alerts() const;
-  // Every modal dialog shown so far, in the order they closed.
-  const std::vector<DialogRecord> &Dialogs() const;
+  // Every modal dialog shown so far, in the order they closed. A dialog
+  // whose record does not fit in the log's bound (DialogLog) fails to open
+  // with a HostError after it has run; a snapshot that does not fit is a
+  // dialog action that fails.
+  const DialogLog &Dialogs() const;
+  // The most items the records of distinct dialogs keep;
+  // kDefaultDialogItemLimit unless set.
+  void SetDialogItemLimit(std::size_t limit);
   // User actions for the modal dialogs the next messages open, taken in
   // order: each dialog takes actions until one closes it, and is closed with
   // its Cancel button (else OK) when they run out. Replaces actions not yet

@@ -31,14 +31,6 @@ Json SymbolName(const DumpState &state, int index) {
   return state.symbols[static_cast<std::size_t>(index)].name;
 }
 
-Json ResultsJson(const DumpState &state) {
-  Json results = Json::array();
-  for (const MessageResult &entry : state.results) {
-    results.push_back({{"message", entry.message}, {"result", entry.result}});
-  }
-  return results;
-}
-
 // Every 32-bit slot read both as an integer and as a float. A slot that holds
 // an integer may read as a NaN or an infinity, which JSON cannot hold: those
 // floats are null, and the integer view keeps the exact bits.
@@ -121,11 +113,12 @@ Json ItemsJson(const std::vector<DialogItemRecord> &items) {
   return list;
 }
 
-Json DialogJson(const DialogRecord &dialog) {
-  Json snapshots = Json::array();
-  for (const DialogSnapshot &snapshot : dialog.snapshots) {
-    snapshots.push_back({{"name", snapshot.name}, {"items", ItemsJson(snapshot.items)}});
-  }
+Json SnapshotJson(const DialogSnapshot &snapshot) {
+  return {{"name", snapshot.name}, {"items", ItemsJson(snapshot.items)}};
+}
+
+// A dialog's members; `snapshots` stands for its list of snapshots.
+Json DialogJson(const DialogRecord &dialog, Json snapshots) {
   return {{"name", dialog.name},
           {"frame", dialog.frame},
           {"title", dialog.title},
@@ -136,10 +129,11 @@ Json DialogJson(const DialogRecord &dialog) {
           {"items", ItemsJson(dialog.items)}};
 }
 
-Json DialogsJson(const DumpState &state) {
-  Json dialogs = Json::array();
-  for (const DialogRecord &dialog : state.dialogs) dialogs.push_back(DialogJson(dialog));
-  return dialogs;
+Json DialogJson(const DialogRecord &dialog) {
+  Json snapshots = Json::array();
+  for (const DialogSnapshot &snapshot : dialog.snapshots)
+    snapshots.push_back(SnapshotJson(snapshot));
+  return DialogJson(dialog, std::move(snapshots));
 }
 
 // The text of item `id` of a dialog; empty when it has no such item.
@@ -152,26 +146,16 @@ std::string ItemText(const DialogRecord &dialog, int32_t id) {
 
 // The error dialogs among the dialogs: the message is item 2 of the frame,
 // the code item 3.
-Json ErrorsJson(const DumpState &state) {
+bool IsErrorDialog(const DialogRecord &dialog) {
   constexpr int32_t kErrorFrame = 16051;
-  Json errors = Json::array();
-  for (const DialogRecord &dialog : state.dialogs) {
-    if (dialog.frame != kErrorFrame) continue;
-    errors.push_back({{"message", ItemText(dialog, 2)}, {"code_text", ItemText(dialog, 3)}});
-  }
-  return errors;
+  return dialog.frame == kErrorFrame;
 }
 
-Json UnplayedJson(const DumpState &state) {
-  Json unplayed = Json::array();
-  for (const UnplayedAction &action : state.unplayedActions) {
-    unplayed.push_back({{"action", action.action}, {"reason", action.reason}});
-  }
-  return unplayed;
+Json ErrorJson(const DialogRecord &dialog) {
+  return {{"message", ItemText(dialog, 2)}, {"code_text", ItemText(dialog, 3)}};
 }
 
-// The members that follow "layers", which is written apart as the art is
-// walked.
+// The members between "layers" and the lists that grow with the messages.
 Json MembersAfterLayers(const DumpState &state) {
   Json dump = Json::object();
   dump["current_layer"] = state.currentLayer;
@@ -181,11 +165,6 @@ Json MembersAfterLayers(const DumpState &state) {
   dump["plugin_options"] = state.pluginOptions;
   dump["symbols"] = SymbolsJson(state);
   dump["cursor"] = {{"set", state.cursor.set}, {"resource", state.cursor.resourceId}};
-  dump["alerts"] = state.alerts;
-  dump["errors"] = ErrorsJson(state);
-  dump["dialogs"] = DialogsJson(state);
-  dump["unplayed_dialog_actions"] = UnplayedJson(state);
-  dump["host_errors"] = state.hostErrors;
   return dump;
 }
 
@@ -261,6 +240,114 @@ void PutMember(std::ostream &out, const std::string &key, const Json &value) {
   std::string text = "  " + ScalarText(key) + ": ";
   AppendText(text, value, 2);
   Put(out, text);
+}
+
+// A top-level list of objects, laid out as AppendText lays out the whole
+// list (each entry from its own line, at depth 4), but written one entry at
+// a time: the lists that grow with the messages of a run (results, dialogs)
+// are never held as JSON.
+class ObjectListWriter {
+ public:
+  ObjectListWriter(std::ostream &out, const std::string &key)
+      : out_(out), keyText_("  " + ScalarText(key) + ": ") {}
+
+  // Starts the next entry, which the caller then writes at depth 4.
+  void Next() { Put(out_, entries_++ == 0 ? keyText_ + "[\n    " : std::string(",\n    ")); }
+
+  void Add(const Json &entry) {
+    Next();
+    text_.clear();
+    AppendText(text_, entry, 4);
+    Put(out_, text_);
+  }
+
+  void Finish() { Put(out_, entries_ == 0 ? keyText_ + "[]" : std::string("\n  ]")); }
+
+ private:
+  std::ostream &out_;
+  std::string keyText_;
+  std::size_t entries_ = 0;
+  std::string text_;
+};
+
+// A dialog as an entry of the dump's "dialogs" (depth 4), laid out as
+// AppendText lays out DialogJson, but with its snapshots made into JSON one
+// at a time: a dialog of thousands of snapshots is never held as JSON.
+void PutDialog(std::ostream &out, const DialogRecord &dialog) {
+  std::string text;
+  // Without snapshots the dialog may be one line, as AppendText decides.
+  if (dialog.snapshots.empty()) {
+    AppendText(text, DialogJson(dialog), 4);
+    return Put(out, text);
+  }
+  // A list of snapshots (objects) makes the dialog span lines, a member on
+  // each; the snapshots are made into JSON and put out one after another.
+  const Json members = DialogJson(dialog, nullptr);
+  text = "{";
+  bool first = true;
+  for (const auto &[key, value] : members.items()) {
+    text += (first ? "\n      " : ",\n      ") + ScalarText(key) + ": ";
+    first = false;
+    if (key != "snapshots") {
+      AppendText(text, value, 6);
+      continue;
+    }
+    for (std::size_t i = 0; i < dialog.snapshots.size(); ++i) {
+      text += i == 0 ? "[\n        " : ",\n        ";
+      AppendText(text, SnapshotJson(dialog.snapshots[i]), 8);
+      Put(out, text);
+      text.clear();
+    }
+    text += "\n      ]";
+  }
+  text += "\n    }";
+  Put(out, text);
+}
+
+// A top-level list of texts, on one line as AppendText lays out a list of
+// scalars, written one text at a time.
+void PutTextList(std::ostream &out, const std::string &key, const std::vector<std::string> &texts) {
+  Put(out, "  " + ScalarText(key) + ": [");
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    Put(out, (i == 0 ? "" : ", ") + ScalarText(texts[i]));
+  }
+  Put(out, "]");
+}
+
+void PutResults(std::ostream &out, const DumpState &state) {
+  ObjectListWriter results(out, "results");
+  for (const MessageResult &entry : state.results) {
+    results.Add({{"message", entry.message}, {"result", entry.result}});
+  }
+  results.Finish();
+}
+
+// The members that grow with the messages, after MembersAfterLayers: each
+// is put out entry by entry, and a dialog shown many times is kept once
+// (DialogLog) but written each time it was shown.
+void PutGrowingMembers(std::ostream &out, const DumpState &state) {
+  PutTextList(out, "alerts", state.alerts);
+  out << ",\n";
+  ObjectListWriter errors(out, "errors");
+  for (const DialogRecord &dialog : state.dialogs) {
+    if (IsErrorDialog(dialog)) errors.Add(ErrorJson(dialog));
+  }
+  errors.Finish();
+  out << ",\n";
+  ObjectListWriter dialogs(out, "dialogs");
+  for (const DialogRecord &dialog : state.dialogs) {
+    dialogs.Next();
+    PutDialog(out, dialog);
+  }
+  dialogs.Finish();
+  out << ",\n";
+  ObjectListWriter unplayed(out, "unplayed_dialog_actions");
+  for (const UnplayedAction &action : state.unplayedActions) {
+    unplayed.Add({{"action", action.action}, {"reason", action.reason}});
+  }
+  unplayed.Finish();
+  out << ",\n";
+  PutTextList(out, "host_errors", state.hostErrors);
 }
 
 // The dump's "layers", laid out as AppendText lays out the same value, but
@@ -367,7 +454,7 @@ class LayersWriter final : public ArtVisitor {
 
 void WriteJsonDump(std::ostream &out, const DumpState &state) {
   out << "{\n";
-  PutMember(out, "results", ResultsJson(state));
+  PutResults(out, state);
   out << ",\n  \"layers\": ";
   LayersWriter layers(out, state);
   Walk(state.art, layers);
@@ -377,6 +464,8 @@ void WriteJsonDump(std::ostream &out, const DumpState &state) {
     out << ",\n";
     PutMember(out, key, value);
   }
+  out << ",\n";
+  PutGrowingMembers(out, state);
   out << "\n}\n";
 }
 

@@ -48,7 +48,7 @@ struct DumpState {
   int32_t pluginOptions = 0;
   CursorState cursor;
   std::vector<std::string> alerts;
-  std::vector<DialogRecord> dialogs;
+  DialogLog dialogs;
   std::vector<UnplayedAction> unplayedActions;
   std::vector<std::string> hostErrors;
 };

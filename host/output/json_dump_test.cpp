@@ -6,6 +6,7 @@
 #include <limits>
 #include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 
 #include "portable/bit_cast.h"
 
@@ -158,6 +159,75 @@ TEST(JsonDump, LaysOutTheLayersAsEveryOtherList) {
 
   state.art = nullptr;
   EXPECT_NE(WriteJsonDump(state).find("  \"layers\": [],\n"), std::string::npos);
+}
+
+// `text` with every line moved right by `spaces`.
+std::string Indented(const std::string &text, std::size_t spaces) {
+  std::string out(spaces, ' ');
+  for (const char c : text) {
+    out += c;
+    if (c == '\n') out.append(spaces, ' ');
+  }
+  return out;
+}
+
+DialogRecord ErrorDialogRecord(const std::string &code) {
+  DialogRecord record;
+  record.name = "Error Dialog";
+  record.frame = 16051;
+  record.closedBy = 1;
+  for (const auto &[id, text] : {std::pair{2, std::string("Message")}, std::pair{3, code}}) {
+    DialogItemRecord item;
+    item.id = id;
+    item.type = "ADM Text Static Type";
+    item.text = text;
+    record.items.push_back(item);
+  }
+  return record;
+}
+
+TEST(JsonDump, LaysOutTheListsThatGrowWithTheMessagesAsEveryOtherList) {
+  DumpState state;
+  state.results = {{"startup", 0}, {"drag", -108}};
+  state.alerts = {"one", "two \"quoted\""};
+  DialogRecord about = ErrorDialogRecord("");
+  about.name = "About";
+  about.frame = 16050;
+  about.snapshots.push_back({"now", about.items});
+  // A dialog shown twice is kept once and written each time.
+  for (const DialogRecord &record : {ErrorDialogRecord("-108"), about, ErrorDialogRecord("-108")}) {
+    state.dialogs.Add(record);
+  }
+  state.unplayedActions = {{"messages[2].dialog[0]", "no dialog was open"}};
+  state.hostErrors = {"suite still held: AI Art Suite"};
+  const std::string text = WriteJsonDump(state);
+  EXPECT_EQ(text.substr(0, text.find("  \"layers\"")),
+            "{\n"
+            "  \"results\": [\n"
+            "    {\"message\": \"startup\", \"result\": 0},\n"
+            "    {\"message\": \"drag\", \"result\": -108}\n"
+            "  ],\n");
+  const std::string error = Indented(WriteDialogJson(ErrorDialogRecord("-108")), 4);
+  EXPECT_EQ(text.substr(text.find("  \"alerts\"")),
+            "  \"alerts\": [\"one\", \"two \\\"quoted\\\"\"],\n"
+            "  \"errors\": [\n"
+            "    {\"message\": \"Message\", \"code_text\": \"-108\"},\n"
+            "    {\"message\": \"Message\", \"code_text\": \"-108\"}\n"
+            "  ],\n"
+            "  \"dialogs\": [\n" +
+                error + ",\n" + Indented(WriteDialogJson(about), 4) + ",\n" + error +
+                "\n"
+                "  ],\n"
+                "  \"unplayed_dialog_actions\": [\n"
+                "    {\"action\": \"messages[2].dialog[0]\", \"reason\": \"no dialog was open\"}\n"
+                "  ],\n"
+                "  \"host_errors\": [\"suite still held: AI Art Suite\"]\n"
+                "}\n");
+
+  const std::string empty = WriteJsonDump(DumpState{});
+  EXPECT_EQ(empty.substr(empty.find("  \"alerts\"")),
+            "  \"alerts\": [],\n  \"errors\": [],\n  \"dialogs\": [],\n"
+            "  \"unplayed_dialog_actions\": [],\n  \"host_errors\": []\n}\n");
 }
 
 TEST(JsonDump, SameStateSameBytes) {
