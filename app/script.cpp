@@ -870,7 +870,7 @@ void MessageSequence::CheckHistory(const ScriptMessage &message) {
 }
 
 Script ParseScript(std::string_view text) {
-  const Json root = ParseJson(text);
+  Json root = ParseJson(text);
   if (!root.is_object()) throw ScriptError("", "a script must be a JSON object");
   RejectUnknownFields(root, {"symbols", "selected", "random", "messages", "captions"}, "");
   Script script;
@@ -880,14 +880,18 @@ Script ParseScript(std::string_view text) {
   }
   script.random.seed = 0;
   if (const Json *random = Field(root, "random")) script.random = ReadRandom(*random);
-  const Json *messages = Field(root, "messages");
+  Json *messages = root.contains("messages") ? &root["messages"] : nullptr;
   if (messages == nullptr || !messages->is_array()) {
     throw ScriptError("", "\"messages\" must be a list of messages");
   }
   // The palette as each message finds it: add_symbol makes it grow.
   std::vector<ScriptSymbol> palette = script.symbols;
+  script.messages.reserve(messages->size());
   for (std::size_t i = 0; i < messages->size(); ++i) {
     script.messages.push_back(ReadMessage((*messages)[i], i, palette));
+    // A message read leaves its tree: the tree and the messages together
+    // would hold a long script twice.
+    (*messages)[i] = nullptr;
     if (script.messages.back().addedSymbol) palette.push_back(*script.messages.back().addedSymbol);
   }
   if (const Json *captions = Field(root, "captions")) script.captions = ReadCaptions(*captions);
