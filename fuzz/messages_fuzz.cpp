@@ -4,10 +4,11 @@
 // (a tool message before the tool is registered...) is no finding.
 //
 // Each input runs in a host of its own (an empty document, no settings
-// block) with the module loaded afresh by the system's loader, so that no
-// state of one input reaches the next and a finding reproduces alone. The
-// module file is read and checked once, which is most of the cost of a
-// load: each input reopens it, and it must be really unloaded at the end.
+// block) with the module as fresh as a load leaves it, so that no state of
+// one input reaches the next and a finding reproduces alone. The module is
+// read, checked and loaded once: before each input its writable data is put
+// back as it was right after the load (ModuleLibrary::StayResident), which
+// costs a copy of a few pages rather than a load.
 //
 // Invariants, each a crash when broken: no suite left held unless a release
 // was made to fail, no non-finite number in the dump or the SVG, and no
@@ -56,24 +57,17 @@ const char *const kRawCallers[] = {kvCallerTool, kvCallerInterface, kvCallerAcce
   std::abort();
 }
 
-// The module file, read and checked once, closed between inputs.
+// The module file, read, checked and loaded once. It stays in memory, and
+// each input's host finds its writable data as the loader left it after the
+// load: fresh, as if loaded anew.
 const std::shared_ptr<kavro::host::ModuleLibrary> &Module() {
   static const std::shared_ptr<kavro::host::ModuleLibrary> library = [] {
     auto opened = std::make_shared<kavro::host::ModuleLibrary>(KAVRO_MODULE_PATH);
+    opened->StayResident();
     opened->Close();
     return opened;
   }();
   return library;
-}
-
-// The input's host is gone: the module must be gone too, or the next input
-// would meet its static data.
-void CheckModuleUnloaded() {
-  try {
-    Module()->CheckUnloaded();
-  } catch (const kavro::host::HostError &error) {
-    Broken(error.what());
-  }
 }
 
 KvPoint PointFrom(FuzzedDataProvider &data) {
@@ -233,10 +227,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
                              svg = run.SvgText();
                            });
   } catch (const kavro::app::ScriptError &) {
-    CheckModuleUnloaded();
     return 0;  // refused as a user's script would be
   }
-  CheckModuleUnloaded();
   CheckOutput(script, json, svg, armsRelease, armsFree);
   return 0;
 }

@@ -480,6 +480,101 @@ void *OpenFile(const std::string &name, const std::filesystem::path &file) {
   return handle;
 }
 
+struct MemoryRange {
+  uintptr_t start;
+  uintptr_t end;
+};
+
+// Where the segments of `object` of `type` lie in memory, those with every
+// bit of `flags` only.
+std::vector<MemoryRange> SegmentsOf(const dl_phdr_info &object, uint32_t type, uint32_t flags) {
+  std::vector<MemoryRange> ranges;
+  for (ElfW(Half) i = 0; i < object.dlpi_phnum; ++i) {
+    const ElfW(Phdr) &segment = object.dlpi_phdr[i];
+    if (segment.p_type != type || (segment.p_flags & flags) != flags) continue;
+    const uintptr_t start = object.dlpi_addr + segment.p_vaddr;
+    ranges.push_back({start, start + segment.p_memsz});
+  }
+  return ranges;
+}
+
+// `range` without the part `hole` covers: nothing, one range or two.
+std::vector<MemoryRange> Without(const MemoryRange &range, const MemoryRange &hole) {
+  if (hole.end <= range.start || hole.start >= range.end) return {range};
+  std::vector<MemoryRange> left;
+  if (range.start < hole.start) left.push_back({range.start, hole.start});
+  if (hole.end < range.end) left.push_back({hole.end, range.end});
+  return left;
+}
+
+// The writable data of the object `handle` loaded: its writable segments
+// without what the loader makes read-only once it has relocated them.
+std::vector<MemoryRange> WritableData(void *handle, const std::string &name) {
+  link_map *own = nullptr;
+  if (dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0) {
+    throw HostError(name + ": cannot find the loaded module: " + LoaderError());
+  }
+  struct Search {
+    uintptr_t base;
+    std::vector<MemoryRange> ranges;
+    bool found = false;
+  } search{own->l_addr, {}};
+  dl_iterate_phdr(
+      [](dl_phdr_info *object, size_t, void *data) {
+        auto &search = *static_cast<Search *>(data);
+        if (object->dlpi_addr != search.base || search.found) return 0;
+        search.found = true;
+        search.ranges = SegmentsOf(*object, PT_LOAD, PF_W);
+        for (const MemoryRange &relro : SegmentsOf(*object, PT_GNU_RELRO, 0)) {
+          std::vector<MemoryRange> left;
+          for (const MemoryRange &range : search.ranges) {
+            for (const MemoryRange &part : Without(range, relro)) left.push_back(part);
+          }
+          search.ranges = std::move(left);
+        }
+        return 1;
+      },
+      &search);
+  if (!search.found) throw HostError(name + ": cannot find the loaded module's segments");
+  return search.ranges;
+}
+
+// The process's own memory is read and written through /proc/self/mem, by
+// the kernel: the sanitizers' bookkeeping of the module's variables (the
+// poisoned gaps between them) is neither read nor changed.
+class OwnMemory {
+ public:
+  OwnMemory(int mode, const std::string &name) : file_(::open("/proc/self/mem", mode | O_CLOEXEC)) {
+    if (file_ < 0) throw HostError(name + ": cannot open the process's memory: " + ErrorText());
+  }
+  ~OwnMemory() { ::close(file_); }
+  OwnMemory(const OwnMemory &) = delete;
+  OwnMemory &operator=(const OwnMemory &) = delete;
+  int get() const { return file_; }
+  static std::string ErrorText() { return std::strerror(errno); }
+
+ private:
+  int file_;
+};
+
+std::vector<uint8_t> ReadOwnMemory(const MemoryRange &range, const std::string &name) {
+  std::vector<uint8_t> bytes(range.end - range.start);
+  const OwnMemory memory(O_RDONLY, name);
+  if (::pread(memory.get(), bytes.data(), bytes.size(), static_cast<off_t>(range.start)) !=
+      static_cast<ssize_t>(bytes.size())) {
+    throw HostError(name + ": cannot read the module's data: " + OwnMemory::ErrorText());
+  }
+  return bytes;
+}
+
+void WriteOwnMemory(uintptr_t address, const std::vector<uint8_t> &bytes, const std::string &name) {
+  const OwnMemory memory(O_WRONLY, name);
+  if (::pwrite(memory.get(), bytes.data(), bytes.size(), static_cast<off_t>(address)) !=
+      static_cast<ssize_t>(bytes.size())) {
+    throw HostError(name + ": cannot restore the module's data: " + OwnMemory::ErrorText());
+  }
+}
+
 // True when `address` lies in the very object that `handle` loaded, not in a
 // library it depends on.
 bool LiesInModule(void *handle, void *address) {
@@ -523,6 +618,10 @@ ModuleLibrary::ModuleLibrary(const std::filesystem::path &file)
 
 ModuleLibrary::~ModuleLibrary() {
   if (handle_ != nullptr) dlclose(handle_);
+#ifndef __EMSCRIPTEN__
+  else if (residentHandle_ != nullptr)
+    dlclose(residentHandle_);
+#endif
 }
 
 std::string ModuleLibrary::NoEntry(const std::string &name) const {
@@ -553,6 +652,9 @@ void ModuleLibrary::Close() {
   void *handle = handle_;
   handle_ = nullptr;
   entry_ = nullptr;
+#ifndef __EMSCRIPTEN__
+  if (residentHandle_ != nullptr) return;
+#endif
   if (dlclose(handle) != 0) {
     throw HostError(name + ": cannot unload the module: " + LoaderError());
   }
@@ -561,6 +663,7 @@ void ModuleLibrary::Close() {
 
 void ModuleLibrary::CheckUnloaded() const {
 #ifndef __EMSCRIPTEN__
+  if (residentHandle_ != nullptr) return;
   if (void *still = dlopen(file_.c_str(), RTLD_NOW | RTLD_NOLOAD); still != nullptr) {
     dlclose(still);
     throw HostError(PrintableText(file_.string()) +
@@ -573,8 +676,29 @@ void ModuleLibrary::CheckUnloaded() const {
 void ModuleLibrary::Reopen() {
   const std::string name = PrintableText(file_.string());
   if (handle_ != nullptr) throw HostError(name + ": the module is loaded already");
+#ifndef __EMSCRIPTEN__
+  if (residentHandle_ != nullptr) {
+    for (const FreshData &data : freshData_) WriteOwnMemory(data.address, data.bytes, name);
+    handle_ = residentHandle_;
+    entry_ = residentEntry_;
+    return;
+  }
+#endif
   CheckUnloaded();
   Open(name);
 }
+
+#ifndef __EMSCRIPTEN__
+void ModuleLibrary::StayResident() {
+  const std::string name = PrintableText(file_.string());
+  if (handle_ == nullptr) throw HostError(name + ": the module is not loaded");
+  freshData_.clear();
+  for (const MemoryRange &range : WritableData(handle_, name)) {
+    freshData_.push_back({range.start, ReadOwnMemory(range, name)});
+  }
+  residentHandle_ = handle_;
+  residentEntry_ = entry_;
+}
+#endif
 
 }  // namespace kavro::host

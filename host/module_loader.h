@@ -69,6 +69,16 @@ class ModuleLibrary {
   // data would survive into the next opening. (Each opening in the
   // WebAssembly build loads a copy of its own, which is always fresh.)
   void CheckUnloaded() const;
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  // Keeps the open module in memory from now on, for a caller that restarts
+  // it very many times (a fuzz target, once per input): Close then leaves it
+  // loaded, and Reopen writes its writable data back as it was at this call,
+  // byte for byte, which is the state the loader leaves after a load. Call
+  // it before the module runs. The loader's own work on a load is then done
+  // once. Throws HostError when the module is not open or its memory cannot
+  // be read.
+  void StayResident();
+#endif
 
  private:
 #ifdef _WIN32
@@ -86,6 +96,17 @@ class ModuleLibrary {
 #endif
   void *handle_ = nullptr;
   KvPluginMainProc entry_ = nullptr;
+#if !defined(_WIN32) && !defined(__EMSCRIPTEN__)
+  // A resident module: its handle and entry point while it is closed, and
+  // its writable data as it was when it became resident.
+  struct FreshData {
+    uintptr_t address;
+    std::vector<uint8_t> bytes;
+  };
+  void *residentHandle_ = nullptr;
+  KvPluginMainProc residentEntry_ = nullptr;
+  std::vector<FreshData> freshData_;
+#endif
 };
 
 }  // namespace kavro::host

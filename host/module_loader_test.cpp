@@ -484,6 +484,29 @@ TEST(ModuleLoading, AGivenLibraryIsReopenedAfreshByHostAfterHost) {
   EXPECT_NO_THROW(library->CheckUnloaded());
 }
 
+// A resident library stays loaded, and host after host finds the module's
+// static data as the load left it, as the message fuzz target runs it.
+TEST(ModuleLoading, AResidentLibraryIsReopenedWithItsDataAsLoaded) {
+  auto library = std::make_shared<ModuleLibrary>(KAVRO_HOST_TEST_MODULE);
+  library->StayResident();
+  void *const loaded = library->Handle();
+  library->Close();
+  for (int run = 0; run < 3; ++run) {
+    void *still = dlopen(KAVRO_HOST_TEST_MODULE, RTLD_NOW | RTLD_NOLOAD);
+    ASSERT_EQ(still, loaded) << "run " << run;
+    dlclose(still);
+    Host host;
+    host.LoadModule(library);
+    // The module has seen only these messages since it was loaded.
+    EXPECT_EQ(host.SendRaw("Test", "Count"), 1) << "run " << run;
+    EXPECT_EQ(host.SendRaw("Test", "Count"), 2) << "run " << run;
+    EXPECT_EQ(host.UnloadModule(), kvNoErr);
+    EXPECT_EQ(host.ReloadModule(), kvNoErr);
+    EXPECT_EQ(host.SendRaw("Test", "Count"), 2);  // Reload and this one
+    EXPECT_TRUE(host.HostErrors().empty());
+  }
+}
+
 // A module that something else keeps loaded would bring its static data
 // along: it is never reopened.
 TEST(ModuleLoading, AModuleStillLoadedIsNotReopened) {
