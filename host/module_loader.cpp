@@ -507,34 +507,39 @@ std::vector<MemoryRange> Without(const MemoryRange &range, const MemoryRange &ho
   return left;
 }
 
-// The writable data of the object `handle` loaded: its writable segments
-// without what the loader makes read-only once it has relocated them.
+// The search of dl_iterate_phdr for the object loaded at `base`.
+struct DataSearch {
+  uintptr_t base;
+  std::vector<MemoryRange> ranges;
+  bool found = false;
+};
+
+// Visits one loaded object; for the one searched, keeps its writable
+// segments without what the loader makes read-only once it has relocated
+// them, and ends the walk.
+int CollectWritableData(dl_phdr_info *object, size_t, void *data) {
+  auto &search = *static_cast<DataSearch *>(data);
+  if (object->dlpi_addr != search.base) return 0;
+  search.found = true;
+  search.ranges = SegmentsOf(*object, PT_LOAD, PF_W);
+  for (const MemoryRange &relro : SegmentsOf(*object, PT_GNU_RELRO, 0)) {
+    std::vector<MemoryRange> left;
+    for (const MemoryRange &range : search.ranges) {
+      for (const MemoryRange &part : Without(range, relro)) left.push_back(part);
+    }
+    search.ranges = std::move(left);
+  }
+  return 1;
+}
+
+// The writable data of the object `handle` loaded.
 std::vector<MemoryRange> WritableData(void *handle, const std::string &name) {
   link_map *own = nullptr;
   if (dlinfo(handle, RTLD_DI_LINKMAP, &own) != 0) {
     throw HostError(name + ": cannot find the loaded module: " + LoaderError());
   }
-  struct Search {
-    uintptr_t base;
-    std::vector<MemoryRange> ranges;
-    bool found = false;
-  } search{own->l_addr, {}};
-  dl_iterate_phdr(
-      [](dl_phdr_info *object, size_t, void *data) {
-        auto &search = *static_cast<Search *>(data);
-        if (object->dlpi_addr != search.base || search.found) return 0;
-        search.found = true;
-        search.ranges = SegmentsOf(*object, PT_LOAD, PF_W);
-        for (const MemoryRange &relro : SegmentsOf(*object, PT_GNU_RELRO, 0)) {
-          std::vector<MemoryRange> left;
-          for (const MemoryRange &range : search.ranges) {
-            for (const MemoryRange &part : Without(range, relro)) left.push_back(part);
-          }
-          search.ranges = std::move(left);
-        }
-        return 1;
-      },
-      &search);
+  DataSearch search{own->l_addr, {}};
+  dl_iterate_phdr(CollectWritableData, &search);
   if (!search.found) throw HostError(name + ": cannot find the loaded module's segments");
   return search.ranges;
 }
