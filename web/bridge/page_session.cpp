@@ -184,7 +184,7 @@ class PageSession::DialogBridge final : public host::DialogUser {
 };
 
 PageSession::PageSession(std::filesystem::path module, PageUser &user)
-    : module_(std::move(module)), user_(user), dialogs_(std::make_unique<DialogBridge>(user)) {
+    : module_(std::move(module)), dialogs_(std::make_unique<DialogBridge>(user)) {
   Rebuild(NewScript(0));
 }
 

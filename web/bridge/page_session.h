@@ -83,7 +83,6 @@ class PageSession {
   Json State();
 
   std::filesystem::path module_;
-  PageUser &user_;
   std::unique_ptr<DialogBridge> dialogs_;
   Json script_;  // the document as a script: symbols, selected, random, messages, captions
   std::unique_ptr<app::Session> session_;
