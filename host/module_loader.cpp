@@ -547,36 +547,29 @@ std::vector<MemoryRange> WritableData(void *handle, const std::string &name) {
 // The process's own memory is read and written through /proc/self/mem, by
 // the kernel: the sanitizers' bookkeeping of the module's variables (the
 // poisoned gaps between them) is neither read nor changed.
-class OwnMemory {
- public:
-  OwnMemory(int mode, const std::string &name) : file_(::open("/proc/self/mem", mode | O_CLOEXEC)) {
-    if (file_ < 0) throw HostError(name + ": cannot open the process's memory: " + ErrorText());
+FileDescriptor OpenOwnMemory(int mode, const std::string &name) {
+  const int memory = ::open("/proc/self/mem", mode | O_CLOEXEC);
+  if (memory < 0) {
+    throw HostError(name + ": cannot open the process's memory: " + std::strerror(errno));
   }
-  ~OwnMemory() { ::close(file_); }
-  OwnMemory(const OwnMemory &) = delete;
-  OwnMemory &operator=(const OwnMemory &) = delete;
-  int get() const { return file_; }
-  static std::string ErrorText() { return std::strerror(errno); }
-
- private:
-  int file_;
-};
+  return FileDescriptor(memory);
+}
 
 std::vector<uint8_t> ReadOwnMemory(const MemoryRange &range, const std::string &name) {
   std::vector<uint8_t> bytes(range.end - range.start);
-  const OwnMemory memory(O_RDONLY, name);
-  if (::pread(memory.get(), bytes.data(), bytes.size(), static_cast<off_t>(range.start)) !=
+  const FileDescriptor memory = OpenOwnMemory(O_RDONLY, name);
+  if (::pread(memory.Get(), bytes.data(), bytes.size(), static_cast<off_t>(range.start)) !=
       static_cast<ssize_t>(bytes.size())) {
-    throw HostError(name + ": cannot read the module's data: " + OwnMemory::ErrorText());
+    throw HostError(name + ": cannot read the module's data: " + std::strerror(errno));
   }
   return bytes;
 }
 
 void WriteOwnMemory(uintptr_t address, const std::vector<uint8_t> &bytes, const std::string &name) {
-  const OwnMemory memory(O_WRONLY, name);
-  if (::pwrite(memory.get(), bytes.data(), bytes.size(), static_cast<off_t>(address)) !=
+  const FileDescriptor memory = OpenOwnMemory(O_WRONLY, name);
+  if (::pwrite(memory.Get(), bytes.data(), bytes.size(), static_cast<off_t>(address)) !=
       static_cast<ssize_t>(bytes.size())) {
-    throw HostError(name + ": cannot restore the module's data: " + OwnMemory::ErrorText());
+    throw HostError(name + ": cannot restore the module's data: " + std::strerror(errno));
   }
 }
 
