@@ -27,12 +27,20 @@ std::string ReadOrError(const KavroFolder &folder, HandedPipe handedPipe) {
   }
 }
 
+// Stands for the whole text of "input": a large file's expected text is then
+// read back when its case runs, rather than built whenever the program starts.
+const std::string kItsText = "<the text of input>";
+
 struct Input {
   const char *name;
   std::function<void(const KavroFolder &)> make;  // makes "input"
   std::string whenRefused;                        // what a reader without standard input gets
   std::string whenAllowed;                        // what the script's reader gets
 };
+
+std::string Expected(const KavroFolder &folder, const std::string &expected) {
+  return expected == kItsText ? folder.Read("input") : expected;
+}
 
 void PrintTo(const Input &input, std::ostream *out) { *out << input.name; }
 
@@ -41,8 +49,8 @@ class InputTest : public ::testing::TestWithParam<Input> {};
 TEST_P(InputTest, IsReadOnlyFromARegularFile) {
   KavroFolder folder;
   GetParam().make(folder);
-  EXPECT_EQ(ReadOrError(folder, HandedPipe::Refused), GetParam().whenRefused);
-  EXPECT_EQ(ReadOrError(folder, HandedPipe::Allowed), GetParam().whenAllowed);
+  EXPECT_EQ(ReadOrError(folder, HandedPipe::Refused), Expected(folder, GetParam().whenRefused));
+  EXPECT_EQ(ReadOrError(folder, HandedPipe::Allowed), Expected(folder, GetParam().whenAllowed));
 }
 
 const std::string kFifoRefused = "error: is a FIFO, not a script (only regular files are read)";
@@ -62,7 +70,7 @@ INSTANTIATE_TEST_SUITE_P(
               },
               "{}", "{}"},
         Input{"largest", [](const KavroFolder &f) { f.Write("input", std::string(16 << 20, ' ')); },
-              std::string(16 << 20, ' '), std::string(16 << 20, ' ')},
+              kItsText, kItsText},
         Input{"too_large",
               [](const KavroFolder &f) { f.Write("input", std::string((16 << 20) + 1, ' ')); },
               kTooLarge, kTooLarge},

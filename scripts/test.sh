@@ -21,11 +21,12 @@ skipped=()
 # step NAME COMMAND...: runs one step, noting its failure, or that it was
 # skipped in part (exit code 77: what this machine cannot run).
 step() {
-  local name="$1" code
+  local name="$1" code started=$SECONDS
   shift
   echo "==> test.sh: $name"
   "$@"
   code=$?
+  echo "==> test.sh: $name took $((SECONDS - started)) s (exit code $code)"
   ((code == 0)) && return 0
   if ((code == 77)); then
     skipped+=("$name")
@@ -35,8 +36,9 @@ step() {
   return 1
 }
 
+# As many tests at once as the machine has processors.
 run_tests() {
-  ctest --test-dir "$1" --output-on-failure --no-tests=error
+  ctest --test-dir "$1" --output-on-failure --no-tests=error --parallel "$(nproc)"
 }
 
 build_sanitized() {
