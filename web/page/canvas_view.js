@@ -1,5 +1,6 @@
 // The canvas: draws the document live and owns the view (pan and zoom).
 
+import {symbolArt} from './art_painter.js';
 import {drawnBounds, forEachObject, sameSymbols} from './document_geometry.js';
 import {rgbaToDataUrl} from './rgba_image.js';
 import {ViewTransform} from './view_transform.js';
@@ -24,21 +25,13 @@ function* gridLines(low, high, step) {
   for (let i = Math.ceil(low / step); i <= last; i += 1) yield i * step;
 }
 
-// Each symbol's shapes with their paths parsed once, for every frame.
-function parseShapes(symbols) {
-  return symbols.map(
-      (symbol) => symbol.shapes.map(
-          (shape) => ({path: new Path2D(shape.path), fill: shape.fill || '#000'})),
-  );
-}
-
 export class CanvasView {
   constructor(canvas) {
     this.canvas = canvas;
     this.context = canvas.getContext('2d');
     this.transform = new ViewTransform();
     this.state = null;
-    this.shapes = [];  // per symbol: [{path: Path2D, fill}]
+    this.arts = [];  // per symbol: its art, compiled for drawing
     this.isShown = () => true;
     this.size = {width: 0, height: 0};
     this.drawQueued = false;
@@ -64,7 +57,7 @@ export class CanvasView {
   // Draws the new state at once rather than at the next frame, so that the
   // figure is on screen one frame sooner after the host answered a drag.
   show(state) {
-    if (!sameSymbols(this.state?.symbols, state.symbols)) this.shapes = parseShapes(state.symbols);
+    if (!sameSymbols(this.state?.symbols, state.symbols)) this.arts = state.symbols.map(symbolArt);
     this.state = state;
     this.draw();
   }
@@ -210,13 +203,10 @@ export class CanvasView {
     this.state.layers.forEach((layer, index) => {
       if (!this.isShown(index)) return;
       forEachObject(layer, (symbolIndex, matrix) => {
-        const shapes = this.shapes[symbolIndex];
-        if (!shapes) return;
+        const art = this.arts[symbolIndex];
+        if (!art) return;
         context.setTransform(...this.transform.objectMatrix(matrix, ratio));
-        for (const shape of shapes) {
-          context.fillStyle = shape.fill;
-          context.fill(shape.path);
-        }
+        art.draw(context);
       });
     });
   }

@@ -2,6 +2,8 @@
 // layer's art is a flat list of 8 numbers per object (symbol index, kind,
 // then the matrix a, b, c, d, tx, ty that maps the symbol into the document).
 
+import {transformBox} from './matrix2d.js';
+
 export const ART_STRIDE = 8;
 
 export function artCount(layer) {
@@ -29,17 +31,11 @@ export function symbolBox(symbol) {
   };
 }
 
-function growByTransformedBox(total, box, m) {
-  for (const x of [box.left, box.right]) {
-    for (const y of [box.bottom, box.top]) {
-      const dx = m[0] * x + m[2] * y + m[4];
-      const dy = m[1] * x + m[3] * y + m[5];
-      total.left = Math.min(total.left, dx);
-      total.right = Math.max(total.right, dx);
-      total.bottom = Math.min(total.bottom, dy);
-      total.top = Math.max(total.top, dy);
-    }
-  }
+function grow(total, box) {
+  total.left = Math.min(total.left, box.left);
+  total.right = Math.max(total.right, box.right);
+  total.bottom = Math.min(total.bottom, box.bottom);
+  total.top = Math.max(total.top, box.top);
 }
 
 // The bounds of every object on the layers `isShown` accepts, or null when
@@ -51,7 +47,7 @@ export function drawnBounds(state, isShown) {
     if (!isShown(index)) return;
     forEachObject(layer, (symbolIndex, m) => {
       const box = boxes[symbolIndex];
-      if (box) growByTransformedBox(total, box, m);
+      if (box) grow(total, transformBox(m, box));
     });
   });
   return Number.isFinite(total.left) ? total : null;
@@ -61,16 +57,21 @@ export function hasArt(state) {
   return state.layers.some((layer) => artCount(layer) > 0);
 }
 
-// Whether two palettes hold the same symbols with the same shapes, so that
-// what was made from one (parsed paths, pictures) still serves the other.
+// Whether two JSON values are the same, member for member.
+function sameValue(a, b) {
+  if (a === b) return true;
+  if (typeof a !== 'object' || typeof b !== 'object' || a === null || b === null) return false;
+  if (Array.isArray(a) !== Array.isArray(b)) return false;
+  const keys = Object.keys(a);
+  if (keys.length !== Object.keys(b).length) return false;
+  return keys.every((key) => Object.hasOwn(b, key) && sameValue(a[key], b[key]));
+}
+
+// Whether two palettes hold the same symbols with the same art, so that
+// what was made from one (compiled art, pictures) still serves the other.
 export function sameSymbols(a, b) {
+  if (a === b) return Boolean(a);
   if (!a || !b || a.length !== b.length) return false;
-  return a.every((symbol, i) => {
-    const other = b[i];
-    return (
-        symbol.name === other.name && symbol.shapes.length === other.shapes.length &&
-        symbol.shapes.every(
-            (s, j) => s.path === other.shapes[j].path && s.fill === other.shapes[j].fill,
-            ));
-  });
+  return a.every(
+      (symbol, i) => symbol.name === b[i].name && sameValue(symbol.shapes, b[i].shapes));
 }

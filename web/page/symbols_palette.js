@@ -1,7 +1,8 @@
 // The Symbols palette: a button per symbol with a small picture drawn from
-// its shapes. A click selects the symbol; a click on the selected one
+// its art. A click selects the symbol; a click on the selected one
 // leaves the palette with none selected.
 
+import {symbolArt} from './art_painter.js';
 import {sameSymbols, symbolBox} from './document_geometry.js';
 
 const THUMB = 28;  // CSS pixels on a side
@@ -26,10 +27,7 @@ function drawThumbnail(canvas, symbol) {
       canvas.width / 2 - middleX * scale,
       canvas.height / 2 + middleY * scale,
   );
-  for (const shape of symbol.shapes) {
-    context.fillStyle = shape.fill || '#000';
-    context.fill(new Path2D(shape.path));
-  }
+  symbolArt(symbol).draw(context);
 }
 
 export class SymbolsPalette {
