@@ -42,7 +42,11 @@ function rgba(colour) {
 export function spreadStops(stops, spread, from, to) {
   const span = to - from;
   const laid = [];
-  const put = (t, colour) => laid.push([Math.min(1, Math.max(0, (t - from) / span)), colour]);
+  const put = (t, colour) => {
+    const offset = Math.min(1, Math.max(0, (t - from) / span));
+    const last = laid.at(-1);
+    if (!last || last[0] !== offset || last[1] !== colour) laid.push([offset, colour]);
+  };
   const within = (t) => t > from && t < to;
   const first = Math.floor(from);
   put(from, colourAt(stops, periodPosition(from - first, first, spread)));

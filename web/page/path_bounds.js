@@ -3,7 +3,8 @@
 // not by their control points.
 
 const COMMAND = /[MLHVCQZ]/i;
-const TOKEN = /[MLHVCQZmlhvcqz]|[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?/g;
+// One command letter or number, after the spaces and comma before it.
+const TOKEN = /[\s,]*([MLHVCQZmlhvcqz]|[-+]?(?:\d+\.?\d*|\.\d+)(?:[eE][-+]?\d+)?)/y;
 const ARGUMENTS = {M: 2, L: 2, H: 1, V: 1, C: 6, Q: 4, Z: 0};
 
 class Box {
@@ -61,11 +62,19 @@ function addQuadratic(box, x0, y0, qx, qy, x, y) {
       y + (2 / 3) * (qy - y), x, y);
 }
 
+// The tokens of `d` up to the first thing that is neither.
+function readTokens(d) {
+  const tokens = [];
+  TOKEN.lastIndex = 0;
+  for (let match = TOKEN.exec(d); match; match = TOKEN.exec(d)) tokens.push(match[1]);
+  return tokens;
+}
+
 // The bounds {left, bottom, right, top} of path data `d`, or null when it
 // draws no point (empty, or not starting with a move). Reading stops at
 // the first thing that is not path data, as a browser stops drawing there.
 export function pathBounds(d) {
-  const tokens = d.match(TOKEN) ?? [];
+  const tokens = readTokens(d);
   const box = new Box();
   let x = 0;
   let y = 0;

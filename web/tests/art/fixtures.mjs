@@ -329,7 +329,7 @@ export const ART_FIXTURES = [
         region: [10, 20, 100, 80],
         art: [
           {
-            path: SQUARE,
+            path: 'M5 5 H80 V115 H5 Z',
             fill: {
               type: 'linear', x1: 0, y1: 0, x2: 120, y2: 0, units: 'userSpaceOnUse',
               spread: 'pad', transform: identity,
@@ -345,7 +345,7 @@ export const ART_FIXTURES = [
         ' y2="0"><stop offset="0" stop-color="#ffffff"/><stop offset="1" stop-color="#000000"/>' +
         '</linearGradient></defs>' +
         '<mask id="m" maskUnits="userSpaceOnUse" x="10" y="20" width="100" height="80">' +
-        `<path d="${SQUARE}" fill="url(#g)"/><path d="${CIRCLE}" fill="#3399ff"/>` +
+        '<path d="M5 5 H80 V115 H5 Z" fill="url(#g)"/>' + `<path d="${CIRCLE}" fill="#3399ff"/>` +
         '<path d="M60 60 H110 V110 H60 Z" fill="#ffffff" fill-opacity="0.50196"/></mask>' +
         `<g mask="url(#m)">${TWO_SQUARES_SVG}</g>`,
   },

@@ -56,7 +56,7 @@ test('art is counted per layer', () => {
   assert.equal(hasArt({layers: [layer('a'), full]}), true);
 });
 
-test('symbols are the same only with the same names, paths and fills in order', () => {
+test('symbols are the same only with the same names and the same art in order', () => {
   const leaf = {
     name: 'leaf',
     shapes: [{path: 'M 0 0 L 1 1 Z', fill: '#3a3'}],
@@ -73,4 +73,16 @@ test('symbols are the same only with the same names, paths and fills in order', 
   const reshaped = structuredClone(copy);
   reshaped[1].shapes[0].path = 'M 0 0 L 2 2 Z';
   assert.equal(sameSymbols(reshaped, copy), false);
+  // Any property of the art counts, deep in groups and gradients too.
+  const art = (stops) => [{
+    group: [{path: 'M 0 0 L 1 1 Z', stroke: {type: 'linear', stops}}],
+    opacity: 0.5,
+  }];
+  const rich = [{name: 'rich', shapes: art([{offset: 0, color: '#000000ff'}])}];
+  assert.equal(sameSymbols(rich, structuredClone(rich)), true);
+  assert.equal(sameSymbols(rich, [{name: 'rich', shapes: art([{offset: 0, color: '#ff0000ff'}])}]), false);
+  const stroked = structuredClone(copy);
+  stroked[1].shapes[0].stroke = '#000';
+  assert.equal(sameSymbols(stroked, copy), false);
+  assert.equal(sameSymbols(copy, stroked), false);
 });
