@@ -13,6 +13,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
 #include <csignal>
 #include <cstdio>
 #include <cstring>
@@ -390,21 +391,41 @@ extern "C" void OnFatalSignal(int signal) {
   std::raise(signal);
 }
 
-void NameCrashes() {
-  for (const int signal : {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT}) {
-    std::signal(signal, OnFatalSignal);
-  }
+// Names the case in a crash for as long as it lives, then gives the fatal
+// signals back the handlers they had: other tests of the same process (a
+// shard runs many) rely on their own.
+class CrashesNamed {
+ public:
+  CrashesNamed() {
+    struct sigaction naming {};
+    naming.sa_handler = OnFatalSignal;
+    sigemptyset(&naming.sa_mask);
+    for (std::size_t i = 0; i < kSignals.size(); ++i) {
+      sigaction(kSignals[i], &naming, &saved_[i]);
+    }
 #ifdef KAVRO_SWEEP_SANITIZED
-  __sanitizer_set_death_callback(WriteCurrentCase);
+    __sanitizer_set_death_callback(WriteCurrentCase);
 #endif
-}
+  }
+  ~CrashesNamed() {
+#ifdef KAVRO_SWEEP_SANITIZED
+    __sanitizer_set_death_callback(nullptr);
+#endif
+    for (std::size_t i = 0; i < kSignals.size(); ++i) sigaction(kSignals[i], &saved_[i], nullptr);
+  }
+  CrashesNamed(const CrashesNamed &) = delete;
+  CrashesNamed &operator=(const CrashesNamed &) = delete;
+
+ private:
+  static constexpr std::array<int, 5> kSignals = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT};
+  std::array<struct sigaction, kSignals.size()> saved_{};
+};
 
 // --- the sweep -------------------------------------------------------------------------
 
 class FaultSweep : public ::testing::TestWithParam<Scenario> {
  protected:
   void SetUp() override {
-    NameCrashes();
     const Scenario &scenario = GetParam();
     setupScript_ = Read(Joined(scenario.setup));
     std::vector<std::string> messages = scenario.setup;
@@ -676,6 +697,7 @@ class FaultSweep : public ::testing::TestWithParam<Scenario> {
            clean_["results"][site.message]["message"].get<std::string>() + ")";
   }
 
+  CrashesNamed crashesNamed_;
   Script setupScript_;
   Script script_;
   std::size_t setupMessages_ = 0;
