@@ -20,6 +20,12 @@ inline constexpr std::size_t kMaxSvgElements = 200'000;
 inline constexpr std::size_t kMaxSvgAttributes = 1'000'000;
 inline constexpr std::size_t kMaxSvgShapes = 10'000;
 inline constexpr std::size_t kMaxSvgSegments = 250'000;
+// What uses may make of them: how many uses one use's reference may pass
+// through, how deep elements nest counting the levels uses add, and how many
+// elements are drawn, each use's reference as often as it is drawn.
+inline constexpr std::size_t kMaxSvgReferenceDepth = 32;
+inline constexpr std::size_t kMaxSvgExpandedNesting = 256;
+inline constexpr std::size_t kMaxSvgExpandedElements = 250'000;
 
 // The shapes of an SVG document, in paint order, as the host's path data in
 // document coordinates (SVG's y down turned into the document's y up: each
