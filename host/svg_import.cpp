@@ -679,7 +679,8 @@ class Importer {
         FailAt(node,
                ": not well-formed XML: the attribute " + Excerpt(NameOf(*a)) + " is given twice");
       }
-      if (NameOf(*a) != "style") presentation.push_back({std::string(NameOf(*a)), ValueOf(*a)});
+      if (PropertyMatters(NameOf(*a)))
+        presentation.push_back({std::string(NameOf(*a)), ValueOf(*a)});
     }
     const std::string inlineStyle = svg::WithoutComments(Get(node, "style").value_or(""));
     const std::vector<svg::Declaration> declarations = Read(node, "style", [&] {
