@@ -670,8 +670,33 @@ class Importer {
   // The style of an element: its parent's, then what the cascade sets:
   // presentation attributes, style sheet rules, the style attribute, and
   // the important declarations of the last two.
-  std::pair<Style, OwnStyle> StyleOf(const Element &element, const Style &parent) const {
+  std::pair<Style, OwnStyle> StyleOf(const Element &element, const Style &parent) {
+    const Cascaded &cascaded = CascadeOf(element);
+    Style style = parent;
+    OwnStyle own;
+    for (std::size_t i = 0; i < cascaded.declarations.size(); ++i) {
+      const svg::Declaration &declaration = cascaded.declarations[i];
+      Read(element.node(), declaration.name, [&] {
+        ApplyProperty(declaration.name, declaration.value, i >= cascaded.presentation, parent,
+                      style, own);
+      });
+    }
+    return {style, own};
+  }
+
+  // What the cascade sets on an element, worked out the first time the
+  // element is drawn: uses may draw it many times.
+  struct Cascaded {
+    std::string inlineStyle;  // the style attribute without comments, which declarations view
+    std::vector<svg::Declaration> declarations;
+    std::size_t presentation = 0;  // how many of them come from presentation attributes
+  };
+
+  const Cascaded &CascadeOf(const Element &element) {
+    std::unique_ptr<Cascaded> &cached = cascades_[&element];
+    if (cached) return *cached;
     const Node &node = element.node();
+    auto cascaded = std::make_unique<Cascaded>();
     std::vector<svg::Declaration> presentation;
     std::unordered_set<std::string_view> names;
     for (const Attribute *a = node.first_attribute(); a != nullptr; a = a->next_attribute()) {
@@ -679,23 +704,17 @@ class Importer {
         FailAt(node,
                ": not well-formed XML: the attribute " + Excerpt(NameOf(*a)) + " is given twice");
       }
-      if (PropertyMatters(NameOf(*a)))
+      if (PropertyMatters(NameOf(*a))) {
         presentation.push_back({std::string(NameOf(*a)), ValueOf(*a)});
+      }
     }
-    const std::string inlineStyle = svg::WithoutComments(Get(node, "style").value_or(""));
-    const std::vector<svg::Declaration> declarations = Read(node, "style", [&] {
-      return sheet_.Cascade(element, presentation, svg::ParseDeclarations(inlineStyle));
+    cascaded->inlineStyle = svg::WithoutComments(Get(node, "style").value_or(""));
+    cascaded->presentation = presentation.size();
+    cascaded->declarations = Read(node, "style", [&] {
+      return sheet_.Cascade(element, presentation, svg::ParseDeclarations(cascaded->inlineStyle));
     });
-    Style style = parent;
-    OwnStyle own;
-    for (std::size_t i = 0; i < declarations.size(); ++i) {
-      const svg::Declaration &declaration = declarations[i];
-      Read(node, declaration.name, [&] {
-        ApplyProperty(declaration.name, declaration.value, i >= presentation.size(), parent, style,
-                      own);
-      });
-    }
-    return {style, own};
+    cached = std::move(cascaded);
+    return *cached;
   }
 
   // Whether conditional processing lets an element draw, as a browser whose
@@ -1040,6 +1059,7 @@ class Importer {
   std::vector<const Element *> references_;  // the references of the uses being drawn
   std::vector<Size> viewports_;              // the viewports around the element being drawn
   std::size_t visits_ = 0;
+  std::unordered_map<const Element *, std::unique_ptr<Cascaded>> cascades_;
 };
 
 }  // namespace
