@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <deque>
 #include <memory>
 #include <optional>
 #include <rapidxml/rapidxml.hpp>
@@ -12,6 +13,7 @@
 #include "host/safe_text.h"
 #include "host/svg_import_path.h"
 #include "host/svg_import_syntax.h"
+#include "host/svg_style_sheet.h"
 
 namespace kavro::host {
 namespace {
@@ -183,8 +185,91 @@ struct Style {
 // The properties of one element that do not reach its children.
 struct OwnStyle {
   bool displayed = true;
-  std::string reference;  // a clip-path, mask or filter it names: "mask" ...
+  std::string reference;             // a clip-path, mask, filter or blend it has: "mask" ...
+  PathPoint origin{0, 0};            // transform-origin
+  bool viewBoxForTransforms = true;  // transform-box is view-box
 };
+
+bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
+  return std::find(names.begin(), names.end(), name) != names.end();
+}
+
+// The properties that change what a filled shape draws: those read below,
+// and those refused. A style sheet rule that sets none of them is skipped.
+bool PropertyMatters(std::string_view name) {
+  return IsOneOf(name, {"fill",
+                        "fill-opacity",
+                        "fill-rule",
+                        "color",
+                        "opacity",
+                        "stroke",
+                        "visibility",
+                        "display",
+                        "marker",
+                        "marker-start",
+                        "marker-mid",
+                        "marker-end",
+                        "clip-path",
+                        "mask",
+                        "filter",
+                        "mix-blend-mode",
+                        "transform",
+                        "transform-origin",
+                        "transform-box",
+                        "x",
+                        "y",
+                        "width",
+                        "height",
+                        "r",
+                        "rx",
+                        "ry",
+                        "cx",
+                        "cy",
+                        "d"});
+}
+
+// Geometry that SVG 2 lets CSS set, and CSS's own transform: the importer
+// reads them as attributes only.
+bool IsGeometryProperty(std::string_view name) {
+  return IsOneOf(name,
+                 {"transform", "x", "y", "width", "height", "r", "rx", "ry", "cx", "cy", "d"});
+}
+
+// A property's value for "initial", and whether "unset" inherits it.
+struct PropertyDefault {
+  std::string_view name;
+  std::string_view initial;
+  bool inherited;
+};
+
+constexpr std::array<PropertyDefault, 16> kPropertyDefaults{{
+    {"fill", "black", true},
+    {"color", "black", true},
+    {"fill-opacity", "1", true},
+    {"fill-rule", "nonzero", true},
+    {"stroke", "none", true},
+    {"visibility", "visible", true},
+    {"marker", "none", true},
+    {"marker-start", "none", true},
+    {"marker-mid", "none", true},
+    {"marker-end", "none", true},
+    {"opacity", "1", false},
+    {"display", "inline", false},
+    {"clip-path", "none", false},
+    {"mask", "none", false},
+    {"filter", "none", false},
+    {"transform-origin", "0 0", false},
+}};
+
+// "initial" and "unset" as the value they stand for.
+std::string_view Resolved(std::string_view name, std::string_view value) {
+  const bool initial = svg::SameWord(value, "initial"), unset = svg::SameWord(value, "unset");
+  if (!initial && !unset) return value;
+  const auto known = std::find_if(kPropertyDefaults.begin(), kPropertyDefaults.end(),
+                                  [&](const PropertyDefault &entry) { return entry.name == name; });
+  if (known == kPropertyDefaults.end()) return value;
+  return unset && known->inherited ? "inherit" : known->initial;
+}
 
 Paint ParsePaint(std::string_view value) {
   if (svg::SameWord(value, "none")) return {Paint::Kind::None, {}};
@@ -201,6 +286,43 @@ double ParseOpacity(std::string_view value) {
   return std::clamp(svg::ParseNumber(value, true), 0.0, 1.0);
 }
 
+// transform-origin as two lengths, or the keywords left and top (each 0),
+// with a z of 0 at most. Keywords and percentages that place it within a
+// box are refused: the box is not at hand.
+PathPoint ParseOrigin(std::string_view value) {
+  std::vector<std::string_view> words;
+  for (std::size_t pos = 0; pos < value.size();) {
+    const std::size_t end = std::min(value.find_first_of(" \t\n\r", pos), value.size());
+    if (end > pos) words.push_back(value.substr(pos, end - pos));
+    pos = end + 1;
+  }
+  const auto coordinate = [](std::string_view word) {
+    if (svg::SameWord(word, "left") || svg::SameWord(word, "top")) return 0.0;
+    if (svg::SameWord(word, "center") || svg::SameWord(word, "right") ||
+        svg::SameWord(word, "bottom") || word.back() == '%') {
+      throw SvgValueError(
+          "only lengths and the keywords left and top are supported (the box that '" +
+          Excerpt(word) + "' refers to is not at hand)");
+    }
+    return svg::ParseLength(word);
+  };
+  if (words.size() < 2 || words.size() > 3) {
+    throw SvgValueError("give both coordinates (one alone puts the other at the centre of a box)");
+  }
+  if (words.size() == 3 && svg::ParseLength(words[2]) != 0) {
+    throw SvgValueError("a z other than 0 is not supported");
+  }
+  // Keywords may come in either order ("top left"); a length never stands
+  // after a keyword of the other axis.
+  if (svg::SameWord(words[0], "top") || svg::SameWord(words[1], "left")) {
+    if (!svg::SameWord(words[0], "top") || !svg::SameWord(words[1], "left")) {
+      throw SvgValueError("cannot read '" + Excerpt(value) + "'");
+    }
+    std::swap(words[0], words[1]);
+  }
+  return {coordinate(words[0]), coordinate(words[1])};
+}
+
 // The marker properties: marker-start, marker-mid and marker-end each, or
 // "marker" for all three.
 void SetMarkers(std::string_view name, bool inherit, bool none, const Style &inherited,
@@ -214,18 +336,22 @@ void SetMarkers(std::string_view name, bool inherit, bool none, const Style &inh
   }
 }
 
-// Sets one property from a presentation attribute or a style declaration;
-// `inherited` is the parent's style, for "inherit". Properties that do not
-// change a filled shape are left alone.
-void ApplyProperty(std::string_view name, std::string_view value, const Style &inherited,
-                   Style &style, OwnStyle &own) {
-  value = svg::Trimmed(value);
+// Sets one property from a presentation attribute (`fromCss` false) or a
+// style declaration; `inherited` is the parent's style, for "inherit".
+// Properties that do not change a filled shape are left alone.
+void ApplyProperty(std::string_view name, std::string_view value, bool fromCss,
+                   const Style &inherited, Style &style, OwnStyle &own) {
+  value = Resolved(name, svg::Trimmed(value));
   const bool inherit = svg::SameWord(value, "inherit");
   const bool none = svg::SameWord(value, "none");
+  if (fromCss && IsGeometryProperty(name)) {
+    throw SvgValueError("is not supported as a style property (give it as an attribute)");
+  }
   if (name == "fill") {
     style.fill = inherit ? inherited.fill : ParsePaint(value);
   } else if (name == "color") {
-    const std::optional<Colour> colour = inherit ? inherited.color : svg::ParseColour(value);
+    const std::optional<Colour> colour =
+        inherit || svg::SameWord(value, "currentColor") ? inherited.color : svg::ParseColour(value);
     if (!colour) throw SvgValueError("not a colour");
     style.color = *colour;
   } else if (name == "fill-opacity") {
@@ -245,25 +371,12 @@ void ApplyProperty(std::string_view name, std::string_view value, const Style &i
     SetMarkers(name, inherit, none, inherited, style);
   } else if ((name == "clip-path" || name == "mask" || name == "filter") && !none) {
     own.reference = name;
-  }
-}
-
-// The declarations of a style attribute: "fill: #c33; opacity: .5".
-template <class Apply>
-void ForEachDeclaration(std::string_view style, Apply &&apply) {
-  while (!style.empty()) {
-    const std::size_t end = std::min(style.find(';'), style.size());
-    const std::string_view declaration = style.substr(0, end);
-    style.remove_prefix(std::min(end + 1, style.size()));
-    const std::size_t colon = declaration.find(':');
-    if (svg::Trimmed(declaration).empty()) continue;
-    if (colon == std::string_view::npos) throw SvgValueError("a declaration without ':'");
-    std::string_view value = declaration.substr(colon + 1);
-    if (const std::size_t important = value.find("!important");
-        important != std::string_view::npos) {
-      value = value.substr(0, important);
-    }
-    apply(svg::Trimmed(declaration.substr(0, colon)), value);
+  } else if (name == "mix-blend-mode" && !svg::SameWord(value, "normal")) {
+    own.reference = name;
+  } else if (name == "transform-origin") {
+    own.origin = ParseOrigin(value);
+  } else if (name == "transform-box") {
+    own.viewBoxForTransforms = svg::SameWord(value, "view-box");
   }
 }
 
@@ -319,12 +432,41 @@ class Namespaces {
   std::unordered_map<std::string_view, std::string_view> prefixes_;
 };
 
-bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
-  return std::find(names.begin(), names.end(), name) != names.end();
-}
+// An element of the document as the walk and the selectors see it: its name
+// in SVG's namespace (empty for another namespace's) and its parent.
+class Element final : public svg::StyledElement {
+ public:
+  Element(const Node &node, const Element *parent, std::string_view name)
+      : node_(node), parent_(parent), name_(name) {}
+
+  std::string_view Name() const override { return name_; }
+  std::optional<std::string_view> Attribute(std::string_view name) const override {
+    if (name.empty()) return std::nullopt;
+    const rapidxml::xml_attribute<char> *found = node_.first_attribute(name.data(), name.size());
+    if (found == nullptr) return std::nullopt;
+    return ValueOf(*found);
+  }
+  const svg::StyledElement *Parent() const override { return parent_; }
+
+  const Node &node() const { return node_; }
+  const Element *parent() const { return parent_; }
+  // Whether this element is `other` or lies inside it.
+  bool Within(const Element &other) const {
+    for (const Element *at = this; at != nullptr; at = at->parent_) {
+      if (at == &other) return true;
+    }
+    return false;
+  }
+
+ private:
+  const Node &node_;
+  const Element *parent_;
+  std::string_view name_;
+};
 
 // Elements that draw nothing themselves, and whose content draws only where
-// something refers to it: references are refused where they are made.
+// something refers to it: references are refused where they are made. A
+// symbol draws where a use refers to it.
 bool DrawsNothing(std::string_view name) {
   return IsOneOf(name,
                  {"title", "desc", "metadata", "defs", "symbol", "linearGradient", "radialGradient",
@@ -334,6 +476,44 @@ bool DrawsNothing(std::string_view name) {
 bool IsShape(std::string_view name) {
   return IsOneOf(name, {"path", "rect", "circle", "ellipse", "polygon", "polyline"});
 }
+
+// Elements that hold others and draw them: whatever shows itself again
+// inside one that is hidden still draws.
+bool IsContainer(std::string_view name) {
+  return IsOneOf(name, {"svg", "g", "a", "use", "switch", "symbol"});
+}
+
+// The namespaces that requiredExtensions may name and hold, as browsers
+// take them.
+constexpr std::array<std::string_view, 2> kKnownExtensions{"http://www.w3.org/1999/xhtml",
+                                                           "http://www.w3.org/1998/Math/MathML"};
+
+// Whether a language tag of systemLanguage holds for a reader of English:
+// "en", or "en-" followed by a region.
+bool IsEnglish(std::string_view tag) {
+  tag = svg::Trimmed(tag);
+  return svg::SameWord(tag, "en") || (tag.size() > 3 && svg::SameWord(tag.substr(0, 3), "en-"));
+}
+
+// The words of a list separated by white space or, with `comma`, commas.
+std::vector<std::string_view> Words(std::string_view list, bool comma) {
+  std::vector<std::string_view> words;
+  const char *separators = comma ? "," : " \t\n\r\f";
+  for (std::size_t pos = 0; pos <= list.size();) {
+    const std::size_t end = std::min(list.find_first_of(separators, pos), list.size());
+    if (!svg::Trimmed(list.substr(pos, end - pos)).empty()) {
+      words.push_back(svg::Trimmed(list.substr(pos, end - pos)));
+    }
+    pos = end + 1;
+  }
+  return words;
+}
+
+// A width and a height in user units.
+struct Size {
+  double width;
+  double height;
+};
 
 // The walk over the document's elements, collecting shapes.
 class Importer {
@@ -356,8 +536,9 @@ class Importer {
     }
     const Node &root = Root(*document);
     const Namespaces scope(root, nullptr);
+    const Element &element = Index(root, scope, nullptr);
     // The document's y runs up, the file's down.
-    Walk(root, scope, Affine{1, 0, 0, -1, 0, 0}, Style{}, 1);
+    Walk(element, RootMap(element), Style{}, 1);
     if (shapes_.empty()) Fail("has no shapes");
     return std::move(shapes_);
   }
@@ -365,12 +546,16 @@ class Importer {
  private:
   [[noreturn]] void Fail(const std::string &what) const { throw HostError(origin_ + ": " + what); }
 
+  // The line of a byte of the parsed buffer.
+  std::size_t LineOf(const char *at) const {
+    const auto offset = static_cast<std::size_t>(at - buffer_.data());
+    const std::string_view before = text_.substr(0, std::min(offset, text_.size()));
+    return static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n')) + 1;
+  }
+
   // "<path> at line 3", for messages about an element.
   std::string Where(const Node &node) const {
-    const auto offset = static_cast<std::size_t>(node.name() - buffer_.data());
-    const std::string_view before = text_.substr(0, offset);
-    return "<" + Excerpt(NameOf(node)) + "> at line " +
-           std::to_string(std::count(before.begin(), before.end(), '\n') + 1);
+    return "<" + Excerpt(NameOf(node)) + "> at line " + std::to_string(LineOf(node.name()));
   }
   [[noreturn]] void FailAt(const Node &node, const std::string &what) const {
     Fail(Where(node) + what);
@@ -414,6 +599,48 @@ class Importer {
     Fail("the root element is <" + Excerpt(name) + ">, not <svg>: not an SVG document");
   }
 
+  // Records every element with its name and parent, the first of each id,
+  // and the rules of the style sheets, in document order.
+  const Element &Index(const Node &node, const Namespaces &scope, const Element *parent) {
+    const Element &element = elements_.emplace_back(node, parent, scope.SvgName(node));
+    byNode_.emplace(&node, &element);
+    if (const std::optional<std::string_view> id = element.Attribute("id")) {
+      byId_.emplace(*id, &element);
+    }
+    if (element.Name() == "style") AddStyleSheet(element);
+    for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      const Namespaces childScope(*child, &scope);
+      Index(*child, childScope, &element);
+    }
+    return element;
+  }
+
+  // A <style> element's sheet, unless its type is other than CSS or its
+  // media do not apply to a screen, as a browser decides.
+  void AddStyleSheet(const Element &element) {
+    const Node &node = element.node();
+    const std::string_view type = svg::Trimmed(element.Attribute("type").value_or(""));
+    if (!type.empty() && !svg::SameWord(type, "text/css")) return;
+    std::string text;
+    const char *start = nullptr;
+    for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_data && child->type() != rapidxml::node_cdata) continue;
+      if (start == nullptr) start = child->value();
+      text.append(child->value(), child->value_size());
+    }
+    try {
+      if (!svg::MediaApplies(element.Attribute("media").value_or(""))) return;
+      sheet_.Add(text);
+    } catch (const svg::CssError &error) {
+      const std::string_view before = std::string_view(text).substr(0, error.offset());
+      const std::size_t line =
+          (start == nullptr ? LineOf(node.name()) : LineOf(start)) +
+          static_cast<std::size_t>(std::count(before.begin(), before.end(), '\n'));
+      Fail("<" + Excerpt(NameOf(node)) + "> at line " + std::to_string(line) + ": " + error.what());
+    }
+  }
+
   // The value of an attribute without a prefix, or empty.
   static std::optional<std::string_view> Get(const Node &node, const char *name) {
     const Attribute *attribute = node.first_attribute(name);
@@ -429,6 +656,8 @@ class Importer {
       return read();
     } catch (const SvgValueError &error) {
       FailAt(node, ": " + (attribute.empty() ? "" : std::string(attribute) + ": ") + error.what());
+    } catch (const svg::CssError &error) {
+      FailAt(node, ": " + (attribute.empty() ? "" : std::string(attribute) + ": ") + error.what());
     }
   }
 
@@ -438,69 +667,199 @@ class Importer {
     return Read(node, name, [&] { return svg::ParseLength(*value); });
   }
 
-  // The style of an element: its parent's, then its presentation
-  // attributes, then its style attribute, which wins over them.
-  std::pair<Style, OwnStyle> StyleOf(const Node &node, const Style &parent) const {
+  // The style of an element: its parent's, then what the cascade sets:
+  // presentation attributes, style sheet rules, the style attribute, and
+  // the important declarations of the last two.
+  std::pair<Style, OwnStyle> StyleOf(const Element &element, const Style &parent) {
+    const Cascaded &cascaded = CascadeOf(element);
     Style style = parent;
     OwnStyle own;
+    for (std::size_t i = 0; i < cascaded.declarations.size(); ++i) {
+      const svg::Declaration &declaration = cascaded.declarations[i];
+      Read(element.node(), declaration.name, [&] {
+        ApplyProperty(declaration.name, declaration.value, i >= cascaded.presentation, parent,
+                      style, own);
+      });
+    }
+    return {style, own};
+  }
+
+  // What the cascade sets on an element, worked out the first time the
+  // element is drawn: uses may draw it many times.
+  struct Cascaded {
+    std::string inlineStyle;  // the style attribute without comments, which declarations view
+    std::vector<svg::Declaration> declarations;
+    std::size_t presentation = 0;  // how many of them come from presentation attributes
+  };
+
+  const Cascaded &CascadeOf(const Element &element) {
+    std::unique_ptr<Cascaded> &cached = cascades_[&element];
+    if (cached) return *cached;
+    const Node &node = element.node();
+    auto cascaded = std::make_unique<Cascaded>();
+    std::vector<svg::Declaration> presentation;
     std::unordered_set<std::string_view> names;
     for (const Attribute *a = node.first_attribute(); a != nullptr; a = a->next_attribute()) {
       if (!names.insert(NameOf(*a)).second) {
         FailAt(node,
                ": not well-formed XML: the attribute " + Excerpt(NameOf(*a)) + " is given twice");
       }
-      if (NameOf(*a) == "style") continue;
-      Read(node, NameOf(*a), [&] { ApplyProperty(NameOf(*a), ValueOf(*a), parent, style, own); });
+      if (PropertyMatters(NameOf(*a))) {
+        presentation.push_back({std::string(NameOf(*a)), ValueOf(*a)});
+      }
     }
-    if (const std::optional<std::string_view> declarations = Get(node, "style")) {
-      Read(node, "style", [&] {
-        ForEachDeclaration(*declarations, [&](std::string_view name, std::string_view value) {
-          Read(node, name, [&] { ApplyProperty(name, value, parent, style, own); });
-        });
-      });
-    }
-    return {style, own};
+    cascaded->inlineStyle = svg::WithoutComments(Get(node, "style").value_or(""));
+    cascaded->presentation = presentation.size();
+    cascaded->declarations = Read(node, "style", [&] {
+      return sheet_.Cascade(element, presentation, svg::ParseDeclarations(cascaded->inlineStyle));
+    });
+    cached = std::move(cascaded);
+    return *cached;
   }
 
-  void Walk(const Node &node, const Namespaces &scope, const Affine &parentMap,
-            const Style &parentStyle, std::size_t depth) {
-    const std::string_view name = scope.SvgName(node);
-    if (name.empty() || DrawsNothing(name)) return;
-    if (name == "style") return CheckStyleSheet(node);
-    const auto [style, own] = StyleOf(node, parentStyle);
+  // Whether conditional processing lets an element draw, as a browser whose
+  // language is English decides. requiredFeatures no longer counts.
+  static bool ConditionsHold(const Element &element) {
+    if (const std::optional<std::string_view> extensions =
+            element.Attribute("requiredExtensions")) {
+      const std::vector<std::string_view> list = Words(*extensions, false);
+      if (list.empty()) return false;
+      for (const std::string_view extension : list) {
+        if (!IsOneOf(extension, {kKnownExtensions[0], kKnownExtensions[1]})) return false;
+      }
+    }
+    if (const std::optional<std::string_view> languages = element.Attribute("systemLanguage")) {
+      const std::vector<std::string_view> list = Words(*languages, true);
+      return std::any_of(list.begin(), list.end(), IsEnglish);
+    }
+    return true;
+  }
+
+  const Element &ElementOf(const Node &node) const { return *byNode_.at(&node); }
+
+  // Draws an element within its parent's user space `parentMap` and style;
+  // `depth` counts the levels above it, through uses too, and `use` is the
+  // use that draws it, if it is one's reference.
+  void Walk(const Element &element, const Affine &parentMap, const Style &parentStyle,
+            std::size_t depth, const Element *use = nullptr) {
+    const Node &node = element.node();
+    const std::string_view name = element.Name();
+    if (name.empty() || name == "style" || !ConditionsHold(element)) return;
+    if (DrawsNothing(name) && !(name == "symbol" && use != nullptr)) return;
+    CountVisit(element, depth);
+    const auto [style, own] = StyleOf(element, parentStyle);
     if (!own.displayed) return;
     if (!own.reference.empty()) {
       FailAt(node, ": " + own.reference + " is not supported (it changes what the shapes draw)");
     }
-    Affine map = parentMap;
-    if (const std::optional<std::string_view> transform = Get(node, "transform")) {
-      map = map.After(Read(node, "transform", [&] { return svg::ParseTransform(*transform); }));
-    }
+    const Affine map = parentMap.After(Transform(element, own));
     if (IsShape(name)) return AddShape(node, name, map, style);
-    if (name != "svg" && name != "g" && name != "a" && !style.visible &&
-        !SetsVisibilityWithin(node)) {
+    if (!IsContainer(name) && !style.visible && !SetsVisibilityWithin(node)) {
       return;  // hidden, and nothing in it shows itself again
     }
     if (name == "line") {
       FailAt(node, " is not supported: a line has no fill, and only fills are drawn");
     }
-    if (name != "svg" && name != "g" && name != "a") {
+    if (!IsContainer(name)) {
       FailAt(node,
              " is not supported (paths, rects, circles, ellipses, polygons and polylines "
              "with fills are)");
     }
-    // The root's user space is the document's; a nested svg places its own.
-    if (name == "svg" && depth > 1) map = map.After(Viewport(node));
+    if (name == "use") return DrawUse(element, map, style, depth);
+    // The root's viewport is placed by RootMap; a nested svg or a symbol
+    // places its own.
+    const bool viewport = (name == "svg" && element.parent() != nullptr) || name == "symbol";
+    const std::size_t viewports = viewports_.size();
+    const Affine inner = viewport ? map.After(Viewport(element, use)) : map;
     for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
       if (child->type() != rapidxml::node_element) continue;
-      const Namespaces childScope(*child, &scope);
-      Walk(*child, childScope, map, style, depth + 1);
+      const Element &childElement = ElementOf(*child);
+      if (name == "switch") {
+        if (IsOneOf(childElement.Name(), {"", "title", "desc", "metadata"}) ||
+            !ConditionsHold(childElement)) {
+          continue;
+        }
+        Walk(childElement, inner, style, depth + 1);
+        break;
+      }
+      Walk(childElement, inner, style, depth + 1);
     }
+    viewports_.resize(viewports);
+  }
+
+  // Counts one more element drawn, through uses too, against the bounds.
+  void CountVisit(const Element &element, std::size_t depth) {
+    if (depth > kMaxSvgExpandedNesting) {
+      FailAt(element.node(), ": elements nest deeper than " +
+                                 std::to_string(kMaxSvgExpandedNesting) +
+                                 " levels through uses, far more than a drawing needs");
+    }
+    if (++visits_ > kMaxSvgExpandedElements) {
+      FailAt(element.node(), ": the file draws more than " +
+                                 std::to_string(kMaxSvgExpandedElements) +
+                                 " elements through its uses");
+    }
+  }
+
+  // The element's transform about its transform-origin.
+  Affine Transform(const Element &element, const OwnStyle &own) const {
+    const Node &node = element.node();
+    const std::optional<std::string_view> transform = Get(node, "transform");
+    if (!transform) return {};
+    const Affine matrix = Read(node, "transform", [&] { return svg::ParseTransform(*transform); });
+    if (own.origin.x == 0 && own.origin.y == 0) return matrix;
+    if (!own.viewBoxForTransforms) {
+      FailAt(node, ": transform-box other than view-box is not supported");
+    }
+    const Affine there{1, 0, 0, 1, own.origin.x, own.origin.y};
+    const Affine back{1, 0, 0, 1, -own.origin.x, -own.origin.y};
+    return there.After(matrix.After(back));
+  }
+
+  // The element a use refers to, or null when it refers to none (it then
+  // draws nothing, as in a browser). SVG 2's href wins over xlink:href.
+  const Element *ReferenceOf(const Element &use) const {
+    std::optional<std::string_view> reference = use.Attribute("href");
+    for (const Attribute *a = use.node().first_attribute(); a != nullptr && !reference;
+         a = a->next_attribute()) {
+      const std::string_view attribute = NameOf(*a);
+      if (attribute.size() > 5 && attribute.substr(attribute.size() - 5) == ":href") {
+        reference = ValueOf(*a);
+      }
+    }
+    if (!reference) return nullptr;
+    const std::string_view target = svg::Trimmed(*reference);
+    if (target.empty() || target.front() != '#') {
+      FailAt(use.node(),
+             ": href: references to other files are not supported (" + Excerpt(target) + ")");
+    }
+    const auto found = byId_.find(target.substr(1));
+    return found == byId_.end() ? nullptr : found->second;
+  }
+
+  // A use draws its reference as a child of its own, moved by x and y.
+  void DrawUse(const Element &use, const Affine &map, const Style &style, std::size_t depth) {
+    const Element *target = ReferenceOf(use);
+    if (target == nullptr) return;
+    if (use.Within(*target) ||
+        std::find(references_.begin(), references_.end(), target) != references_.end()) {
+      FailAt(use.node(), ": refers to itself or to an element that holds it");
+    }
+    if (references_.size() == kMaxSvgReferenceDepth) {
+      FailAt(use.node(), ": uses refer through more than " + std::to_string(kMaxSvgReferenceDepth) +
+                             " other uses");
+    }
+    const Node &node = use.node();
+    const Affine offset{1, 0, 0, 1, Length(node, "x"), Length(node, "y")};
+    references_.push_back(target);
+    Walk(*target, map.After(offset), style, depth + 1, &use);
+    references_.pop_back();
   }
 
   // Whether an element below `node` sets its own visibility, which could
   // show it inside a hidden ancestor.
-  static bool SetsVisibilityWithin(const Node &node) {
+  bool SetsVisibilityWithin(const Node &node) const {
+    if (sheet_.Sets("visibility")) return true;
     for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
       if (child->type() != rapidxml::node_element) continue;
       const std::optional<std::string_view> style = Get(*child, "style");
@@ -513,30 +872,11 @@ class Importer {
     return false;
   }
 
-  // A style sheet could set any shape's fill: one that holds rules is
-  // refused rather than ignored.
-  void CheckStyleSheet(const Node &node) const {
-    for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
-      if (!svg::Trimmed({child->value(), child->value_size()}).empty()) {
-        FailAt(node,
-               " is not supported (style sheets are not read: give fills as attributes "
-               "or in style attributes)");
-      }
-    }
-  }
-
-  // A nested svg's x and y, and the fit of its viewBox into its width and
-  // height as its preserveAspectRatio asks.
-  Affine Viewport(const Node &node) const {
-    const Affine offset{1, 0, 0, 1, Length(node, "x"), Length(node, "y")};
+  // A viewBox's numbers, or empty when there is none.
+  std::optional<std::array<double, 4>> ViewBoxOf(const Node &node) const {
     const std::optional<std::string_view> viewBox = Get(node, "viewBox");
-    if (!viewBox) return offset;
-    const std::optional<std::string_view> width = Get(node, "width");
-    const std::optional<std::string_view> height = Get(node, "height");
-    if (!width || !height) {
-      FailAt(node, ": a nested svg with a viewBox needs its width and height");
-    }
-    const std::array<double, 4> box = Read(node, "viewBox", [&] {
+    if (!viewBox) return std::nullopt;
+    return Read(node, "viewBox", [&] {
       svg::NumberScanner scanner(*viewBox);
       std::array<double, 4> numbers{};
       scanner.SkipSpace();
@@ -549,7 +889,68 @@ class Importer {
         throw SvgValueError("its width and height must be positive");
       return numbers;
     });
-    return offset.After(Fit(node, box, Length(node, "width"), Length(node, "height")));
+  }
+
+  // The size of a nested svg's or a symbol's viewport: the width and height
+  // of the use that draws it, else its own, else (SVG's 100%) those of the
+  // viewport around it.
+  Size ViewportSize(const Element &element, const Element *use) const {
+    const auto side = [&](const char *name, double around) -> std::optional<double> {
+      if (use != nullptr && Get(use->node(), name)) return Length(use->node(), name);
+      if (Get(element.node(), name)) return Length(element.node(), name);
+      if (viewports_.empty()) return std::nullopt;
+      return around;
+    };
+    const Size around = viewports_.empty() ? Size{0, 0} : viewports_.back();
+    const std::optional<double> width = side("width", around.width);
+    const std::optional<double> height = side("height", around.height);
+    if (!width || !height) {
+      FailAt(element.node(),
+             ": a viewBox needs the width and height of its viewport, which nothing gives");
+    }
+    return {*width, *height};
+  }
+
+  // A nested svg's or a symbol's x and y, and the fit of its viewBox into
+  // its viewport as its preserveAspectRatio asks.
+  Affine Viewport(const Element &element, const Element *use) {
+    const Node &node = element.node();
+    const Affine offset{1, 0, 0, 1, Length(node, "x"), Length(node, "y")};
+    const std::optional<std::array<double, 4>> box = ViewBoxOf(node);
+    if (!box) return offset;
+    const Size size = ViewportSize(element, use);
+    viewports_.push_back({(*box)[2], (*box)[3]});
+    return offset.After(Fit(node, *box, size.width, size.height));
+  }
+
+  // The root's width or height when it is a length; a percentage, or none,
+  // leaves the viewBox to set it.
+  std::optional<double> RootSide(const Node &root, const char *name) const {
+    const std::optional<std::string_view> value = Get(root, name);
+    if (!value || svg::Trimmed(*value).empty() || svg::Trimmed(*value).back() == '%') {
+      return std::nullopt;
+    }
+    return Length(root, name);
+  }
+
+  // The document's map of the root's user space: its viewBox fitted onto
+  // its width and height, as a drawing program imports it, and y turned up.
+  // A side not given takes the viewBox's proportions; a file without a
+  // viewBox keeps its user units.
+  Affine RootMap(const Element &root) {
+    const Affine flip{1, 0, 0, -1, 0, 0};
+    const Node &node = root.node();
+    std::optional<double> width = RootSide(node, "width"), height = RootSide(node, "height");
+    const std::optional<std::array<double, 4>> box = ViewBoxOf(node);
+    if (!box) {
+      if (width && height) viewports_.push_back({*width, *height});
+      return flip;
+    }
+    viewports_.push_back({(*box)[2], (*box)[3]});
+    if (!width && !height) width = (*box)[2];
+    if (!width) width = *height * (*box)[2] / (*box)[3];
+    if (!height) height = *width * (*box)[3] / (*box)[2];
+    return flip.After(Fit(node, *box, *width, *height));
   }
 
   // The map of a viewBox into a viewport of `width` by `height`.
@@ -651,6 +1052,14 @@ class Importer {
   std::vector<char> buffer_;  // the text, zero-terminated, which RapidXML parses in place
   std::vector<PathShape> shapes_;
   std::size_t segmentBudget_ = kMaxSvgSegments;
+  std::deque<Element> elements_;  // every element, which pointers to them rely on
+  std::unordered_map<const Node *, const Element *> byNode_;
+  std::unordered_map<std::string_view, const Element *> byId_;
+  svg::StyleSheet sheet_{PropertyMatters};
+  std::vector<const Element *> references_;  // the references of the uses being drawn
+  std::vector<Size> viewports_;              // the viewports around the element being drawn
+  std::size_t visits_ = 0;
+  std::unordered_map<const Element *, std::unique_ptr<Cascaded>> cascades_;
 };
 
 }  // namespace

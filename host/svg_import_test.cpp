@@ -241,8 +241,196 @@ INSTANTIATE_TEST_SUITE_P(
         FillCase{"ColourAlphaKept", "<rect fill='#ff000080' opacity='0.5' width='1' height='1'/>",
                  "#ff000040"},
         FillCase{"FullyOpaqueWritesNoAlpha", "<rect fill='rgba(1,2,3,1)' width='1' height='1'/>",
-                 "#010203"}),
+                 "#010203"},
+        // Style sheets, wherever they stand, and the cascade.
+        FillCase{"ClassFromASheetInDefs",
+                 "<defs><style type='text/css'><![CDATA[ .a { fill: #f00 } ]]></style></defs>"
+                 "<rect class='a' width='1' height='1'/>",
+                 "#ff0000"},
+        FillCase{"SheetAfterTheShape",
+                 "<rect class='a' fill='blue' width='1' height='1'/><style>.a{fill:lime}</style>",
+                 "#00ff00"},
+        FillCase{"IdOverClassOverType",
+                 "<style>#r { fill: #010101 } .a { fill: #020202 } rect { fill: #030303 }</style>"
+                 "<rect id='r' class='a' width='1' height='1'/>",
+                 "#010101"},
+        FillCase{"StyleAttributeOverRule",
+                 "<style>#r { fill: red }</style><rect id='r' style='fill: blue' width='1' "
+                 "height='1'/>",
+                 "#0000ff"},
+        FillCase{"ImportantRuleOverStyleAttribute",
+                 "<style>rect { fill: red !important }</style><rect style='fill: blue' width='1' "
+                 "height='1'/>",
+                 "#ff0000"},
+        FillCase{"ImportantStyleAttributeOverImportantRule",
+                 "<style>#r { fill: red !important }</style><rect id='r' style='fill: blue "
+                 "!important' width='1' height='1'/>",
+                 "#0000ff"},
+        FillCase{"InheritedFromAGroupsClass",
+                 "<style>.g { fill: #123 } g rect { fill-opacity: .5 }</style>"
+                 "<g class='g'><rect width='1' height='1'/></g>",
+                 "#11223380"},
+        FillCase{"InheritKeywordFromASheet",
+                 "<style>rect { fill: inherit }</style><g fill='#0f0'><rect fill='red' width='1' "
+                 "height='1'/></g>",
+                 "#00ff00"},
+        FillCase{"CurrentColourOfTheShape",
+                 "<style>.c { color: #00f }</style><g fill='currentColor' color='red'>"
+                 "<rect class='c' width='1' height='1'/></g>",
+                 "#0000ff"},
+        FillCase{"UnsetInherits",
+                 "<g fill='#0f0'><rect fill='red' style='fill: unset' width='1' height='1'/></g>",
+                 "#00ff00"},
+        FillCase{"InitialIsBlack",
+                 "<g fill='#0f0'><rect style='fill: initial' width='1' height='1'/></g>",
+                 "#000000"},
+        FillCase{"SheetOfAnotherTypeOrMediumIgnored",
+                 "<style type='text/x-other'>rect { fill: red }</style><style media='print'>rect "
+                 "{ fill: red }</style><rect fill='#0f0' width='1' height='1'/>",
+                 "#00ff00"},
+        FillCase{"ClassHiddenByASheet",
+                 "<style>.off { display: none } .ghost { visibility: hidden }</style>"
+                 "<rect class='off' width='1' height='1'/><rect class='ghost' width='1' "
+                 "height='1'/><rect fill='#0f0' width='1' height='1'/>",
+                 "#00ff00"},
+        FillCase{"UseInheritsFromItselfNotFromWhereItsReferenceStands",
+                 "<defs><g fill='red'><rect id='r' width='1' height='1'/></g></defs>"
+                 "<use href='#r' fill='#0f0'/>",
+                 "#00ff00"},
+        FillCase{"UseReferenceMatchesSelectorsWhereItStands",
+                 "<style>defs rect { fill: #0f0 }</style>"
+                 "<defs><rect id='r' width='1' height='1'/></defs><use href='#r' fill='red'/>",
+                 "#00ff00"}),
     CaseName<FillCase>);
+
+// Each shape as "path data fill", joined by " | ".
+std::string Drawn(const std::string &text) {
+  std::string drawn;
+  for (const PathShape &shape : ImportSvg(text, "leaf.svg")) {
+    drawn += (drawn.empty() ? "" : " | ") + shape.pathData + " " + shape.fill;
+  }
+  return drawn;
+}
+
+struct DrawingCase {
+  const char *name;
+  const char *body;
+  const char *drawn;
+};
+
+class Structure : public ::testing::TestWithParam<DrawingCase> {};
+
+TEST_P(Structure, DrawsWhatABrowserDraws) {
+  EXPECT_EQ(Drawn(Document(GetParam().body)), GetParam().drawn);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SvgImport, Structure,
+    ::testing::Values(
+        DrawingCase{"UseMovedByItsXAndY",
+                    "<defs><rect id='r' width='1' height='1'/></defs><use href='#r' x='2' y='3'/>",
+                    "M 2 -3 L 3 -3 L 3 -4 L 2 -4 Z #000000"},
+        DrawingCase{"UseChain",
+                    "<defs><rect id='r' width='1' height='1'/><use id='u1' href='#r' x='1'/>"
+                    "<use id='u2' xmlns:xlink='http://www.w3.org/1999/xlink' xlink:href='#u1' "
+                    "x='10' transform='scale(2)'/></defs><use href='#u2' y='1'/>",
+                    "M 22 -1 L 24 -1 L 24 -3 L 22 -3 Z #000000"},
+        DrawingCase{"UseOfAShapeOutsideDefsDrawsItTwice",
+                    "<rect id='r' width='1' height='1'/><use href='#r' x='5' fill='red'/>",
+                    "M 0 0 L 1 0 L 1 -1 L 0 -1 Z #000000 | M 5 0 L 6 0 L 6 -1 L 5 -1 Z #ff0000"},
+        DrawingCase{"UseOfAMissingElementDrawsNothing",
+                    "<use href='#nothing'/><rect width='1' height='1'/>",
+                    "M 0 0 L 1 0 L 1 -1 L 0 -1 Z #000000"},
+        DrawingCase{"SymbolFitsItsViewBoxIntoTheUse",
+                    "<defs><symbol id='s' viewBox='0 0 10 10'><rect width='10' height='10'/>"
+                    "</symbol></defs><use href='#s' x='5' width='20' height='20'/>",
+                    "M 5 0 L 25 0 L 25 -20 L 5 -20 Z #000000"},
+        DrawingCase{
+            "SymbolAlignedAsItsAspectRatioAsks",
+            "<symbol id='s' viewBox='0 0 10 10' preserveAspectRatio='xMaxYMid meet'>"
+            "<rect width='10' height='10'/></symbol><use href='#s' width='40' height='20'/>",
+            "M 20 0 L 40 0 L 40 -20 L 20 -20 Z #000000"},
+        DrawingCase{"SymbolDrawsOnlyThroughAUse",
+                    "<symbol id='s'><rect width='5' height='5'/></symbol>"
+                    "<rect fill='#0f0' width='1' height='1'/>",
+                    "M 0 0 L 1 0 L 1 -1 L 0 -1 Z #00ff00"},
+        DrawingCase{"SwitchDrawsTheFirstChildWhoseConditionsHold",
+                    "<switch><title>t</title><rect systemLanguage='fr' fill='red' width='1' "
+                    "height='1'/><foreignObject requiredExtensions='http://ns.example/x'/>"
+                    "<rect systemLanguage='de, en-US' requiredFeatures='http://www.w3.org/TR/"
+                    "SVG11/feature#Shape' fill='#0f0' width='1' height='1'/><rect fill='blue' "
+                    "width='1' height='1'/></switch>",
+                    "M 0 0 L 1 0 L 1 -1 L 0 -1 Z #00ff00"},
+        DrawingCase{"ConditionsHoldOutsideASwitchToo",
+                    "<rect systemLanguage='fr' fill='red' width='1' height='1'/><rect "
+                    "requiredExtensions='' fill='red' width='1' height='1'/><rect "
+                    "systemLanguage='EN' fill='#0f0' width='1' height='1'/>",
+                    "M 0 0 L 1 0 L 1 -1 L 0 -1 Z #00ff00"},
+        DrawingCase{"DisplayNoneInsideAUse",
+                    "<defs><g id='g'><rect width='1' height='1' display='none'/><rect fill='#0f0' "
+                    "x='2' width='1' height='1'/></g></defs><use href='#g'/>",
+                    "M 2 0 L 3 0 L 3 -1 L 2 -1 Z #00ff00"},
+        DrawingCase{"VisibleChildOfAHiddenUse",
+                    "<defs><g id='g'><rect width='1' height='1'/><rect visibility='visible' "
+                    "fill='#0f0' x='2' width='1' height='1'/></g></defs>"
+                    "<use href='#g' visibility='hidden'/>",
+                    "M 2 0 L 3 0 L 3 -1 L 2 -1 Z #00ff00"},
+        DrawingCase{"TransformAboutItsOrigin",
+                    "<rect transform-origin='10 10' transform='scale(2)' x='10' y='10' "
+                    "width='1' height='1'/><rect style='transform-origin: 2px top' "
+                    "transform='rotate(90)' width='1' height='1'/>",
+                    "M 10 -10 L 12 -10 L 12 -12 L 10 -12 Z #000000 | M 2 2 L 2 1 L 1 1 L 1 2 Z "
+                    "#000000"}),
+    CaseName<DrawingCase>);
+
+TEST(SvgImport, RootViewBoxIsFittedOntoTheRootsSize) {
+  struct Case {
+    const char *attributes;
+    const char *drawn;
+  };
+  const std::vector<Case> cases{
+      // Without a viewBox, user units stay as they are, whatever the size.
+      {"", "M 1 -1 L 2 -1 L 2 -2 L 1 -2 Z #000000"},
+      {"width='100' height='50mm'", "M 1 -1 L 2 -1 L 2 -2 L 1 -2 Z #000000"},
+      // A viewBox scales onto the size; alone, or with a size in
+      // percent, it is its own size, moved to its origin.
+      {"width='20' height='20' viewBox='0 0 10 10'", "M 2 -2 L 4 -2 L 4 -4 L 2 -4 Z #000000"},
+      {"viewBox='1 1 10 10'", "M 0 0 L 1 0 L 1 -1 L 0 -1 Z #000000"},
+      {"width='100%' height='100%' viewBox='1 1 10 10'", "M 0 0 L 1 0 L 1 -1 L 0 -1 Z #000000"},
+      {"width='20' viewBox='0 0 10 5'", "M 2 -2 L 4 -2 L 4 -4 L 2 -4 Z #000000"},
+      // Fitted as preserveAspectRatio asks: centred by default.
+      {"width='1in' height='1in' viewBox='0 0 96 48'", "M 1 -25 L 2 -25 L 2 -26 L 1 -26 Z #000000"},
+      {"width='40' height='20' viewBox='0 0 10 10' preserveAspectRatio='none'",
+       "M 4 -2 L 8 -2 L 8 -4 L 4 -4 Z #000000"},
+  };
+  for (const Case &c : cases) {
+    EXPECT_EQ(Drawn(std::string("<svg xmlns='http://www.w3.org/2000/svg' ") + c.attributes +
+                    "><rect x='1' y='1' width='1' height='1'/></svg>"),
+              c.drawn)
+        << c.attributes;
+  }
+}
+
+TEST(SvgImport, UsesThatMultiplyAreBounded) {
+  // Ten uses of ten uses of ... : a few elements that would draw millions.
+  std::string body = "<defs><g id='a0'><rect width='1' height='1' fill='none'/></g>";
+  for (int level = 1; level <= 7; ++level) {
+    body += "<g id='a" + std::to_string(level) + "'>";
+    for (int i = 0; i < 10; ++i) body += "<use href='#a" + std::to_string(level - 1) + "'/>";
+    body += "</g>";
+  }
+  EXPECT_EQ(ErrorOf(Document(body + "</defs><use href='#a7'/>")),
+            "leaf.svg: <rect> at line 2: the file draws more than " +
+                std::to_string(kMaxSvgExpandedElements) + " elements through its uses");
+
+  // A chain of uses, each of the one before.
+  std::string chain = "<defs><rect id='u0' width='1' height='1'/>";
+  for (int i = 1; i <= 40; ++i) {
+    chain += "<use id='u" + std::to_string(i) + "' href='#u" + std::to_string(i - 1) + "'/>";
+  }
+  EXPECT_EQ(ErrorOf(Document(chain + "</defs><use href='#u40'/>")),
+            "leaf.svg: <use> at line 2: uses refer through more than 32 other uses");
+}
 
 TEST(SvgImport, SkipsWhatDrawsNothingWithoutAWord) {
   const std::string text =
@@ -306,9 +494,40 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Text", "<g>\n<text>Hi</text></g>",
                     "leaf.svg: <text> at line 3 is not supported (paths, rects, circles, "
                     "ellipses, polygons and polylines with fills are)"},
-        RefusalCase{"Use", "<use href='#a'/>",
-                    "leaf.svg: <use> at line 2 is not supported (paths, rects, circles, "
-                    "ellipses, polygons and polylines with fills are)"},
+        RefusalCase{"UseOfAnotherFile", "<use href='other.svg#a'/>",
+                    "leaf.svg: <use> at line 2: href: references to other files are not "
+                    "supported (other.svg#a)"},
+        RefusalCase{"UseOfItself", "<g>\n<use id='u' href='#u'/></g>",
+                    "leaf.svg: <use> at line 3: refers to itself or to an element that holds it"},
+        RefusalCase{"UseOfItsGroup", "<g id='g'><rect width='1' height='1'/>\n<use href='#g'/></g>",
+                    "leaf.svg: <use> at line 3: refers to itself or to an element that holds it"},
+        RefusalCase{"UsesInACycle",
+                    "<g id='a'><use href='#b'/></g>\n<g id='b'><use href='#a'/></g>",
+                    "leaf.svg: <use> at line 2: refers to itself or to an element that holds it"},
+        RefusalCase{"GeometryInAStyleSheet",
+                    "<style>rect { width: 5px }</style><rect width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: width: is not supported as a style property "
+                    "(give it as an attribute)"},
+        RefusalCase{"TransformInStyle",
+                    "<rect style='transform: rotate(45deg)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: transform: is not supported as a style property "
+                    "(give it as an attribute)"},
+        RefusalCase{"TransformOriginInABox",
+                    "<rect transform-origin='50% 50%' transform='scale(2)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: transform-origin: only lengths and the keywords "
+                    "left and top are supported (the box that '50%' refers to is not at hand)"},
+        RefusalCase{"BlendMode", "<rect style='mix-blend-mode: multiply' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: mix-blend-mode is not supported (it changes "
+                    "what the shapes draw)"},
+        RefusalCase{"SelectorNotHonoured",
+                    "<style>\n.a { fill: red }\n.a:nth-child(2) { fill: blue }</style>"
+                    "<rect class='a' width='1' height='1'/>",
+                    "leaf.svg: <style> at line 4: the selector '.a:nth-child(2)' is not supported "
+                    "(functional pseudo-classes such as :nth-child() are not read)"},
+        RefusalCase{"ImportedStyleSheet",
+                    "<style>@import 'x.css';</style><rect width='1' height='1'/>",
+                    "leaf.svg: <style> at line 2: @import is not supported (the style sheet it "
+                    "names is not read)"},
         RefusalCase{"Image", "<image href='a.png' width='1' height='1'/>",
                     "leaf.svg: <image> at line 2 is not supported (paths, rects, circles, "
                     "ellipses, polygons and polylines with fills are)"},
@@ -319,7 +538,8 @@ INSTANTIATE_TEST_SUITE_P(
             "ellipses, polygons and polylines with fills are)"},
         RefusalCase{
             "NestedViewBoxWithoutSize", "<svg viewBox='0 0 1 1'><rect width='1' height='1'/></svg>",
-            "leaf.svg: <svg> at line 2: a nested svg with a viewBox needs its width and height"},
+            "leaf.svg: <svg> at line 2: a viewBox needs the width and height of its viewport, "
+            "which nothing gives"},
         RefusalCase{"Line", "<line x2='5' y2='5' stroke='black'/>",
                     "leaf.svg: <line> at line 2 is not supported: a line has no fill, and only "
                     "fills are drawn"},
@@ -345,9 +565,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Filter", "<circle filter='url(#f)' r='1'/>",
                     "leaf.svg: <circle> at line 2: filter is not supported (it changes what the "
                     "shapes draw)"},
-        RefusalCase{"StyleSheet", "<style>rect { fill: red }</style><rect width='1' height='1'/>",
-                    "leaf.svg: <style> at line 2 is not supported (style sheets are not read: "
-                    "give fills as attributes or in style attributes)"},
         RefusalCase{"EvenOdd", "<path d='M 0 0 H 9 V 9 Z M 2 2 H 5 V 5 Z' fill-rule='evenodd'/>",
                     "leaf.svg: <path> at line 2: fill-rule evenodd is not supported (shapes are "
                     "filled by the nonzero rule)"},
