@@ -80,11 +80,18 @@ def premultiplied(image):
     return rgba
 
 
+def content(pixels):
+    """Where the picture's content is: alpha CONTENT_ALPHA and up, or, in a
+    picture drawn fainter than that throughout, its most opaque pixels."""
+    alpha = pixels[..., 3]
+    return alpha >= min(CONTENT_ALPHA, max(alpha.max(), 1))
+
+
 def crop_to_content(pixels):
-    """The smallest part of the picture that holds every content pixel, or
-    None when there is none."""
-    rows = numpy.flatnonzero((pixels[..., 3] >= CONTENT_ALPHA).any(axis=1))
-    columns = numpy.flatnonzero((pixels[..., 3] >= CONTENT_ALPHA).any(axis=0))
+    """The smallest part of the picture that holds all its content, or None
+    when it is empty."""
+    shown = content(pixels)
+    rows, columns = numpy.flatnonzero(shown.any(axis=1)), numpy.flatnonzero(shown.any(axis=0))
     if rows.size == 0:
         return None
     return pixels[rows[0]:rows[-1] + 1, columns[0]:columns[-1] + 1]
@@ -139,8 +146,7 @@ def compare_pictures(image, other):
     if first is None and second is None:
         return Comparison(0, size, other_size)
     if first is None or second is None:
-        shown = first if second is None else second
-        mask = shown[..., 3] >= CONTENT_ALPHA
+        mask = content(first if second is None else second)
         return Comparison(int(mask.sum()), size, other_size, mask)
     height = max(first.shape[0], second.shape[0])
     width = max(first.shape[1], second.shape[1])

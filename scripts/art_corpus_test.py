@@ -74,6 +74,11 @@ class ComparePictures(Pictures):
                 # The comparison is symmetric.
                 self.assertEqual(art_corpus.compare_pictures(self.draw(other), reference).same, same)
 
+    def test_a_faint_drawing_is_content(self):
+        faint = self.draw(svg('<rect x="8" y="8" width="20" height="10" fill="#000" fill-opacity="0.11"/>'))
+        self.assertEqual(art_corpus.compare_pictures(faint, faint).size, (10, 20))
+        self.assertFalse(art_corpus.compare_pictures(faint, self.draw(svg(""))).same)
+
     def test_two_empty_pictures_are_the_same(self):
         empty = self.draw(svg(""))
         comparison = art_corpus.compare_pictures(empty, empty)
