@@ -16,8 +16,10 @@ packages=(
   clang-format                               # format check
   clang libclang-rt-14-dev                   # the fuzz targets: clang, libFuzzer and its sanitizers
   python3                                    # icon and cursor generator, its check
-  librsvg2-bin                               # rsvg-convert: pictures of the demo output
-  inkscape                                   # opens the SVG output in a test, as an editor would
+  librsvg2-bin                               # rsvg-convert: pictures of the demo output and of the art corpus
+  inkscape                                   # opens the SVG output in a test, as an editor would; its share folder is art of the corpus
+  adwaita-icon-theme                         # SVG icons of the art corpus (scripts/art-corpus/)
+  python3-pil python3-numpy                  # the art corpus check: reads and compares its pictures
   emscripten nodejs                          # the WebAssembly build, and Node to run it
   chromium                                   # the browser the page's tests drive
   help2man                                   # the kavro manual page, made of its --help

@@ -2,8 +2,9 @@
 # Runs every check of the project: checks that every include points down
 # the layers, builds it twice, the release build in
 # build/ and a build with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-san/, runs all tests of both, builds the fuzz targets in build-fuzz/
-# and runs each for a short fixed time, builds the Windows DLLs and programs
+# build-san/, runs all tests of both, imports the art corpus with the release
+# build and compares its pictures with the files' own, builds the fuzz
+# targets in build-fuzz/ and runs each for a short fixed time, builds the Windows DLLs and programs
 # in build-windows/ and checks them against the release build (under Wine
 # where they can run), builds the WebAssembly host and module in build-wasm/
 # and checks them against the release build under Node, drives the page
@@ -103,6 +104,15 @@ check_layers() {
   python3 -m unittest --quiet scripts/check_layers_test.py && python3 scripts/check_layers.py
 }
 
+# Real SVG art imported by the release build's kavro and drawn as the files
+# themselves are (scripts/art_corpus.py); the checker's own tests first.
+# Debian's interpreter, which has the packaged libraries the checker uses,
+# whatever python3 comes first on the PATH.
+check_art_corpus() {
+  /usr/bin/python3 -m unittest --quiet scripts/art_corpus_test.py &&
+    /usr/bin/python3 scripts/art_corpus.py check --kavro build/app/kavro
+}
+
 if ! step "setup" bash scripts/setup.sh; then
   echo "test.sh: FAILED: setup"
   exit 1
@@ -110,7 +120,10 @@ fi
 
 step "include layers" check_layers
 
-step "release build" build_release && step "release tests" run_tests build
+if step "release build" build_release; then
+  step "release tests" run_tests build
+  step "art corpus" check_art_corpus
+fi
 
 export UBSAN_OPTIONS="${UBSAN_OPTIONS:-print_stacktrace=1}"
 step "sanitizer build" build_sanitized && step "sanitizer tests" run_tests build-san
@@ -137,4 +150,4 @@ if ((${#skipped[@]} > 0)); then
   echo "test.sh: SKIPPED in part: ${summary%, } (what this machine cannot run; see above); every other step passed"
   exit 0
 fi
-echo "test.sh: OK: include layers, release tests, sanitizer tests, fuzz targets, Windows build and tests, WebAssembly build and tests, browser tests, packages and format check all passed"
+echo "test.sh: OK: include layers, release tests, art corpus, sanitizer tests, fuzz targets, Windows build and tests, WebAssembly build and tests, browser tests, packages and format check all passed"
