@@ -190,16 +190,22 @@ COMMENT = re.compile(rb"<!--.*?-->", re.DOTALL)
 VIEWPORT_ATTRIBUTE = re.compile(rb"\s(?:width|height|viewBox|preserveAspectRatio)\s*=\s*(?:\"[^\"]*\"|'[^']*')")
 
 
+def outermost_svg_tag(svg_bytes):
+    """The match of the outermost <svg> start tag."""
+    # Comments are blanked out for the search, so that an <svg> in one is passed over.
+    tag = SVG_START_TAG.search(COMMENT.sub(lambda comment: b" " * len(comment.group(0)), svg_bytes))
+    if tag is None:
+        raise RenderError("no <svg> start tag found")
+    return tag
+
+
 def with_viewport(svg_bytes, box, pixels_per_unit):
     """The SVG file's text with its outermost viewport replaced: the view
     box `box` (x, y, width, height in the file's user units) drawn at
     `pixels_per_unit`. The file's own user space stays as it is; only what
     the picture shows of it changes, so art the original page cuts off shows
     too, as it does in the imported symbol."""
-    # Comments are blanked out for the search, so that an <svg> in one is passed over.
-    tag = SVG_START_TAG.search(COMMENT.sub(lambda comment: b" " * len(comment.group(0)), svg_bytes))
-    if tag is None:
-        raise RenderError("no <svg> start tag found")
+    tag = outermost_svg_tag(svg_bytes)
     x, y, width, height = box
     viewport = (f' width="{width * pixels_per_unit:.6f}" height="{height * pixels_per_unit:.6f}"'
                 f' viewBox="{x:.6f} {y:.6f} {width:.6f} {height:.6f}" preserveAspectRatio="none"')
@@ -209,13 +215,69 @@ def with_viewport(svg_bytes, box, pixels_per_unit):
     return svg_bytes[:tag.start()] + opened + svg_bytes[tag.end():]
 
 
-def draw_in_view(svg_path, box, pixels_per_unit, png_path):
-    """Draws the part `box` of the SVG file's user space at `pixels_per_unit`."""
-    with open(svg_path, "rb") as file:
-        text = with_viewport(file.read(), box, pixels_per_unit)
+def quoted_attribute(tag, name):
+    """The value of attribute `name` in the start tag, or None."""
+    found = re.search(rb"\s" + name + rb"\s*=\s*(?:\"([^\"]*)\"|'([^']*)')", tag)
+    return None if found is None else (found.group(1) if found.group(1) is not None else found.group(2))
+
+
+LENGTH = re.compile(rb"\s*([+-]?(?:\d+\.?\d*|\.\d+)(?:[eE][+-]?\d+)?)\s*([a-z]*)\s*$")
+
+
+def absolute_length(text):
+    """(number, unit) of a length that is not a percentage, or None."""
+    found = None if text is None else LENGTH.match(text)
+    return None if found is None or found.group(2) == b"%" else (float(found.group(1)), found.group(2))
+
+
+def page_size(tag):
+    """The width and height the outermost <svg> fits its viewBox onto, as
+    the importer reads them: a side given in % or not given takes the
+    viewBox's own size, in its proportions when the other side is given.
+    None when the element has no viewBox, as its user units are then those
+    of the page whatever its size."""
+    view_box = quoted_attribute(tag, b"viewBox")
+    numbers = view_box and re.split(rb"[\s,]+", view_box.strip())
+    if not numbers or len(numbers) != 4:
+        return None
+    box_width, box_height = float(numbers[2]), float(numbers[3])
+    if box_width <= 0 or box_height <= 0:
+        return None
+    width, height = absolute_length(quoted_attribute(tag, b"width")), absolute_length(quoted_attribute(tag, b"height"))
+    if width is None and height is None:
+        return (box_width, b""), (box_height, b"")
+    if height is None:
+        return width, (width[0] * box_height / box_width, width[1])
+    if width is None:
+        return (height[0] * box_width / box_height, height[1]), height
+    return width, height
+
+
+def unclipped_page(svg_bytes):
+    """The file's text with its outermost <svg> made a viewport nested in
+    another one, at (0, 0), at the size the importer gives it and showing
+    what lies beyond it, so that art the page cuts off shows too, as it
+    does in the imported symbol."""
+    tag = outermost_svg_tag(svg_bytes)
+    opened = svg_bytes[tag.start():tag.end()]
+    size = page_size(opened)
+    opened = re.sub(rb"\s(?:x|y|overflow)\s*=\s*(?:\"[^\"]*\"|'[^']*')", b"", opened)
+    attributes = ' x="0" y="0" overflow="visible"'
+    if size is not None:
+        opened = re.sub(rb"\s(?:width|height)\s*=\s*(?:\"[^\"]*\"|'[^']*')", b"", opened)
+        (width, width_unit), (height, height_unit) = size
+        attributes += f' width="{width:.6f}{width_unit.decode()}" height="{height:.6f}{height_unit.decode()}"'
+    name_end = re.match(rb"<[\w.:-]+", opened).end()
+    opened = opened[:name_end] + attributes.encode() + opened[name_end:]
+    return svg_bytes[:tag.start()] + b'<svg xmlns="http://www.w3.org/2000/svg">' + opened + \
+        svg_bytes[tag.end():].rstrip() + b"</svg>\n"
+
+
+def draw_in_view(svg_bytes, box, pixels_per_unit, png_path):
+    """Draws the part `box` of the SVG text's page at `pixels_per_unit`."""
     viewed = png_path.removesuffix(".png") + ".viewed.svg"
     with open(viewed, "wb") as out:
-        out.write(text)
+        out.write(with_viewport(svg_bytes, box, pixels_per_unit))
     rsvg([viewed], png_path)
 
 
@@ -230,6 +292,11 @@ class Outcome:
     verdict: str
     # The refusal, rsvg's complaint, kavro's failure or what differs.
     detail: str = ""
+
+
+def read_bytes(path):
+    with open(path, "rb") as file:
+        return file.read()
 
 
 def import_script(svg_path):
@@ -306,8 +373,8 @@ def import_and_compare(kavro, svg_path, work, keep):
         box = art_box(dumped)
         scale = ART_PIXELS / max(box[2], box[3], 1e-6)
         view = framed(box)
-        draw_in_view(svg_path, view, scale, original_png)
-        draw_in_view(kavro_svg, moved(view, placement(dumped)), scale, kavro_png)
+        draw_in_view(unclipped_page(read_bytes(svg_path)), view, scale, original_png)
+        draw_in_view(read_bytes(kavro_svg), moved(view, placement(dumped)), scale, kavro_png)
     except RenderError as error:
         return Outcome(svg_path, "failed", f"the pictures could not be drawn: {error}")
     with Image.open(original_png) as image, Image.open(kavro_png) as other:

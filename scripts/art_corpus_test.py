@@ -120,15 +120,29 @@ class Viewport(Pictures):
         with self.assertRaises(art_corpus.RenderError):
             art_corpus.with_viewport(b"<html/>", (0, 0, 1, 1), 1)
 
-    def test_art_beyond_the_files_page_is_drawn(self):
-        # The page is 10 x 10 units; the square lies beyond it, at 20 to 30.
-        source = self.write("beyond.svg", '<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" '
-                                          'viewBox="0 0 5 5"><rect x="20" y="20" width="10" height="10"/></svg>')
+    def test_the_page_size_is_the_importers(self):
+        cases = [
+            ('<svg viewBox="0 0 4 2" width="40" height="10">', ((40.0, b""), (10.0, b""))),
+            ('<svg viewBox="0 0 4 2" width="8mm">', ((8.0, b"mm"), (4.0, b"mm"))),
+            ("<svg viewBox='0,0,4,2' height='1in'>", ((2.0, b"in"), (1.0, b"in"))),
+            ('<svg viewBox="0 0 4 2" width="100%" height="100%">', ((4.0, b""), (2.0, b""))),
+            ('<svg width="40" height="10">', None),
+            ('<svg viewBox="0 0 0 2" width="40">', None),
+        ]
+        for tag, expected in cases:
+            with self.subTest(tag):
+                self.assertEqual(art_corpus.page_size(tag.encode()), expected)
+
+    def test_art_beyond_the_files_page_is_drawn_at_the_pages_scale(self):
+        # The page is 10 x 10 units and shows 5 x 5 user units, so the square
+        # at 20 to 30 user units lies at 40 to 60 on the page, beyond it.
+        source = (b'<?xml version="1.0"?>\n<svg xmlns="http://www.w3.org/2000/svg" width="10" height="10" '
+                  b'viewBox="0 0 5 5" overflow="hidden"><rect x="20" y="20" width="10" height="10"/></svg>\n')
         png = os.path.join(self.folder, "beyond.png")
-        art_corpus.draw_in_view(source, (15, 15, 20, 20), 2, png)
+        art_corpus.draw_in_view(art_corpus.unclipped_page(source), (35, 35, 30, 30), 2, png)
         with Image.open(png) as image:
-            self.assertEqual(image.size, (40, 40))
-            self.assertEqual(image.getbbox(), (10, 10, 30, 30))
+            self.assertEqual(image.size, (60, 60))
+            self.assertEqual(image.getbbox(), (10, 10, 50, 50))
 
 
 class Corpus(unittest.TestCase):
