@@ -177,9 +177,19 @@ bool NextMessage(FuzzedDataProvider &data, ScriptMessage &message, bool &armsRel
   }
 }
 
+// The members of the dump that the checks read. The whole dump is parsed,
+// so that any text that is no JSON is found, but only these are kept: the
+// rest (the layers, the dialogs) is most of a dump, and building it would
+// be much of an input's cost.
+bool KeepsCheckedMembers(int depth, Json::parse_event_t event, const Json &parsed) {
+  if (depth != 1 || event != Json::parse_event_t::key) return true;
+  const std::string &key = parsed.get_ref<const std::string &>();
+  return key == "host_errors" || key == "results" || key == "globals";
+}
+
 void CheckOutput(const Script &script, const std::string &json, const std::string &svg,
                  bool armsRelease, bool armsFree) {
-  const Json dump = Json::parse(json, nullptr, false);
+  const Json dump = Json::parse(json, KeepsCheckedMembers, false);
   if (dump.is_discarded()) Broken("the dump is no JSON (a non-finite number?)");
   if (svg.find("inf") != std::string::npos || svg.find("nan") != std::string::npos) {
     Broken("the SVG holds a non-finite number");

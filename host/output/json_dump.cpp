@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <charconv>
 #include <cmath>
 #include <cstring>
 #include <nlohmann/json.hpp>
@@ -171,19 +172,59 @@ Json MembersAfterLayers(const DumpState &state) {
 // --- text -----------------------------------------------------------------
 // nlohmann's own printer writes a float through double, which would show
 // the float's binary expansion ("0.10000000149011612"); every float here
-// came from a float, so it is printed as one.
+// came from a float, so it is printed as one. Everything is appended to the
+// text being put together: a dump prints thousands of scalars, and a string
+// of their own for each would be most of its cost.
 
-std::string ScalarText(const Json &value) {
+// A text as a JSON string. Texts from the plug-in may hold any bytes:
+// invalid UTF-8 becomes U+FFFD rather than breaking the file.
+void AppendQuoted(std::string &out, std::string_view text) {
+  // Keys and most texts are printable ASCII without a quote or a backslash,
+  // which nlohmann's printer copies as they stand; others go through it.
+  const bool plain = std::all_of(text.begin(), text.end(), [](char c) {
+    return c >= 0x20 && c < 0x7f && c != '"' && c != '\\';
+  });
+  if (!plain) {
+    out += Json(text).dump(-1, ' ', false, Json::error_handler_t::replace);
+    return;
+  }
+  out += '"';
+  out += text;
+  out += '"';
+}
+
+template <class Integer>
+void AppendInteger(std::string &out, Integer value) {
+  std::array<char, 24> digits{};
+  const auto end = std::to_chars(digits.data(), digits.data() + digits.size(), value).ptr;
+  out.append(digits.data(), end);
+}
+
+void AppendScalar(std::string &out, const Json &value) {
   switch (value.type()) {
     case Json::value_t::number_float:
-      return FloatText(static_cast<float>(value.get<double>()));
+      return AppendFloatText(out, static_cast<float>(value.get<double>()));
     case Json::value_t::string:
-      // Texts from the plug-in may hold any bytes: invalid UTF-8 becomes
-      // U+FFFD rather than breaking the file.
-      return value.dump(-1, ' ', false, Json::error_handler_t::replace);
+      return AppendQuoted(out, value.get_ref<const std::string &>());
+    case Json::value_t::number_integer:
+      return AppendInteger(out, value.get<int64_t>());
+    case Json::value_t::number_unsigned:
+      return AppendInteger(out, value.get<uint64_t>());
+    case Json::value_t::boolean:
+      out += value.get<bool>() ? "true" : "false";
+      return;
+    case Json::value_t::null:
+      out += "null";
+      return;
     default:
-      return value.dump();
+      out += value.dump();
   }
+}
+
+std::string ScalarText(const Json &value) {
+  std::string text;
+  AppendScalar(text, value);
+  return text;
 }
 
 bool IsScalarArray(const Json &value) {
@@ -196,48 +237,55 @@ bool IsFlat(const Json &value) {
                      [](const Json &e) { return !e.is_structured() || IsScalarArray(e); });
 }
 
-std::string InlineText(const Json &value) {
-  if (!value.is_structured()) return ScalarText(value);
-  std::string out(1, value.is_array() ? '[' : '{');
+// An object's key as it stands before its value.
+void AppendKey(std::string &out, const std::string &key) {
+  AppendQuoted(out, key);
+  out += ": ";
+}
+
+// The value on one line.
+void AppendInline(std::string &out, const Json &value) {
+  if (!value.is_structured()) return AppendScalar(out, value);
+  out += value.is_array() ? '[' : '{';
   bool first = true;
   for (auto it = value.begin(); it != value.end(); ++it) {
     if (!first) out += ", ";
     first = false;
-    if (value.is_object()) out += ScalarText(it.key()) + ": ";
-    out += InlineText(it.value());
+    if (value.is_object()) AppendKey(out, it.key());
+    AppendInline(out, it.value());
   }
   out += value.is_array() ? ']' : '}';
-  return out;
 }
 
 void AppendText(std::string &out, const Json &value, std::size_t indent) {
   if (!value.is_structured() || value.empty() || IsScalarArray(value)) {
-    out += InlineText(value);
+    AppendInline(out, value);
     return;
   }
   if (IsFlat(value)) {
-    std::string line = InlineText(value);
-    if (indent + line.size() <= kInlineWidth) {
-      out += line;
-      return;
-    }
+    const std::size_t start = out.size();
+    AppendInline(out, value);
+    if (indent + out.size() - start <= kInlineWidth) return;
+    out.resize(start);
   }
-  const std::string inner(indent + 2, ' ');
   out += value.is_array() ? "[\n" : "{\n";
   bool first = true;
   for (auto it = value.begin(); it != value.end(); ++it) {
     if (!first) out += ",\n";
     first = false;
-    out += inner;
-    if (value.is_object()) out += ScalarText(it.key()) + ": ";
+    out.append(indent + 2, ' ');
+    if (value.is_object()) AppendKey(out, it.key());
     AppendText(out, it.value(), indent + 2);
   }
-  out += "\n" + std::string(indent, ' ') + (value.is_array() ? "]" : "}");
+  out += '\n';
+  out.append(indent, ' ');
+  out += value.is_array() ? ']' : '}';
 }
 
 // "  KEY: VALUE" as a member of the dump's top level, which is never one line.
 void PutMember(std::ostream &out, const std::string &key, const Json &value) {
-  std::string text = "  " + ScalarText(key) + ": ";
+  std::string text = "  ";
+  AppendKey(text, key);
   AppendText(text, value, 2);
   Put(out, text);
 }
@@ -286,7 +334,8 @@ void PutDialog(std::ostream &out, const DialogRecord &dialog) {
   text = "{";
   bool first = true;
   for (const auto &[key, value] : members.items()) {
-    text += (first ? "\n      " : ",\n      ") + ScalarText(key) + ": ";
+    text += first ? "\n      " : ",\n      ";
+    AppendKey(text, key);
     first = false;
     if (key != "snapshots") {
       AppendText(text, value, 6);
@@ -376,7 +425,7 @@ class LayersWriter final : public ArtVisitor {
     line_.clear();
     if (artInLayer_++ == 0) {
       line_ += "    {\n      \"title\": ";
-      line_ += ScalarText(title_);
+      AppendQuoted(line_, title_);
       line_ += ",\n      \"art\": [\n        ";
     } else {
       line_ += ",\n        ";
@@ -410,7 +459,7 @@ class LayersWriter final : public ArtVisitor {
     return kind == ArtKind::Instance ? "instance" : "expanded";
   }
 
-  // An entry as InlineText prints it, up to its numbers.
+  // An entry as AppendInline prints it, up to its numbers.
   static std::string EntryPrefix(ArtKind kind, const std::string &nameText) {
     return std::string("{\"kind\": \"") + KindText(kind) + "\", \"symbol\": " + nameText +
            ", \"matrix\": [";

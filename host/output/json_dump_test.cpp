@@ -244,6 +244,21 @@ TEST(JsonDump, TextsWithAnyBytesStayValidJson) {
   EXPECT_EQ(dump["layers"][1]["title"], "bad \xEF\xBF\xBD byte \"quoted\"\n");
 }
 
+// Plain texts are copied as they stand, the others escaped: either way each
+// text reads exactly as nlohmann's printer writes it.
+TEST(JsonDump, WritesEachTextAsTheJsonPrinterDoes) {
+  const std::string texts[] = {
+      "",          "Layer 1",  "a/b <c> & 'd'", "say \"hi\"",  "back\\slash",  "line\nbreak",
+      "tab\there", "\x01\x1f", "del\x7f",       "caf\xC3\xA9", "bad \xFF byte"};
+  for (const std::string &text : texts) {
+    DumpState state = SampleState();
+    state.alerts = {text};
+    const std::string written =
+        "\"alerts\": [" + Json(text).dump(-1, ' ', false, Json::error_handler_t::replace) + "]";
+    EXPECT_NE(WriteJsonDump(state).find(written), std::string::npos) << written;
+  }
+}
+
 TEST(JsonDump, CannotWriteANonFiniteNumber) {
   for (const float bad :
        {std::numeric_limits<float>::infinity(), std::numeric_limits<float>::quiet_NaN()}) {
