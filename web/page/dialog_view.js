@@ -2,9 +2,13 @@
 // user action handed back to the host exactly once, and the dialog drawn
 // again as the host describes it after the item's notify procedure ran.
 
-import {buttonLabel, contentSize, isPushButton, itemBox, ItemType, keyAction, labelFor, numberAction, stripMnemonics, visibleItems,} from './dialog_layout.js';
+import {buttonLabel, contentSize, fieldLabels, isPushButton, itemBox, ItemType, keyAction, limitNote, numberAction, stripMnemonics, visibleItems,} from './dialog_layout.js';
 
 const FIELD_SELECTOR = 'input, select, button';
+
+// The note beside a number field that was past its limits, in CSS pixels.
+const NOTE_WIDTH = 180;
+const NOTE_GAP = 6;
 
 function element(tag, className, properties = {}) {
   const node = Object.assign(document.createElement(tag), properties);
@@ -110,6 +114,7 @@ export class DialogView {
       return;
     }
     shown.answered = true;
+    shown.note = null;
     shown.box.setAttribute('aria-busy', 'true');
     shown.respond(action);
   }
@@ -125,10 +130,29 @@ export class DialogView {
 
   drawItems(shown) {
     const {width, height} = contentSize(shown.dialog);
-    shown.content.style.width = `${width}px`;
+    // The content makes room at the right for the note of a field.
+    shown.content.style.width = `${width + (shown.note ? NOTE_WIDTH + NOTE_GAP : 0)}px`;
     shown.content.style.height = `${height}px`;
+    shown.labels = fieldLabels(shown.dialog);
+    // A label shows its field's words: its unit as a sign, a qualifier
+    // where two labels read the same.
+    shown.labelTexts = new Map([...shown.labels.values()].map(({item, shown: text}) => [item.id, text]));
     const nodes = visibleItems(shown.dialog).map((item) => this.itemNode(shown, item));
-    shown.content.replaceChildren(...nodes);
+    shown.content.replaceChildren(...nodes, ...this.limitNoteNodes(shown, nodes));
+  }
+
+  // The note under a field whose typed number was past its limits, until
+  // the next action.
+  limitNoteNodes(shown, nodes) {
+    const field = shown.note && nodes.find((node) => node.matches(`input[data-item="${shown.note.item}"]`));
+    if (!field) return [];
+    const note = element('div', 'limit-note', {id: `limit-note-${shown.note.item}`, textContent: shown.note.text});
+    note.setAttribute('role', 'status');
+    note.style.left = `${parseFloat(field.style.left) + parseFloat(field.style.width) + NOTE_GAP}px`;
+    note.style.top = field.style.top;
+    note.style.width = `${NOTE_WIDTH}px`;
+    field.setAttribute('aria-describedby', note.id);
+    return [note];
   }
 
   itemNode(shown, item) {
@@ -142,12 +166,13 @@ export class DialogView {
       case ItemType.frame:
         return tag(place(element('div', 'item frame'), item), item);
       default:
-        return isPushButton(item) ? this.button(shown, item) : this.staticText(item);
+        return isPushButton(item) ? this.button(shown, item) : this.staticText(shown, item);
     }
   }
 
-  staticText(item) {
-    const node = element('div', 'item text', {textContent: stripMnemonics(item.text ?? '')});
+  staticText(shown, item) {
+    const text = shown.labelTexts.get(item.id) ?? stripMnemonics(item.text ?? '');
+    const node = element('div', 'item text', {textContent: text});
     node.classList.toggle('greyed', !item.enabled);
     return tag(place(node, item), item);
   }
@@ -155,7 +180,7 @@ export class DialogView {
   button(shown, item) {
     const node = element('button', 'item', {
       type: 'button',
-      textContent: buttonLabel(item),
+      textContent: buttonLabel(item, shown.dialog),
       disabled: !item.enabled,
     });
     if (item.id === 1) node.classList.add('default');
@@ -221,15 +246,18 @@ export class DialogView {
 
   commitNumber(shown, item, input) {
     const action = numberAction(item, input.value);
-    if (action)
-      this.act(shown, action);
-    else
+    if (!action) {
       input.value = fieldText(item);
+      return;
+    }
+    const note = limitNote(item, input.value);
+    this.act(shown, action);
+    if (note) shown.note = {item: item.id, text: note};
   }
 
   labelField(shown, field, item) {
-    const label = labelFor(shown.dialog, item);
-    if (label) field.setAttribute('aria-label', label);
+    const label = shown.labels.get(item.id);
+    if (label) field.setAttribute('aria-label', label.name);
   }
 
   // Focus stays on the item that had it when it can still take it; else

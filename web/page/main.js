@@ -84,6 +84,7 @@ class Page {
         byId('modifier-bar'),
         this.modifiers,
         () => this.modal.isOpen,
+        byId('modifier-help'),
     );
     this.canvasInput = new CanvasInput({
       canvas: byId('canvas'),
@@ -186,7 +187,7 @@ class Page {
   apply(state) {
     this.state = state;
     if (!state.tools.some((tool) => tool.title === this.tool))
-      this.tool = state.tools[0]?.title ?? this.tool;
+      this.showTool(state.tools[0]?.title ?? this.tool);
     for (const index of this.hiddenLayers)
       if (index >= state.layers.length) this.hiddenLayers.delete(index);
     this.toolbox.render(state.tools, this.tool, state.moduleLoaded);
@@ -232,8 +233,13 @@ class Page {
   }
 
   pickTool(title) {
-    this.tool = title;
+    this.showTool(title);
     this.toolbox.render(this.state.tools, title, this.state.moduleLoaded);
+  }
+
+  showTool(title) {
+    this.tool = title;
+    this.modifierBar.showTool(title);
   }
 
   openOptions(title) {
