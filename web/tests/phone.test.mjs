@@ -3,13 +3,11 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {PAGE_TEST_OPTIONS, siteOfThisFile} from './harness.mjs';
+import {PAGE_TEST_OPTIONS, PHONE, siteOfThisFile} from './harness.mjs';
 import {artCount, chooseTool, documentToClient, DUPLICATE, hostState, waitForStrokeEnd} from './page_actions.mjs';
 
 const site = siteOfThisFile();
 const options = PAGE_TEST_OPTIONS;
-
-export const PHONE = {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true};
 
 // How far the page reaches past the screen's right edge, in CSS pixels,
 // and the controls that stand past it.
