@@ -14,13 +14,13 @@ export class Autosave {
   // says once that the browser keeps nothing.
   constructor({store, exportScript, currentView, report}) {
     Object.assign(this, {store, exportScript, currentView, report});
-    this.script = null;          // the script last kept
-    this.fileScript = null;      // the script last written to (or read from) a file
-    this.revision = 0;           // counts the document's changes
-    this.keptRevision = -1;      // the change the script kept is of
-    this.storedRevision = -1;    // the change the browser has stored
-    this.running = null;         // the save under way
-    this.again = false;          // another save is wanted after it
+    this.script = null;        // the script last kept
+    this.fileScript = null;    // the script last written to (or read from) a file
+    this.revision = 0;         // counts the document's changes
+    this.keptRevision = -1;    // the change the script kept is of
+    this.storedRevision = -1;  // the change the browser has stored
+    this.running = null;       // the save under way
+    this.again = false;        // another save is wanted after it
     this.reported = false;
     this.viewTimer = 0;
   }

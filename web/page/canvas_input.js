@@ -45,7 +45,7 @@ export class CanvasInput {
     this.spaceHeld = false;
     this.pan = null;  // {pointerId, x, y} while panning
     this.strokePointer = null;
-    this.lastPoint = null;  // document point of the last pointer event
+    this.lastPoint = null;     // document point of the last pointer event
     this.touches = new Map();  // fingers on the canvas: pointerId to client point
     this.pendingTouch = null;  // {pointerId, event}: a finger that may yet draw or pinch
     this.pinching = false;     // fingers pinch until every one has lifted
@@ -163,7 +163,8 @@ export class CanvasInput {
     if (!other) return;
     const [midBefore, midNow] = [midpoint(before, other), midpoint(now, other)];
     const spanBefore = distance(before, other);
-    if (spanBefore > 0) this.view.zoomAbout(distance(now, other) / spanBefore, midBefore.x, midBefore.y);
+    if (spanBefore > 0)
+      this.view.zoomAbout(distance(now, other) / spanBefore, midBefore.x, midBefore.y);
     this.view.panBy(midNow.x - midBefore.x, midNow.y - midBefore.y);
   }
 

@@ -35,7 +35,7 @@ export class CanvasView {
     this.isShown = () => true;
     this.size = {width: 0, height: 0};
     this.drawQueued = false;
-    this.stale = false;  // the view changed since it was last drawn
+    this.stale = false;         // the view changed since it was last drawn
     this.startCentre = [0, 0];  // the document point the first layout centres
     this.onViewChanged = () => {};
     new ResizeObserver(() => this.resize()).observe(canvas);
@@ -113,7 +113,10 @@ export class CanvasView {
   // the document point in the middle.
   get view() {
     const {width, height} = this.size;
-    return {scale: this.transform.scale, centre: this.transform.canvasToDocument([width / 2, height / 2])};
+    return {
+      scale: this.transform.scale,
+      centre: this.transform.canvasToDocument([width / 2, height / 2])
+    };
   }
 
   set view({scale, centre}) {

@@ -137,7 +137,11 @@ export function limitNote(item, text) {
 
 // A unit written after a label in the dialog's own shorthand, "(o)" for
 // degrees and "(p)" for points, as a person reads it.
-const UNITS = {o: ['°', 'degrees'], p: ['pt', 'points'], '%': ['%', 'percent']};
+const UNITS = {
+  o: ['°', 'degrees'],
+  p: ['pt', 'points'],
+  '%': ['%', 'percent']
+};
 
 // The words of a field's label: as shown, with the unit's sign, and as
 // its name, the unit spelt out ("Angle (o)": "Angle (°)", "Angle in
@@ -152,7 +156,10 @@ export function labelWords(text) {
 // Fields whose labels read the same are told apart by what they count:
 // the main count runs across (columns, instances per row), the second one
 // down (rows).
-const SAME_LABEL_QUALIFIERS = {3: 'across', 4: 'down'};
+const SAME_LABEL_QUALIFIERS = {
+  3: 'across',
+  4: 'down'
+};
 
 // Each visible field's label, by field: the label's item and its words
 // (labelWords), with a qualifier when another field's label reads the same.
@@ -168,7 +175,11 @@ export function fieldLabels(dialog) {
   for (const [id, words] of labels) {
     const qualifier = SAME_LABEL_QUALIFIERS[id];
     if (counts.get(words.shown) > 1 && qualifier) {
-      labels.set(id, {item: words.item, shown: `${words.shown} ${qualifier}`, name: `${words.name} ${qualifier}`});
+      labels.set(id, {
+        item: words.item,
+        shown: `${words.shown} ${qualifier}`,
+        name: `${words.name} ${qualifier}`
+      });
     }
   }
   return labels;

@@ -136,7 +136,8 @@ export class DialogView {
     shown.labels = fieldLabels(shown.dialog);
     // A label shows its field's words: its unit as a sign, a qualifier
     // where two labels read the same.
-    shown.labelTexts = new Map([...shown.labels.values()].map(({item, shown: text}) => [item.id, text]));
+    shown.labelTexts =
+        new Map([...shown.labels.values()].map(({item, shown: text}) => [item.id, text]));
     const nodes = visibleItems(shown.dialog).map((item) => this.itemNode(shown, item));
     shown.content.replaceChildren(...nodes, ...this.limitNoteNodes(shown, nodes));
   }
@@ -144,11 +145,14 @@ export class DialogView {
   // The note under a field whose typed number was past its limits, until
   // the next action.
   limitNoteNodes(shown, nodes) {
-    const field = shown.note && nodes.find((node) => node.matches(`input[data-item="${shown.note.item}"]`));
+    const field =
+        shown.note && nodes.find((node) => node.matches(`input[data-item="${shown.note.item}"]`));
     if (!field) return [];
-    const note = element('div', 'limit-note', {id: `limit-note-${shown.note.item}`, textContent: shown.note.text});
+    const note = element(
+        'div', 'limit-note', {id: `limit-note-${shown.note.item}`, textContent: shown.note.text});
     note.setAttribute('role', 'status');
-    note.style.left = `${parseFloat(field.style.left) + parseFloat(field.style.width) + NOTE_GAP}px`;
+    note.style.left =
+        `${parseFloat(field.style.left) + parseFloat(field.style.width) + NOTE_GAP}px`;
     note.style.top = field.style.top;
     note.style.width = `${NOTE_WIDTH}px`;
     field.setAttribute('aria-describedby', note.id);

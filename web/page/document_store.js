@@ -15,7 +15,8 @@ function done(request) {
 }
 
 function openDatabase() {
-  if (!globalThis.indexedDB) return Promise.reject(new DOMException('no IndexedDB', 'SecurityError'));
+  if (!globalThis.indexedDB)
+    return Promise.reject(new DOMException('no IndexedDB', 'SecurityError'));
   const opening = indexedDB.open(DATABASE, 1);
   opening.onupgradeneeded = () => opening.result.createObjectStore(STORE);
   return done(opening);

@@ -3,8 +3,8 @@
 // current tool. A toggle pressed on stays on, plainly lit, until pressed
 // again or released with the others.
 
-import {MODIFIERS} from './modifier_keys.js';
 import {modifierEffect} from './modifier_effects.js';
+import {MODIFIERS} from './modifier_keys.js';
 
 // Keys typed into a field are the field's, not modifiers.
 function isTyping(target) {
@@ -63,12 +63,13 @@ export class ModifierBar {
       this.buttons[index].title = `${fullName} (hold ${key}, or press here to keep it on): ${does}`;
       return {fullName, key, effect};
     });
-    this.help.replaceChildren(...lines.filter(({effect}) => effect).map(({fullName, key, effect}) => {
-      const item = document.createElement('li');
-      const keyHint = Object.assign(document.createElement('kbd'), {textContent: key});
-      item.append(`${fullName} (`, keyHint, `) ${effect}`);
-      return item;
-    }));
+    this.help.replaceChildren(
+        ...lines.filter(({effect}) => effect).map(({fullName, key, effect}) => {
+          const item = document.createElement('li');
+          const keyHint = Object.assign(document.createElement('kbd'), {textContent: key});
+          item.append(`${fullName} (`, keyHint, `) ${effect}`);
+          return item;
+        }));
     if (!this.help.children.length) {
       this.help.append(Object.assign(document.createElement('li'), {
         textContent: tool ? `No modifier key changes ${name}.` : 'Pick a tool to see what they do.',

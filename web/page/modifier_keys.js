@@ -11,9 +11,6 @@ export const MODIFIERS = [
   {bit: 0x400, name: 'Cmd', fullName: 'Command', code: 'KeyF', key: 'F'},
 ];
 
-// The short name of a bit's key ("Shift").
-export const keyName = (bit) => MODIFIERS.find((m) => m.bit === bit)?.name ?? `0x${bit.toString(16)}`;
-
 const bitForCode = (code) => MODIFIERS.find((m) => m.code === code)?.bit ?? 0;
 
 export class ModifierState {

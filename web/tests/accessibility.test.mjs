@@ -26,45 +26,49 @@ async function assertNoViolations(page, when) {
   assert.deepEqual(violations, [], `axe, ${when}`);
 }
 
-test('axe finds nothing on the page, in the options dialog and with a key kept on', options, () => site.run(async (page) => {
-  await assertNoViolations(page, 'no dialog open');
-  await chooseTool(page, DUPLICATE);
-  await page.getByRole('button', {name: 'Shift', exact: true}).click();
-  await assertNoViolations(page, 'Shift kept on');
-  await page.getByRole('button', {name: 'Release all'}).click();
+test(
+    'axe finds nothing on the page, in the options dialog and with a key kept on', options,
+    () => site.run(async (page) => {
+      await assertNoViolations(page, 'no dialog open');
+      await chooseTool(page, DUPLICATE);
+      await page.getByRole('button', {name: 'Shift', exact: true}).click();
+      await assertNoViolations(page, 'Shift kept on');
+      await page.getByRole('button', {name: 'Release all'}).click();
 
-  await openOptions(page, DUPLICATE);
-  const angle = dialogControl(page, ANGLE, 'number');
-  await angle.fill('500');
-  await angle.press('Tab');
-  await dialog(page).getByRole('status').waitFor();
-  await assertNoViolations(page, 'the options dialog, a number past its limit told');
-  await pressDialogButton(page, SETTINGS_PAGE, {closes: false});
-  await dialog(page).getByRole('checkbox').first().waitFor();
-  await assertNoViolations(page, 'the options dialog\'s Settings page');
-  await pressDialogButton(page, 2);
+      await openOptions(page, DUPLICATE);
+      const angle = dialogControl(page, ANGLE, 'number');
+      await angle.fill('500');
+      await angle.press('Tab');
+      await dialog(page).getByRole('status').waitFor();
+      await assertNoViolations(page, 'the options dialog, a number past its limit told');
+      await pressDialogButton(page, SETTINGS_PAGE, {closes: false});
+      await dialog(page).getByRole('checkbox').first().waitFor();
+      await assertNoViolations(page, 'the options dialog\'s Settings page');
+      await pressDialogButton(page, 2);
 
-  await button(page, 'About Kavro').click();
-  await dialog(page).waitFor();
-  await assertNoViolations(page, 'the About box');
-  await pressDialogButton(page, 1);
-}));
+      await button(page, 'About Kavro').click();
+      await dialog(page).waitFor();
+      await assertNoViolations(page, 'the About box');
+      await pressDialogButton(page, 1);
+    }));
 
-test('axe finds nothing in the error dialog and the page\'s own question', options, () => site.run(async (page) => {
-  await chooseTool(page, DUPLICATE);
-  await drawStroke(page, [0, 0], [180, 120]);
-  await button(page, 'New document').click();
-  await page.getByRole('alertdialog').waitFor();
-  await assertNoViolations(page, 'asked to start a new document');
-  await page.getByRole('alertdialog').getByRole('button', {name: 'Cancel'}).click();
+test(
+    'axe finds nothing in the error dialog and the page\'s own question', options,
+    () => site.run(async (page) => {
+      await chooseTool(page, DUPLICATE);
+      await drawStroke(page, [0, 0], [180, 120]);
+      await button(page, 'New document').click();
+      await page.getByRole('alertdialog').waitFor();
+      await assertNoViolations(page, 'asked to start a new document');
+      await page.getByRole('alertdialog').getByRole('button', {name: 'Cancel'}).click();
 
-  const selected = await hostState(page, (state) => state.selected);
-  await button(page, selected).click();
-  await page.waitForFunction(() => window.kavroPage.host.state.selected === null);
-  await dragOnCanvas(page, [0, 0], [40, 40], {steps: 1});
-  await dialog(page).waitFor();
-  await assertNoViolations(page, 'the module\'s error dialog');
-}));
+      const selected = await hostState(page, (state) => state.selected);
+      await button(page, selected).click();
+      await page.waitForFunction(() => window.kavroPage.host.state.selected === null);
+      await dragOnCanvas(page, [0, 0], [40, 40], {steps: 1});
+      await dialog(page).waitFor();
+      await assertNoViolations(page, 'the module\'s error dialog');
+    }));
 
 test('axe finds nothing on a phone\'s screen', options, () => site.run(async (page) => {
   await assertNoViolations(page, 'on a phone');

@@ -97,7 +97,11 @@ export function siteOfThisFile() {
 }
 
 // A phone's screen, touched with fingers, for `run`'s `context`.
-export const PHONE = {viewport: {width: 390, height: 844}, hasTouch: true, isMobile: true};
+export const PHONE = {
+  viewport: {width: 390, height: 844},
+  hasTouch: true,
+  isMobile: true
+};
 
 // The options of every test that drives the page.
 export const PAGE_TEST_OPTIONS = {

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
 import {openPage, PAGE_TEST_OPTIONS, siteOfThisFile} from './harness.mjs';
-import {allArt, alertText, button, chooseFixture, chooseTool, documentToClient, download, drawStroke, DUPLICATE, hostState, paletteNames} from './page_actions.mjs';
+import {alertText, allArt, button, chooseFixture, chooseTool, documentToClient, download, drawStroke, DUPLICATE, hostState, paletteNames} from './page_actions.mjs';
 
 const site = siteOfThisFile();
 const options = PAGE_TEST_OPTIONS;
@@ -45,7 +45,8 @@ test(
 
       const again = await page.context().newPage();
       await openPage(again, site.url);
-      assert.deepEqual(await documentShown(again), before, 'the new tab shows what the crashed one did');
+      assert.deepEqual(
+          await documentShown(again), before, 'the new tab shows what the crashed one did');
       assert.equal(await hostState(again, (state) => state.selected), 'badge');
 
       await drawStroke(again, [0, 150], [90, 200]);
@@ -53,14 +54,16 @@ test(
       const drawnAgain = await documentShown(again);
       await again.reload();
       await again.waitForFunction(() => document.body.dataset.ready === 'true');
-      assert.deepEqual(await documentShown(again), drawnAgain, 'the reload shows the second stroke');
+      assert.deepEqual(
+          await documentShown(again), drawnAgain, 'the reload shows the second stroke');
     }));
 
 // Kinds of storage the browser will not keep the document in, each made
 // so before the page opens.
 const storageRefusals = [
   [
-    'full', /storage for this page is full/, async (page) => {
+    'full', /storage for this page is full/,
+    async (page) => {
       const cdp = await page.context().newCDPSession(page);
       await cdp.send(
           'Storage.overrideQuotaForOrigin', {origin: new URL(site.url).origin, quotaSize: 1});
@@ -68,29 +71,34 @@ const storageRefusals = [
   ],
   [
     'refused', /refuses this page its storage/,
-    (page) => page.addInitScript(() => Object.defineProperty(window, 'indexedDB', {value: undefined}))
+    (page) =>
+        page.addInitScript(() => Object.defineProperty(window, 'indexedDB', {value: undefined}))
   ],
 ];
 for (const [kind, words, refuse] of storageRefusals) {
-  test(`a storage that is ${kind} is said once, and drawing goes on`, options, () => site.run(async (page) => {
-    const notice = page.locator('#notice');
-    await page.waitForFunction(() => document.querySelector('#notice').textContent !== '');
-    assert.match(await notice.textContent(), words);
-    assert.match(await notice.textContent(), /Export the script to keep your work/);
-    await page.evaluate(() => {
-      window.noticeChanges = 0;
-      new MutationObserver(() => (window.noticeChanges += 1))
-          .observe(document.querySelector('#notice'), {childList: true, characterData: true, subtree: true});
-    });
+  test(
+      `a storage that is ${kind} is said once, and drawing goes on`, options,
+      () => site.run(async (page) => {
+        const notice = page.locator('#notice');
+        await page.waitForFunction(() => document.querySelector('#notice').textContent !== '');
+        assert.match(await notice.textContent(), words);
+        assert.match(await notice.textContent(), /Export the script to keep your work/);
+        await page.evaluate(() => {
+          window.noticeChanges = 0;
+          new MutationObserver(() => (window.noticeChanges += 1))
+              .observe(
+                  document.querySelector('#notice'),
+                  {childList: true, characterData: true, subtree: true});
+        });
 
-    await chooseTool(page, DUPLICATE);
-    await drawStroke(page, [0, 0], [180, 120]);
-    await drawStroke(page, [0, 150], [90, 200]);
-    await page.waitForFunction(() => !window.kavroPage.autosave.running);
-    assert.equal(await page.evaluate(() => window.noticeChanges), 0, 'said once only');
-    assert.equal(await page.getByRole('alert').textContent(), '', 'no error besides');
-    assert.equal((await hostState(page, (state) => state.history)).undo, 2);
-  }, {beforeOpen: refuse}));
+        await chooseTool(page, DUPLICATE);
+        await drawStroke(page, [0, 0], [180, 120]);
+        await drawStroke(page, [0, 150], [90, 200]);
+        await page.waitForFunction(() => !window.kavroPage.autosave.running);
+        assert.equal(await page.evaluate(() => window.noticeChanges), 0, 'said once only');
+        assert.equal(await page.getByRole('alert').textContent(), '', 'no error besides');
+        assert.equal((await hostState(page, (state) => state.history)).undo, 2);
+      }, {beforeOpen: refuse}));
 }
 
 test(
@@ -122,18 +130,20 @@ test(
     'a kept drawing that cannot be opened is said, and the page starts empty', options,
     () => site.run(async (page) => {
       await waitUntilKept(page);
-      await page.evaluate(() => new Promise((resolve, reject) => {
-        const opening = indexedDB.open('kavro', 1);
-        opening.onupgradeneeded = () => opening.result.createObjectStore('documents');
-        opening.onerror = () => reject(opening.error);
-        opening.onsuccess = () => {
-          const transaction = opening.result.transaction('documents', 'readwrite');
-          transaction.objectStore('documents').put({script: '{"messages": [}'}, 'open');
-          transaction.oncomplete = resolve;
-        };
-      }));
+      await page.evaluate(
+          () => new Promise((resolve, reject) => {
+            const opening = indexedDB.open('kavro', 1);
+            opening.onupgradeneeded = () => opening.result.createObjectStore('documents');
+            opening.onerror = () => reject(opening.error);
+            opening.onsuccess = () => {
+              const transaction = opening.result.transaction('documents', 'readwrite');
+              transaction.objectStore('documents').put({script: '{"messages": [}'}, 'open');
+              transaction.oncomplete = resolve;
+            };
+          }));
       await page.reload();
       await page.waitForFunction(() => document.body.dataset.ready === 'true');
-      assert.match(await alertText(page), /^The drawing kept from your last visit could not be opened: /);
+      assert.match(
+          await alertText(page), /^The drawing kept from your last visit could not be opened: /);
       assert.ok(await button(page, 'Undo').isDisabled());
     }));

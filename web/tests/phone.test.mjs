@@ -13,14 +13,15 @@ const options = PAGE_TEST_OPTIONS;
 // and the controls that stand past it.
 function overflow(page) {
   return page.evaluate(() => ({
-    scroll: document.documentElement.scrollWidth - window.innerWidth,
-    cut: [...document.querySelectorAll('button, input, select')]
-             .filter((control) => {
-               const box = control.getBoundingClientRect();
-               return box.width > 0 && (box.right > window.innerWidth || box.left < 0);
-             })
-             .map((control) => control.id || control.textContent),
-  }));
+                         scroll: document.documentElement.scrollWidth - window.innerWidth,
+                         cut: [...document.querySelectorAll('button, input, select')]
+                                  .filter((control) => {
+                                    const box = control.getBoundingClientRect();
+                                    return box.width > 0 &&
+                                        (box.right > window.innerWidth || box.left < 0);
+                                  })
+                                  .map((control) => control.id || control.textContent),
+                       }));
 }
 
 // Touches the screen with fingers that move together: `tracks` holds one
@@ -71,7 +72,9 @@ test(
       assert.ok(Math.abs(zoom - 2) < 0.05, `zoomed ${zoom} times, not 2`);
       assert.ok(Math.abs(originY - (cy + 30)) < 1, 'the pinch panned with the fingers\' middle');
 
-      await touch(page, [line(await documentToClient(page, [0, 0]), await documentToClient(page, [90, -60]))]);
+      await touch(
+          page,
+          [line(await documentToClient(page, [0, 0]), await documentToClient(page, [90, -60]))]);
       await waitForStrokeEnd(page, 1);
       assert.equal(await artCount(page), 36, 'one finger drew Duplicate\'s grid');
     }, {context: PHONE}));

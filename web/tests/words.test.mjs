@@ -15,8 +15,8 @@ const CANCEL = 2;
 const ANGLE = 5;
 
 test(
-    'the modifier toggles are named by their keys, say what they do, and release together',
-    options, () => site.run(async (page) => {
+    'the modifier toggles are named by their keys, say what they do, and release together', options,
+    () => site.run(async (page) => {
       await chooseTool(page, DUPLICATE);
       const bar = page.getByRole('group', {name: 'Modifier keys'});
       const toggle = (name) => bar.getByRole('button', {name, exact: true});
@@ -44,8 +44,11 @@ test(
     'the options dialog names its page buttons and fields, tells a number past its limit, and a Cancel is no fault',
     options, () => site.run(async (page) => {
       await openOptions(page, DUPLICATE);
-      for (const name of ['Tool', 'Settings']) await dialog(page).getByRole('button', {name, exact: true}).waitFor();
-      for (const name of ['Copies across', 'Copies down', 'Angle in degrees', 'Jitter in points', 'Scale in percent'])
+      for (const name of ['Tool', 'Settings'])
+        await dialog(page).getByRole('button', {name, exact: true}).waitFor();
+      for (const name
+               of ['Copies across', 'Copies down', 'Angle in degrees', 'Jitter in points',
+                   'Scale in percent'])
         await dialog(page).getByRole('spinbutton', {name, exact: true}).waitFor();
       assert.match(await dialog(page).textContent(), /Angle \(°\).*Jitter \(pt\)/);
 
@@ -53,7 +56,8 @@ test(
       await angle.fill('500');
       await angle.press('Tab');
       const note = dialog(page).getByRole('status');
-      assert.equal((await note.textContent()).trim(), '500 is out of range (the most is 360): set to 360.');
+      assert.equal(
+          (await note.textContent()).trim(), '500 is out of range (the most is 360): set to 360.');
       assert.equal(await angle.inputValue(), '360');
       assert.equal(await angle.getAttribute('aria-describedby'), await note.getAttribute('id'));
 

@@ -131,18 +131,23 @@ test('units in the dialog\'s shorthand read as units', () => {
   }
 });
 
-test('a field is labelled by the static text left of it on its row, told apart from its twin', () => {
-  const name = (dialog, id) => fieldLabels(dialog).get(id)?.name ?? null;
-  assert.equal(name(options, 3), 'Copies');
-  const below = {...copiesLabel, rect: [10, 90, 165, 110]};
-  assert.equal(name({...options, items: [copies, below]}, 3), null);
+test(
+    'a field is labelled by the static text left of it on its row, told apart from its twin',
+    () => {
+      const name = (dialog, id) => fieldLabels(dialog).get(id)?.name ?? null;
+      assert.equal(name(options, 3), 'Copies');
+      const below = {...copiesLabel, rect: [10, 90, 165, 110]};
+      assert.equal(name({...options, items: [copies, below]}, 3), null);
 
-  const rows = item(4, ItemType.spinEdit, [170, 82, 230, 102], {value: 6, min: 2, max: 1000});
-  const rowsLabel = item(21, ItemType.staticText, [10, 82, 165, 102], {text: 'Copies'});
-  const twins = {...options, items: [...options.items, rows, rowsLabel]};
-  assert.equal(name(twins, 3), 'Copies across');
-  assert.equal(name(twins, 4), 'Copies down');
-  assert.equal(fieldLabels(twins).get(4).shown, 'Copies down');
-  const twinHidden = {...twins, items: [...options.items, {...rows, visible: false}, rowsLabel]};
-  assert.equal(name(twinHidden, 3), 'Copies', 'a hidden field shares no label');
-});
+      const rows = item(4, ItemType.spinEdit, [170, 82, 230, 102], {value: 6, min: 2, max: 1000});
+      const rowsLabel = item(21, ItemType.staticText, [10, 82, 165, 102], {text: 'Copies'});
+      const twins = {...options, items: [...options.items, rows, rowsLabel]};
+      assert.equal(name(twins, 3), 'Copies across');
+      assert.equal(name(twins, 4), 'Copies down');
+      assert.equal(fieldLabels(twins).get(4).shown, 'Copies down');
+      const twinHidden = {
+        ...twins,
+        items: [...options.items, {...rows, visible: false}, rowsLabel]
+      };
+      assert.equal(name(twinHidden, 3), 'Copies', 'a hidden field shares no label');
+    });

@@ -67,7 +67,8 @@ test('a non-zero result is told, with its four letters when it spells them', () 
 });
 
 test('a cancelled message is told as cancelled, not as a fault', () => {
-  assert.equal(describeResult({message: 'edit_options', code: 0x53544f50}), 'Tool options cancelled.');
+  assert.equal(
+      describeResult({message: 'edit_options', code: 0x53544f50}), 'Tool options cancelled.');
   assert.equal(describeResult({message: 'about', code: 0x53544f50}), 'Cancelled.');
 });
 
