@@ -9,6 +9,9 @@ const FIELD_SELECTOR = 'input, select, button';
 // The note beside a number field that was past its limits, in CSS pixels.
 const NOTE_WIDTH = 180;
 const NOTE_GAP = 6;
+// The width a dialog's content can take in the window: the backdrop's
+// padding and the window's border stand around it.
+const roomAcross = () => document.documentElement.clientWidth - 2 * 16 - 2;
 
 function element(tag, className, properties = {}) {
   const node = Object.assign(document.createElement(tag), properties);
@@ -130,8 +133,10 @@ export class DialogView {
 
   drawItems(shown) {
     const {width, height} = contentSize(shown.dialog);
-    // The content makes room at the right for the note of a field.
-    shown.content.style.width = `${width + (shown.note ? NOTE_WIDTH + NOTE_GAP : 0)}px`;
+    // The content makes room at the right for the note of a field, where
+    // the window has it; on a narrow screen the note goes under the field.
+    shown.noteBeside = Boolean(shown.note) && width + NOTE_WIDTH + NOTE_GAP <= roomAcross();
+    shown.content.style.width = `${width + (shown.noteBeside ? NOTE_WIDTH + NOTE_GAP : 0)}px`;
     shown.content.style.height = `${height}px`;
     shown.labels = fieldLabels(shown.dialog);
     // A label shows its field's words: its unit as a sign, a qualifier
@@ -151,9 +156,15 @@ export class DialogView {
     const note = element(
         'div', 'limit-note', {id: `limit-note-${shown.note.item}`, textContent: shown.note.text});
     note.setAttribute('role', 'status');
-    note.style.left =
-        `${parseFloat(field.style.left) + parseFloat(field.style.width) + NOTE_GAP}px`;
-    note.style.top = field.style.top;
+    const [left, top] = [parseFloat(field.style.left), parseFloat(field.style.top)];
+    const [width, height] = [parseFloat(field.style.width), parseFloat(field.style.height)];
+    if (shown.noteBeside) {
+      note.style.left = `${left + width + NOTE_GAP}px`;
+      note.style.top = `${top}px`;
+    } else {
+      note.style.left = `${Math.max(0, left + width - NOTE_WIDTH)}px`;
+      note.style.top = `${top + height + 2}px`;
+    }
     note.style.width = `${NOTE_WIDTH}px`;
     field.setAttribute('aria-describedby', note.id);
     return [note];
