@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # Runs every check of the project: checks that every include points down
-# the layers, builds it twice, the release build in
-# build/ and a build with AddressSanitizer and UndefinedBehaviorSanitizer in
-# build-san/, runs all tests of both, imports the art corpus with the release
-# build and compares its pictures with the files' own, builds the fuzz
-# targets in build-fuzz/ and runs each for a short fixed time, builds the Windows DLLs and programs
+# the layers, builds it twice, the release build in build/ and a build with
+# AddressSanitizer and UndefinedBehaviorSanitizer in build-san/, runs all
+# tests of both, imports the art corpus with the release build and compares
+# its pictures with the files' own, builds the fuzz targets in build-fuzz/
+# and runs each for a short fixed time, builds the Windows DLLs and programs
 # in build-windows/ and checks them against the release build (under Wine
 # where they can run), builds the WebAssembly host and module in build-wasm/
 # and checks them against the release build under Node, drives the page
