@@ -1,7 +1,8 @@
 // The pointer, the wheel and the keys on the canvas: the left button draws
 // with the current tool; the middle button, or the left one with Space
 // held, pans; the wheel scrolls and Ctrl with the wheel zooms about the
-// pointer.
+// pointer. On a touch screen one finger draws and two pinch (zoom and
+// pan); a pen draws as the left button does, whatever its pressure.
 
 const WHEEL_LINE = 16;      // CSS pixels a wheel "line" scrolls
 const WHEEL_ZOOM = 0.0015;  // zoom per scrolled CSS pixel (1.5x per 270 px)
@@ -15,6 +16,14 @@ const STROKE_MOVE = 'onpointerrawupdate' in window ? 'pointerrawupdate' : 'point
 
 const LEFT_BUTTON = 0;
 const MIDDLE_BUTTON = 1;
+
+// A finger draws once it has moved this far (CSS pixels) alone on the
+// screen, or when it lifts where it landed (a tap): until then a second
+// finger can still make the touch a pinch, which never draws.
+const TOUCH_SLOP = 10;
+
+const distance = (a, b) => Math.hypot(a.x - b.x, a.y - b.y);
+const midpoint = (a, b) => ({x: (a.x + b.x) / 2, y: (a.y + b.y) / 2});
 
 // Space pans only where it does not already press a button or type.
 function spaceIsFree(target) {
@@ -36,7 +45,10 @@ export class CanvasInput {
     this.spaceHeld = false;
     this.pan = null;  // {pointerId, x, y} while panning
     this.strokePointer = null;
-    this.lastPoint = null;  // document point of the last pointer event
+    this.lastPoint = null;     // document point of the last pointer event
+    this.touches = new Map();  // fingers on the canvas: pointerId to client point
+    this.pendingTouch = null;  // {pointerId, event}: a finger that may yet draw or pinch
+    this.pinching = false;     // fingers pinch until every one has lifted
     this.listen();
   }
 
@@ -64,6 +76,7 @@ export class CanvasInput {
   }
 
   pointerDown(event) {
+    if (event.pointerType === 'touch' && this.touchDown(event)) return;
     if (this.pan || this.strokePointer !== null) return;
     const panning =
         event.button === MIDDLE_BUTTON || (event.button === LEFT_BUTTON && this.spaceHeld);
@@ -81,6 +94,7 @@ export class CanvasInput {
   }
 
   pointerMove(event) {
+    if (event.pointerType === 'touch' && this.touchMove(event)) return;
     if (this.pan?.pointerId === event.pointerId) {
       this.view.panBy(event.clientX - this.pan.x, event.clientY - this.pan.y);
       this.pan.x = event.clientX;
@@ -98,6 +112,7 @@ export class CanvasInput {
   }
 
   pointerUp(event) {
+    if (event.pointerType === 'touch' && this.touchUp(event)) return;
     if (this.pan?.pointerId === event.pointerId) {
       this.pan = null;
       return;
@@ -107,6 +122,78 @@ export class CanvasInput {
     // A lost capture carries no position of its own: end where it was.
     const point = event.type === 'lostpointercapture' ? this.lastPoint : this.pointAt(event);
     this.driver.end(point, this.modifiers.word);
+  }
+
+  // Touch: returns whether the finger's event is taken here (waiting to
+  // draw, or pinching) rather than by the drawing the mouse does.
+  touchDown(event) {
+    event.preventDefault();
+    this.touches.set(event.pointerId, {x: event.clientX, y: event.clientY});
+    if (this.touches.size === 1 && this.strokePointer === null && !this.pan) {
+      this.pendingTouch = {pointerId: event.pointerId, event};
+      return true;
+    }
+    if (this.strokePointer !== null) return true;  // a stroke runs: later fingers are ignored
+    this.pendingTouch = null;
+    this.pinching = this.touches.size >= 2;
+    return true;
+  }
+
+  touchMove(event) {
+    const before = this.touches.get(event.pointerId);
+    if (!before) return true;
+    const now = {x: event.clientX, y: event.clientY};
+    if (this.pinching) {
+      this.pinchMove(event.pointerId, before, now);
+      return true;
+    }
+    const pending = this.pendingTouch;
+    if (pending?.pointerId !== event.pointerId) return this.strokePointer !== event.pointerId;
+    const landed = {x: pending.event.clientX, y: pending.event.clientY};
+    if (distance(landed, now) < TOUCH_SLOP) return true;
+    this.startTouchStroke();
+    return false;
+  }
+
+  // Two fingers: the page zooms by how far apart they moved, about their
+  // middle, and pans as their middle moved.
+  pinchMove(pointerId, before, now) {
+    const other = [...this.touches].find(([id]) => id !== pointerId)?.[1];
+    this.touches.set(pointerId, now);
+    if (!other) return;
+    const [midBefore, midNow] = [midpoint(before, other), midpoint(now, other)];
+    const spanBefore = distance(before, other);
+    if (spanBefore > 0)
+      this.view.zoomAbout(distance(now, other) / spanBefore, midBefore.x, midBefore.y);
+    this.view.panBy(midNow.x - midBefore.x, midNow.y - midBefore.y);
+  }
+
+  touchUp(event) {
+    this.touches.delete(event.pointerId);
+    if (this.pinching) {
+      this.pinching = this.touches.size > 0;
+      return true;
+    }
+    if (this.pendingTouch?.pointerId === event.pointerId) {
+      // A tap: the tool gets its press and release where the finger was.
+      if (event.type === 'pointerup' && this.startTouchStroke()) return false;
+      this.pendingTouch = null;
+      return true;
+    }
+    return false;
+  }
+
+  // The waiting finger draws: its stroke starts where it landed. Returns
+  // whether a tool took it.
+  startTouchStroke() {
+    const {event} = this.pendingTouch;
+    this.pendingTouch = null;
+    const tool = this.currentTool();
+    if (!tool) return false;
+    this.canvas.focus({preventScroll: true});
+    this.strokePointer = event.pointerId;
+    this.driver.begin(tool, this.pointAt(event), this.modifiers.word);
+    return true;
   }
 
   // A changed modifier word reaches the tool at once, as a drag where the

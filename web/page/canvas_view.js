@@ -35,7 +35,9 @@ export class CanvasView {
     this.isShown = () => true;
     this.size = {width: 0, height: 0};
     this.drawQueued = false;
-    this.stale = false;  // the view changed since it was last drawn
+    this.stale = false;         // the view changed since it was last drawn
+    this.startCentre = [0, 0];  // the document point the first layout centres
+    this.onViewChanged = () => {};
     new ResizeObserver(() => this.resize()).observe(canvas);
     this.watchPixelRatio();
   }
@@ -93,13 +95,38 @@ export class CanvasView {
 
   panBy(dx, dy) {
     this.transform.panBy(dx, dy);
-    this.requestDraw();
+    this.viewMoved();
   }
 
   zoomAbout(factor, clientX, clientY) {
     const rect = this.canvas.getBoundingClientRect();
     this.transform.zoomAbout(factor, clientX - rect.left, clientY - rect.top);
+    this.viewMoved();
+  }
+
+  viewMoved() {
     this.requestDraw();
+    this.onViewChanged();
+  }
+
+  // The view as a window of another size can show it again: the zoom and
+  // the document point in the middle.
+  get view() {
+    const {width, height} = this.size;
+    return {
+      scale: this.transform.scale,
+      centre: this.transform.canvasToDocument([width / 2, height / 2])
+    };
+  }
+
+  set view({scale, centre}) {
+    this.transform = new ViewTransform(scale);
+    if (this.size.width === 0 && this.size.height === 0) {
+      this.startCentre = centre;
+    } else {
+      this.transform.centreOn(centre, this.size.width, this.size.height);
+    }
+    this.viewMoved();
   }
 
   zoomAboutCentre(factor) {
@@ -118,7 +145,7 @@ export class CanvasView {
       this.transform.scale = 1;
       this.transform.centreOn([0, 0], width, height);
     }
-    this.requestDraw();
+    this.viewMoved();
   }
 
   // Keeps the middle of the view where it was when the canvas changes size.
@@ -126,7 +153,7 @@ export class CanvasView {
     const width = this.canvas.clientWidth;
     const height = this.canvas.clientHeight;
     if (this.size.width === 0 && this.size.height === 0) {
-      this.transform.centreOn([0, 0], width, height);
+      this.transform.centreOn(this.startCentre, width, height);
     } else {
       this.transform.panBy((width - this.size.width) / 2, (height - this.size.height) / 2);
     }

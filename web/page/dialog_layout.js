@@ -66,11 +66,30 @@ export function isPushButton(item) {
   return item.type === ItemType.textButton || item.type === ItemType.pictureButton;
 }
 
-// The words a button shows: its text, or for a picture button without
-// one its number, so that every button can be told apart.
-export function buttonLabel(item) {
+// The words a button shows: its text; for a picture button without one,
+// the static text just under it that labels it ("Tool"); else its number,
+// so that every button can be told apart.
+export function buttonLabel(item, dialog = null) {
   const text = stripMnemonics(item.text ?? '');
-  return text.trim() === '' ? `${item.id}` : text;
+  if (text.trim() !== '') return text;
+  const caption = dialog && captionUnder(dialog, item);
+  return caption ?? `${item.id}`;
+}
+
+// The text of the static text that starts just under `button` and across
+// its width, as a label under a picture is laid out.
+function captionUnder(dialog, button) {
+  const box = itemBox(button);
+  const bottom = box.top + box.height;
+  const caption = dialog.items.find((item) => {
+    if (item.type !== ItemType.staticText || !item.visible) return false;
+    const text = itemBox(item);
+    const middle = text.left + text.width / 2;
+    return text.top >= bottom - 2 && text.top <= bottom + 12 && middle >= box.left &&
+        middle <= box.left + box.width;
+  });
+  const words = caption && stripMnemonics(caption.text ?? '').trim();
+  return words || null;
 }
 
 function pressable(dialog, id) {
@@ -88,21 +107,88 @@ export function keyAction(dialog, key) {
   return id === undefined ? null : {press: id};
 }
 
+function typedNumber(text) {
+  const trimmed = text.trim();
+  const typed = trimmed === '' ? NaN : Number(trimmed);
+  return Number.isFinite(typed) ? typed : null;
+}
+
+function withinLimits(item, value) {
+  return Math.min(item.max ?? Infinity, Math.max(item.min ?? -Infinity, value));
+}
+
 // The action for text typed into a number field, held within the item's
 // limits as its spin control would; null when the text is not a number.
 export function numberAction(item, text) {
-  const trimmed = text.trim();
-  const typed = trimmed === '' ? NaN : Number(trimmed);
-  if (!Number.isFinite(typed)) return null;
-  const low = item.min ?? -Infinity;
-  const high = item.max ?? Infinity;
-  return {set: item.id, value: Math.min(high, Math.max(low, typed))};
+  const typed = typedNumber(text);
+  return typed === null ? null : {set: item.id, value: withinLimits(item, typed)};
+}
+
+// What the user is told when the number typed was past the item's limits
+// and so was changed; null when it was taken as typed.
+export function limitNote(item, text) {
+  const typed = typedNumber(text);
+  if (typed === null) return null;
+  const value = withinLimits(item, typed);
+  if (value === typed) return null;
+  const limit = value > typed ? `the least is ${value}` : `the most is ${value}`;
+  return `${text.trim()} is out of range (${limit}): set to ${value}.`;
+}
+
+// A unit written after a label in the dialog's own shorthand, "(o)" for
+// degrees and "(p)" for points, as a person reads it.
+const UNITS = {
+  o: ['°', 'degrees'],
+  p: ['pt', 'points'],
+  '%': ['%', 'percent']
+};
+
+// The words of a field's label: as shown, with the unit's sign, and as
+// its name, the unit spelt out ("Angle (o)": "Angle (°)", "Angle in
+// degrees").
+export function labelWords(text) {
+  const match = /^(.*?)\s*\((o|p|%)\)$/.exec(text);
+  if (!match) return {shown: text, name: text};
+  const [sign, unit] = UNITS[match[2]];
+  return {shown: `${match[1]} (${sign})`, name: `${match[1]} in ${unit}`};
+}
+
+// Fields whose labels read the same are told apart by what they count:
+// the main count runs across (columns, instances per row), the second one
+// down (rows).
+const SAME_LABEL_QUALIFIERS = {
+  3: 'across',
+  4: 'down'
+};
+
+// Each visible field's label, by field: the label's item and its words
+// (labelWords), with a qualifier when another field's label reads the same.
+export function fieldLabels(dialog) {
+  const labels = new Map();
+  for (const field of dialog.items) {
+    if (!field.visible || ![ItemType.spinEdit, ItemType.popup].includes(field.type)) continue;
+    const label = labelItem(dialog, field);
+    if (label) labels.set(field.id, {item: label, ...labelWords(stripMnemonics(label.text ?? ''))});
+  }
+  const counts = new Map();
+  for (const {shown} of labels.values()) counts.set(shown, (counts.get(shown) ?? 0) + 1);
+  for (const [id, words] of labels) {
+    const qualifier = SAME_LABEL_QUALIFIERS[id];
+    if (counts.get(words.shown) > 1 && qualifier) {
+      labels.set(id, {
+        item: words.item,
+        shown: `${words.shown} ${qualifier}`,
+        name: `${words.name} ${qualifier}`
+      });
+    }
+  }
+  return labels;
 }
 
 // The static text that labels a field: the nearest one on the field's row
 // to its left, as dialogs lay a label and its field out. Null when the row
 // has none.
-export function labelFor(dialog, field) {
+function labelItem(dialog, field) {
   const box = itemBox(field);
   let best = null;
   for (const item of dialog.items) {
@@ -113,5 +199,5 @@ export function labelFor(dialog, field) {
     const gap = box.left - (label.left + label.width);
     if (onRow && gap >= -4 && (!best || gap < best.gap)) best = {gap, item};
   }
-  return best ? stripMnemonics(best.item.text ?? '') : null;
+  return best?.item ?? null;
 }

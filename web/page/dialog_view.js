@@ -2,9 +2,16 @@
 // user action handed back to the host exactly once, and the dialog drawn
 // again as the host describes it after the item's notify procedure ran.
 
-import {buttonLabel, contentSize, isPushButton, itemBox, ItemType, keyAction, labelFor, numberAction, stripMnemonics, visibleItems,} from './dialog_layout.js';
+import {buttonLabel, contentSize, fieldLabels, isPushButton, itemBox, ItemType, keyAction, limitNote, numberAction, stripMnemonics, visibleItems,} from './dialog_layout.js';
 
 const FIELD_SELECTOR = 'input, select, button';
+
+// The note beside a number field that was past its limits, in CSS pixels.
+const NOTE_WIDTH = 180;
+const NOTE_GAP = 6;
+// The width a dialog's content can take in the window: the backdrop's
+// padding and the window's border stand around it.
+const roomAcross = () => document.documentElement.clientWidth - 2 * 16 - 2;
 
 function element(tag, className, properties = {}) {
   const node = Object.assign(document.createElement(tag), properties);
@@ -110,6 +117,7 @@ export class DialogView {
       return;
     }
     shown.answered = true;
+    shown.note = null;
     shown.box.setAttribute('aria-busy', 'true');
     shown.respond(action);
   }
@@ -125,10 +133,41 @@ export class DialogView {
 
   drawItems(shown) {
     const {width, height} = contentSize(shown.dialog);
-    shown.content.style.width = `${width}px`;
+    // The content makes room at the right for the note of a field, where
+    // the window has it; on a narrow screen the note goes under the field.
+    shown.noteBeside = Boolean(shown.note) && width + NOTE_WIDTH + NOTE_GAP <= roomAcross();
+    shown.content.style.width = `${width + (shown.noteBeside ? NOTE_WIDTH + NOTE_GAP : 0)}px`;
     shown.content.style.height = `${height}px`;
+    shown.labels = fieldLabels(shown.dialog);
+    // A label shows its field's words: its unit as a sign, a qualifier
+    // where two labels read the same.
+    shown.labelTexts =
+        new Map([...shown.labels.values()].map(({item, shown: text}) => [item.id, text]));
     const nodes = visibleItems(shown.dialog).map((item) => this.itemNode(shown, item));
-    shown.content.replaceChildren(...nodes);
+    shown.content.replaceChildren(...nodes, ...this.limitNoteNodes(shown, nodes));
+  }
+
+  // The note under a field whose typed number was past its limits, until
+  // the next action.
+  limitNoteNodes(shown, nodes) {
+    const field =
+        shown.note && nodes.find((node) => node.matches(`input[data-item="${shown.note.item}"]`));
+    if (!field) return [];
+    const note = element(
+        'div', 'limit-note', {id: `limit-note-${shown.note.item}`, textContent: shown.note.text});
+    note.setAttribute('role', 'status');
+    const [left, top] = [parseFloat(field.style.left), parseFloat(field.style.top)];
+    const [width, height] = [parseFloat(field.style.width), parseFloat(field.style.height)];
+    if (shown.noteBeside) {
+      note.style.left = `${left + width + NOTE_GAP}px`;
+      note.style.top = `${top}px`;
+    } else {
+      note.style.left = `${Math.max(0, left + width - NOTE_WIDTH)}px`;
+      note.style.top = `${top + height + 2}px`;
+    }
+    note.style.width = `${NOTE_WIDTH}px`;
+    field.setAttribute('aria-describedby', note.id);
+    return [note];
   }
 
   itemNode(shown, item) {
@@ -142,12 +181,13 @@ export class DialogView {
       case ItemType.frame:
         return tag(place(element('div', 'item frame'), item), item);
       default:
-        return isPushButton(item) ? this.button(shown, item) : this.staticText(item);
+        return isPushButton(item) ? this.button(shown, item) : this.staticText(shown, item);
     }
   }
 
-  staticText(item) {
-    const node = element('div', 'item text', {textContent: stripMnemonics(item.text ?? '')});
+  staticText(shown, item) {
+    const text = shown.labelTexts.get(item.id) ?? stripMnemonics(item.text ?? '');
+    const node = element('div', 'item text', {textContent: text});
     node.classList.toggle('greyed', !item.enabled);
     return tag(place(node, item), item);
   }
@@ -155,7 +195,7 @@ export class DialogView {
   button(shown, item) {
     const node = element('button', 'item', {
       type: 'button',
-      textContent: buttonLabel(item),
+      textContent: buttonLabel(item, shown.dialog),
       disabled: !item.enabled,
     });
     if (item.id === 1) node.classList.add('default');
@@ -221,15 +261,18 @@ export class DialogView {
 
   commitNumber(shown, item, input) {
     const action = numberAction(item, input.value);
-    if (action)
-      this.act(shown, action);
-    else
+    if (!action) {
       input.value = fieldText(item);
+      return;
+    }
+    const note = limitNote(item, input.value);
+    this.act(shown, action);
+    if (note) shown.note = {item: item.id, text: note};
   }
 
   labelField(shown, field, item) {
-    const label = labelFor(shown.dialog, item);
-    if (label) field.setAttribute('aria-label', label);
+    const label = shown.labels.get(item.id);
+    if (label) field.setAttribute('aria-label', label.name);
   }
 
   // Focus stays on the item that had it when it can still take it; else

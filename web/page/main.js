@@ -2,11 +2,13 @@
 // user does into the host's messages. Every call into the host goes
 // through the HostClient; nothing here knows the module.
 
+import {Autosave} from './autosave.js';
 import {CanvasInput} from './canvas_input.js';
 import {CanvasView} from './canvas_view.js';
 import {askToConfirm} from './confirm_box.js';
 import {DialogView} from './dialog_view.js';
 import {hasArt} from './document_geometry.js';
+import {DocumentStore} from './document_store.js';
 import {downloadText, pickFile, symbolNameFor, withFileText} from './file_io.js';
 import {HostClient} from './host/host_client.js';
 import {LayersPanel} from './layers_panel.js';
@@ -32,6 +34,16 @@ function cursorKey(cursor) {
   return `${cursor.width}x${cursor.height}@${cursor.hotX},${cursor.hotY}#${hash >>> 0}`;
 }
 
+// What tells one document from the next as the page sees them: the
+// messages of its script, its seed and its symbols (a new list of symbols
+// arrives only when they changed).
+const symbolLists = new WeakMap();
+let symbolListsSeen = 0;
+function documentKey(state) {
+  if (!symbolLists.has(state.symbols)) symbolLists.set(state.symbols, symbolListsSeen++);
+  return `${state.messages}|${state.seed}|${symbolLists.get(state.symbols)}`;
+}
+
 // The command a key pressed with Ctrl (or Cmd) stands for, if any.
 function shortcutCommand(key, shift) {
   if (key === 'z') return shift ? 'redo' : 'undo';
@@ -46,14 +58,22 @@ class Page {
     this.hiddenLayers = new Set();
     this.shownSeed = null;
     this.shownCursor = null;
+    this.shownDocument = null;  // what the last committed change left: see documentKey
     this.status = new StatusLine({
       message: byId('message'),
       error: byId('error'),
+      notice: byId('notice'),
       position: byId('position'),
     });
     this.modal = new ModalLayer(byId('app'), byId('modal-root'));
     this.view = new CanvasView(byId('canvas'));
     this.view.setLayerFilter((index) => !this.hiddenLayers.has(index));
+    this.autosave = new Autosave({
+      store: new DocumentStore(),
+      exportScript: () => this.host.exportScript(),
+      currentView: () => this.view.view,
+      report: (text) => this.status.notice(text),
+    });
     this.driver = new StrokeDriver({
       send: (message) => this.call(() => this.host.send(message)),
       nextFrame,
@@ -64,6 +84,7 @@ class Page {
         byId('modifier-bar'),
         this.modifiers,
         () => this.modal.isOpen,
+        byId('modifier-help'),
     );
     this.canvasInput = new CanvasInput({
       canvas: byId('canvas'),
@@ -98,14 +119,50 @@ class Page {
     this.host.onDialogClosed = (dialog) => this.dialogs.close(dialog);
     window.kavroPage = {
       host: this.host,
+      autosave: this.autosave,
       view: {
         documentToClient: (point) => this.view.documentToClient(point),
         clientToDocument: (point) => this.view.clientToDocument(point),
       },
     };
-    this.apply(this.host.state);
+    this.apply(await this.restoreKept() ?? this.host.state);
+    this.view.onViewChanged = () => this.autosave.viewChanged();
+    window.addEventListener('beforeunload', (event) => this.beforeUnload(event));
     await nextFrame();
     document.body.dataset.ready = 'true';
+  }
+
+  // Opens the document the browser kept from the last visit; resolves to
+  // its state, or to null when there is none (a new document is then as
+  // good as saved).
+  async restoreKept() {
+    const record = await this.autosave.kept();
+    if (record) {
+      try {
+        const state = await this.host.openScript(record.script);
+        this.autosave.restored(record);
+        this.shownDocument = documentKey(state);
+        if (record.view) this.view.view = record.view;
+        return state;
+      } catch (error) {
+        // It stays kept until this document changes.
+        this.status.error(
+            `The drawing kept from your last visit could not be opened: ${error.message}`);
+        this.shownDocument = documentKey(this.host.state);
+        return null;
+      }
+    }
+    this.shownDocument = documentKey(this.host.state);
+    this.autosave.matchesFile();
+    return null;
+  }
+
+  // As drawing programs do, closing the page asks first while the drawing
+  // holds work that is in no file saved.
+  beforeUnload(event) {
+    if (!this.autosave.unsaved) return;
+    event.preventDefault();
+    event.returnValue = '';
   }
 
   // Runs one call into the host and shows the state it resolves to; a
@@ -130,7 +187,7 @@ class Page {
   apply(state) {
     this.state = state;
     if (!state.tools.some((tool) => tool.title === this.tool))
-      this.tool = state.tools[0]?.title ?? this.tool;
+      this.showTool(state.tools[0]?.title ?? this.tool);
     for (const index of this.hiddenLayers)
       if (index >= state.layers.length) this.hiddenLayers.delete(index);
     this.toolbox.render(state.tools, this.tool, state.moduleLoaded);
@@ -141,6 +198,17 @@ class Page {
     this.view.show(state);
     this.status.info(describeResult(state.lastResult) ?? '');
     if (state.hostErrors?.length) this.status.error(`Host: ${state.hostErrors.at(-1)}`);
+    this.keepCommittedChange(state);
+  }
+
+  // A change is committed once no stroke runs: each one is kept in the
+  // browser's storage (none before the page has read what it kept).
+  keepCommittedChange(state) {
+    if (this.shownDocument === null || state.strokeActive) return;
+    const key = documentKey(state);
+    if (key === this.shownDocument) return;
+    this.shownDocument = key;
+    this.autosave.documentChanged();
   }
 
   showCommands(state) {
@@ -165,8 +233,13 @@ class Page {
   }
 
   pickTool(title) {
-    this.tool = title;
+    this.showTool(title);
     this.toolbox.render(this.state.tools, title, this.state.moduleLoaded);
+  }
+
+  showTool(title) {
+    this.tool = title;
+    this.modifierBar.showTool(title);
   }
 
   openOptions(title) {
@@ -250,7 +323,10 @@ class Page {
       this.hiddenLayers.clear();
       return state;
     });
-    if (started) this.view.fit();
+    if (started) {
+      this.view.fit();
+      this.autosave.matchesFile();
+    }
   }
 
   confirmDiscard() {
@@ -269,7 +345,10 @@ class Page {
       this.hiddenLayers.clear();
       return state;
     });
-    if (opened) this.view.fit();
+    if (opened) {
+      this.view.fit();
+      this.autosave.matchesFile();
+    }
   }
 
   async importSvg() {
@@ -287,6 +366,7 @@ class Page {
       downloadText(await produce(), fileName, type);
       this.status.error('');
       this.status.info(`Saved ${fileName}.`);
+      this.autosave.matchesFile();
     } catch (error) {
       this.status.error(error.message);
     }

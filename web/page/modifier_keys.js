@@ -1,15 +1,15 @@
-// The tracker's modifier bits, set by held keys or by toggle buttons. The
-// keys are letters the browser keeps no meaning for, matched by their
-// physical position so that every keyboard layout uses the same four.
+// The tracker's modifier bits, set by held keys or by toggle buttons. Each
+// bit stands for a modifier key of the host (Shift, Control, Option,
+// Command); on the page letters the browser keeps no meaning for hold them,
+// matched by their physical position so that every keyboard layout uses
+// the same four.
 
 export const MODIFIERS = [
-  {bit: 0x20, code: 'KeyA', key: 'A'},
-  {bit: 0x40, code: 'KeyS', key: 'S'},
-  {bit: 0x200, code: 'KeyD', key: 'D'},
-  {bit: 0x400, code: 'KeyF', key: 'F'},
+  {bit: 0x20, name: 'Shift', fullName: 'Shift', code: 'KeyA', key: 'A'},
+  {bit: 0x40, name: 'Ctrl', fullName: 'Control', code: 'KeyS', key: 'S'},
+  {bit: 0x200, name: 'Alt', fullName: 'Alt (Option)', code: 'KeyD', key: 'D'},
+  {bit: 0x400, name: 'Cmd', fullName: 'Command', code: 'KeyF', key: 'F'},
 ];
-
-export const bitLabel = (bit) => `0x${bit.toString(16)}`;
 
 const bitForCode = (code) => MODIFIERS.find((m) => m.code === code)?.bit ?? 0;
 
@@ -36,6 +36,10 @@ export class ModifierState {
 
   releaseAll() {
     this.update(0, this.toggled);
+  }
+
+  releaseToggles() {
+    this.update(this.held, 0);
   }
 
   toggle(bit) {

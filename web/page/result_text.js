@@ -9,10 +9,17 @@ function fourCharCode(code) {
   return String.fromCharCode(...bytes);
 }
 
-// Null when the last message went well; else one line naming the message
-// and the code the plug-in gave back.
+// 'STOP': the user cancelled (the options dialog's Cancel), no fault.
+const CANCELLED = 0x53544f50;
+
+// Null when the last message went well; a plain word when the user
+// cancelled; else one line naming the message and the code the plug-in
+// gave back.
 export function describeResult(lastResult) {
   if (!lastResult || lastResult.code === 0) return null;
+  if (lastResult.code === CANCELLED) {
+    return lastResult.message === 'edit_options' ? 'Tool options cancelled.' : 'Cancelled.';
+  }
   const chars = fourCharCode(lastResult.code);
   const code = chars ? `'${chars}' (${lastResult.code})` : `${lastResult.code}`;
   return `The plug-in returned ${code} for "${lastResult.message}".`;

@@ -1,11 +1,18 @@
 // The status bar: a polite line for what happened, an alert line for what
-// went wrong, and where the pointer is in the document.
+// went wrong, a note that stays (the browser keeps no drawing), and where
+// the pointer is in the document.
 
 const formatCoordinate = (value) => (Math.round(value * 100) / 100).toFixed(2);
 
 export class StatusLine {
-  constructor({message, error, position}) {
-    Object.assign(this, {messageLine: message, errorLine: error, positionLine: position});
+  constructor({message, error, notice, position}) {
+    Object.assign(
+        this, {messageLine: message, errorLine: error, noticeLine: notice, positionLine: position});
+  }
+
+  notice(text) {
+    this.noticeLine.textContent = text;
+    this.noticeLine.hidden = !text;
   }
 
   info(text) {

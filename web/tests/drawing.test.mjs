@@ -98,11 +98,12 @@ test(
     'the modifier toggle buttons send their bits with every mouse message', options,
     () => site.run(async (page) => {
       await chooseTool(page, DUPLICATE);
-      const bits = [0x20, 0x40, 0x200, 0x400];
+      const keys = {Shift: 0x20, Ctrl: 0x40, Alt: 0x200, Cmd: 0x400};
+      const bits = Object.values(keys);
       let firstGrid;
-      for (const bit of bits) {
+      for (const [name] of Object.entries(keys)) {
         const toggle = page.getByRole('group', {name: 'Modifier keys'})
-                           .getByRole('button', {name: `0x${bit.toString(16)}`, exact: true});
+                           .getByRole('button', {name, exact: true});
         await toggle.click();
         assert.equal(await toggle.getAttribute('aria-pressed'), 'true');
         await drawStroke(page, [0, 0], [120, 80]);
@@ -115,7 +116,7 @@ test(
           strokes.map((stroke) => [...new Set(stroke.map((m) => m.modifiers ?? 0))]),
           bits.map((bit) => [bit]),
           'each stroke carries exactly the bit of the toggle pressed during it');
-      // The 0x20 toggle changes the figure as the A key does.
+      // The Shift toggle changes the figure as the A key does.
       assertRowsAddedPerDrag(strokes[0], firstGrid);
     }));
 

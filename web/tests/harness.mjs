@@ -51,9 +51,11 @@ export function launchChromium() {
 }
 
 // Serves the built page and starts the browser. The returned site's
-// `run(body)` opens the page in a fresh browser context, waits until the
-// page says it is ready, runs `body(page)` and closes the context, also when
-// the body fails; `close()` stops the browser and the server.
+// `run(body, setup)` opens the page in a fresh browser context, waits until
+// the page says it is ready, runs `body(page)` and closes the context, also
+// when the body fails; `close()` stops the browser and the server. `setup`
+// may give the context's options (`context`: a phone's screen and touch)
+// and `beforeOpen(page)`, run before the page is first opened.
 export async function openSite() {
   await mustExist(path.join(SITE_ROOT, 'index.html'), 'build the page with scripts/build-wasm.sh');
   await mustExist(CHROMIUM, 'install Debian\'s chromium with scripts/setup.sh');
@@ -67,7 +69,7 @@ export async function openSite() {
   }
   return {
     url: server.url,
-    run: (body) => runInFreshPage(browser, server.url, body),
+    run: (body, setup) => runInFreshPage(browser, server.url, body, setup),
     close: async () => {
       await browser.close();
       await server.close();
@@ -90,18 +92,25 @@ export function siteOfThisFile() {
     get url() {
       return site.url;
     },
-    run: (body) => site.run(body),
+    run: (body, setup) => site.run(body, setup),
   };
 }
+
+// A phone's screen, touched with fingers, for `run`'s `context`.
+export const PHONE = {
+  viewport: {width: 390, height: 844},
+  hasTouch: true,
+  isMobile: true
+};
 
 // The options of every test that drives the page.
 export const PAGE_TEST_OPTIONS = {
   timeout: TEST_TIMEOUT_MS
 };
 
-async function runInFreshPage(browser, url, body) {
-  const context =
-      await browser.newContext({acceptDownloads: true, viewport: {width: 1280, height: 800}});
+async function runInFreshPage(browser, url, body, {context: contextOptions, beforeOpen} = {}) {
+  const context = await browser.newContext(
+      {acceptDownloads: true, viewport: {width: 1280, height: 800}, ...contextOptions});
   context.setDefaultTimeout(STEP_TIMEOUT_MS);
   const page = await context.newPage();
   const uncaught = [];
@@ -109,6 +118,7 @@ async function runInFreshPage(browser, url, body) {
   page.on('pageerror', (error) => uncaught.push(error.message));
   page.on('console', (message) => consoleLines.push(`${message.type()}: ${message.text()}`));
   try {
+    await beforeOpen?.(page);
     await openPage(page, url);
     await body(page);
     assert.deepEqual(uncaught, [], 'errors thrown in the page and never caught');

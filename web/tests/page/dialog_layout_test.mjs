@@ -1,7 +1,7 @@
 import assert from 'node:assert/strict';
 import {test} from 'node:test';
 
-import {buttonLabel, contentSize, itemBox, ItemType, keyAction, labelFor, numberAction, stripMnemonics, visibleItems,} from '../../page/dialog_layout.js';
+import {buttonLabel, contentSize, fieldLabels, itemBox, ItemType, keyAction, labelWords, limitNote, numberAction, stripMnemonics, visibleItems,} from '../../page/dialog_layout.js';
 
 const item = (id, type, rect, extra = {}) => ({
   id,
@@ -58,8 +58,18 @@ test('mnemonic markers are dropped and a doubled one shows once', () => {
   ]) {
     assert.equal(stripMnemonics(text), shown, text);
   }
-  assert.equal(buttonLabel(item(61, ItemType.pictureButton, [0, 0, 1, 1])), '61');
   assert.equal(buttonLabel(ok), 'OK');
+});
+
+test('a picture button is named by the text under it, else by its number', () => {
+  const picture = item(61, ItemType.pictureButton, [10, 5, 60, 35]);
+  const under = item(63, ItemType.staticText, [16, 40, 66, 55], {text: 'Tool'});
+  const beside = item(64, ItemType.staticText, [76, 40, 126, 55], {text: 'Settings'});
+  const far = item(65, ItemType.staticText, [16, 80, 66, 95], {text: 'Copies'});
+  assert.equal(buttonLabel(picture, {items: [picture, beside, under]}), 'Tool');
+  assert.equal(buttonLabel(picture, {items: [picture, beside, far]}), '61');
+  assert.equal(buttonLabel(picture, {items: [picture, {...under, visible: false}]}), '61');
+  assert.equal(buttonLabel(picture), '61');
 });
 
 test('Enter presses OK and Escape presses Cancel, or OK where there is no Cancel', () => {
@@ -97,8 +107,47 @@ test('typed numbers are held within the field\'s limits; other text sets nothing
   });
 });
 
-test('a field is labelled by the static text left of it on its row', () => {
-  assert.equal(labelFor(options, copies), 'Copies');
-  const below = {...copiesLabel, rect: [10, 90, 165, 110]};
-  assert.equal(labelFor({...options, items: [copies, below]}, copies), null);
+test('a number past its limits is told with the limit; one within them is not', () => {
+  for (const [typed, note] of [
+           ['5000', '5000 is out of range (the most is 1000): set to 1000.'],
+           [' 1 ', '1 is out of range (the least is 2): set to 2.'],
+           ['1000', null],
+           ['2', null],
+           ['abc', null],
+  ]) {
+    assert.equal(limitNote(copies, typed), note, typed);
+  }
 });
+
+test('units in the dialog\'s shorthand read as units', () => {
+  for (const [text, words] of [
+           ['Angle (o)', {shown: 'Angle (°)', name: 'Angle in degrees'}],
+           ['Jitter (p)', {shown: 'Jitter (pt)', name: 'Jitter in points'}],
+           ['Min/Max scale (%)', {shown: 'Min/Max scale (%)', name: 'Min/Max scale in percent'}],
+           ['Copies', {shown: 'Copies', name: 'Copies'}],
+           ['Photo (op)', {shown: 'Photo (op)', name: 'Photo (op)'}],
+  ]) {
+    assert.deepEqual(labelWords(text), words, text);
+  }
+});
+
+test(
+    'a field is labelled by the static text left of it on its row, told apart from its twin',
+    () => {
+      const name = (dialog, id) => fieldLabels(dialog).get(id)?.name ?? null;
+      assert.equal(name(options, 3), 'Copies');
+      const below = {...copiesLabel, rect: [10, 90, 165, 110]};
+      assert.equal(name({...options, items: [copies, below]}, 3), null);
+
+      const rows = item(4, ItemType.spinEdit, [170, 82, 230, 102], {value: 6, min: 2, max: 1000});
+      const rowsLabel = item(21, ItemType.staticText, [10, 82, 165, 102], {text: 'Copies'});
+      const twins = {...options, items: [...options.items, rows, rowsLabel]};
+      assert.equal(name(twins, 3), 'Copies across');
+      assert.equal(name(twins, 4), 'Copies down');
+      assert.equal(fieldLabels(twins).get(4).shown, 'Copies down');
+      const twinHidden = {
+        ...twins,
+        items: [...options.items, {...rows, visible: false}, rowsLabel]
+      };
+      assert.equal(name(twinHidden, 3), 'Copies', 'a hidden field shares no label');
+    });

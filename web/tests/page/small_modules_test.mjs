@@ -18,7 +18,9 @@ test('the modifier word joins held keys and pressed toggles', () => {
   state.releaseAll();
   assert.equal(state.word, 0x400, 'toggles stay on when keys are let go');
   state.release('KeyD');
-  assert.deepEqual(words, [0x20, 0x420, 0x400], 'only changes are heard');
+  state.releaseToggles();
+  assert.equal(state.word, 0);
+  assert.deepEqual(words, [0x20, 0x420, 0x400, 0], 'only changes are heard');
 });
 
 test('seeds are whole numbers of 64 bits, in plain decimal', () => {
@@ -62,6 +64,12 @@ test('a non-zero result is told, with its four letters when it spells them', () 
       describeResult({message: 'about', code: 0x01020304}),
       `The plug-in returned 16909060 for "about".`,
   );
+});
+
+test('a cancelled message is told as cancelled, not as a fault', () => {
+  assert.equal(
+      describeResult({message: 'edit_options', code: 0x53544f50}), 'Tool options cancelled.');
+  assert.equal(describeResult({message: 'about', code: 0x53544f50}), 'Cancelled.');
 });
 
 test('an imported symbol is named after its file, apart from the names taken', () => {
