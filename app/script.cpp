@@ -9,6 +9,7 @@
 
 #include "app/settings_fields.h"
 #include "host/host_error.h"
+#include "host/output/art_json.h"
 #include "host/safe_text.h"
 #include "host/svg_import.h"
 
@@ -445,38 +446,15 @@ ScriptMessage ReadMessage(const Json &entry, std::size_t index,
 
 // --- document ---------------------------------------------------------------
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or a colour keyword ("red", "none").
-bool IsColour(std::string_view text) {
-  if (!text.empty() && text[0] == '#') {
-    const std::string_view digits = text.substr(1);
-    const std::size_t n = digits.size();
-    return (n == 3 || n == 4 || n == 6 || n == 8) &&
-           std::all_of(digits.begin(), digits.end(), IsHexDigit);
+// The art of a symbol object, read by the one reader of the art's JSON
+// form; its errors name the field.
+template <class Read>
+host::ArtTree ReadArt(const std::string &where, Read &&read) {
+  try {
+    return read();
+  } catch (const host::HostError &error) {
+    throw ScriptError(where, error.what());
   }
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  });
-}
-
-host::PathShape ReadShape(const Json &object, const std::string &where, const std::string &prefix) {
-  host::PathShape shape;
-  const Json *path = Field(object, "path");
-  if (path == nullptr || !path->is_string()) {
-    throw ScriptError(where, prefix + "\"path\" must be SVG path data");
-  }
-  shape.pathData = path->get<std::string>();
-  if (const Json *fill = Field(object, "fill")) {
-    if (!fill->is_string() || !IsColour(fill->get<std::string>())) {
-      throw ScriptError(where,
-                        prefix + "\"fill\" must be a colour like \"#c33\", \"#cc3333\" or \"red\"");
-    }
-    shape.fill = fill->get<std::string>();
-  }
-  return shape;
 }
 
 ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
@@ -513,21 +491,16 @@ ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
   }
   const Json *shapes = Field(entry, "shapes");
   if (shapes == nullptr) {
-    symbol.art.push_back(ReadShape(entry, where, ""));
+    symbol.art = ReadArt(where, [&] { return host::ArtTree{host::ReadShapeJson(entry)}; });
     return symbol;
   }
   if (Field(entry, "path") != nullptr || Field(entry, "fill") != nullptr) {
     throw ScriptError(where, "give \"path\" and \"fill\", or \"shapes\", not both");
   }
   if (!shapes->is_array() || shapes->empty()) {
-    throw ScriptError(where, "\"shapes\" must be a list of {\"path\", \"fill\"} objects");
+    throw ScriptError(where, "\"shapes\" must be a list of shapes and groups");
   }
-  for (std::size_t i = 0; i < shapes->size(); ++i) {
-    const std::string shape = "\"shapes\"[" + std::to_string(i) + "]";
-    if (!(*shapes)[i].is_object()) throw ScriptError(where, shape + " must be an object");
-    RejectUnknownFields((*shapes)[i], {"path", "fill"}, where);
-    symbol.art.push_back(ReadShape((*shapes)[i], where, shape + "."));
-  }
+  symbol.art = ReadArt(where, [&] { return host::ReadArtJson(*shapes); });
   return symbol;
 }
 
@@ -919,7 +892,8 @@ void ImportSvgSymbol(ScriptSymbol &symbol, const std::string &where, const Scrip
     throw ScriptError(where, symbol.svgFile + ": " + error.what());
   }
   try {
-    symbol.art = host::ImportSvg(text, symbol.svgFile);
+    const std::vector<host::PathShape> shapes = host::ImportSvg(text, symbol.svgFile);
+    symbol.art.assign(shapes.begin(), shapes.end());
   } catch (const host::HostError &error) {
     throw ScriptError(where, error.what());
   }

@@ -38,9 +38,9 @@ TEST(Script, ReadsEveryKindOfMessage) {
   ASSERT_EQ(script.symbols.size(), 3u);
   EXPECT_TRUE(script.symbols[0].builtin);
   EXPECT_EQ(script.symbols[1].art.size(), 1u);
-  EXPECT_EQ(script.symbols[1].art[0].fill, "#c33");
+  EXPECT_EQ(script.symbols[1].art[0].Shape()->fill, "#c33");
   ASSERT_EQ(script.symbols[2].art.size(), 2u);
-  EXPECT_EQ(script.symbols[2].art[1].fill, "red");
+  EXPECT_EQ(script.symbols[2].art[1].Shape()->fill, "red");
   EXPECT_EQ(script.selected, "sq");
   EXPECT_EQ(script.random.seed, UINT64_MAX);
   EXPECT_FALSE(script.random.sequence);
@@ -205,8 +205,8 @@ TEST(Script, SvgSymbolsAreReadFromTheirFilesAfterParsing) {
   });
   EXPECT_EQ(asked, std::vector<std::string>{"art/leaf.svg"});
   ASSERT_EQ(script.symbols[1].art.size(), 1u);
-  EXPECT_EQ(script.symbols[1].art[0].pathData, "M 0 0 L 2 0 L 2 -1 L 0 -1 Z");
-  EXPECT_EQ(script.symbols[1].art[0].fill, "#008080");
+  EXPECT_EQ(script.symbols[1].art[0].Shape()->pathData, "M 0 0 L 2 0 L 2 -1 L 0 -1 Z");
+  EXPECT_EQ(script.symbols[1].art[0].Shape()->fill, "#008080");
   EXPECT_TRUE(script.symbols[0].builtin);
 }
 

@@ -119,7 +119,7 @@ class Host {
   // --- document ----------------------------------------------------------
   // Adds a symbol to the palette; path data in document coordinates.
   // Throws HostError for bad path data or a duplicate name.
-  void AddSymbol(const std::string &name, const std::vector<PathShape> &art);
+  void AddSymbol(const std::string &name, const ArtTree &art);
   // Adds a built-in symbol by name; throws HostError when unknown.
   void AddBuiltinSymbol(const std::string &name);
   static std::vector<std::string> BuiltinSymbolNames();
