@@ -278,5 +278,43 @@ TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
             "{\"name\", \"svg\"}");
 }
 
+TEST(Script, InlineShapesTakeTheWholeArtForm) {
+  const Script script = ParseScript(R"({"symbols": [{"name": "framed", "shapes": [
+      {"path": "M 0 0 H 10 V 10 H 0 Z", "fill": "none", "stroke": "#333", "strokeWidth": 2,
+       "lineJoin": "round", "comment": "a frame"},
+      {"group": [{"path": "M 2 2 H 8 V 8 Z", "fill": "#c33"}], "opacity": 0.5,
+       "clip": {"shapes": [{"path": "M 0 0 H 5 V 5 Z", "clipRule": "evenodd"}]}}]}],
+    "messages": []})");
+  const host::ArtTree &art = script.symbols[0].art;
+  ASSERT_EQ(art.size(), 2u);
+  const host::PathShape &frame = *art[0].Shape();
+  EXPECT_TRUE(frame.fill.IsNone());
+  EXPECT_EQ(frame.stroke.paint, host::ArtPaint("#333"));
+  EXPECT_EQ(frame.stroke.width, 2);
+  EXPECT_EQ(frame.stroke.join, host::LineJoin::Round);
+  const host::ArtGroup &group = *art[1].Group();
+  EXPECT_EQ(group.opacity, 0.5f);
+  ASSERT_TRUE(group.clip);
+  EXPECT_EQ(group.clip->shapes[0].clipRule, host::FillRule::EvenOdd);
+}
+
+TEST(Script, BadInlineShapesNameTheSymbolTheShapeAndTheField) {
+  const auto error = [](const std::string &shapes) {
+    return ScriptErrorOf([&] {
+      ParseScript(R"({"symbols": ["arrow", {"name": "s", "shapes": )" + shapes +
+                  R"(}], "messages": []})");
+    });
+  };
+  EXPECT_EQ(error(R"([{"path": "M 0 0 H 1 V 1 Z", "strokeWidth": -1}])"),
+            "symbols[1]: shape 1: \"strokeWidth\" must not be below 0, not -1");
+  EXPECT_EQ(error(R"([{"path": "M 0 0 H 1 V 1 Z"}, {"group": [{"path": 1}]}])"),
+            "symbols[1]: shape 2.1: \"path\" must be SVG path data");
+  EXPECT_EQ(error(R"([{"path": "M 0 0 H 1 V 1 Z", "fill": {"type": "conic", "stops": []}}])"),
+            "symbols[1]: shape 1 \"fill\": \"type\" must be \"linear\" or \"radial\"");
+  EXPECT_EQ(error(R"([{"group": [], "mask": {"type": "alpha", "art": []}}])"),
+            "symbols[1]: shape 1 mask: \"region\" must be [x, y, width, height]");
+  EXPECT_EQ(error(R"([])"), "symbols[1]: \"shapes\" must be a list of shapes and groups");
+}
+
 }  // namespace
 }  // namespace kavro::app
