@@ -11,42 +11,18 @@
 namespace kavro::host {
 namespace {
 
-// A box that may be empty (min > max), in double.
-struct Box {
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
+using Box = PathBox;
 
-  void Add(PathPoint p) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-  void Add(const Box &other) {
-    minX = std::min(minX, other.minX);
-    maxX = std::max(maxX, other.maxX);
-    minY = std::min(minY, other.minY);
-    maxY = std::max(maxY, other.maxY);
-  }
-  void Add(const PathRect &rect) {
-    Add(PathPoint{rect.left, rect.bottom});
-    Add(PathPoint{rect.right, rect.top});
-  }
-  void Intersect(const Box &other) {
-    minX = std::max(minX, other.minX);
-    maxX = std::min(maxX, other.maxX);
-    minY = std::max(minY, other.minY);
-    maxY = std::min(maxY, other.maxY);
-  }
-  // A disc of radii (rx, ry) around `p`, as a mapped circle reaches.
-  void AddDisc(PathPoint p, double rx, double ry) {
-    Add(PathPoint{p.x - rx, p.y - ry});
-    Add(PathPoint{p.x + rx, p.y + ry});
-  }
-  bool Empty() const { return !(minX <= maxX && minY <= maxY); }
-};
+void AddRect(Box &box, const PathRect &rect) {
+  box.Add(PathPoint{rect.left, rect.bottom});
+  box.Add(PathPoint{rect.right, rect.top});
+}
+
+// A disc of radii (rx, ry) around `p`, as a mapped circle reaches.
+void AddDisc(Box &box, PathPoint p, double rx, double ry) {
+  box.Add(PathPoint{p.x - rx, p.y - ry});
+  box.Add(PathPoint{p.x + rx, p.y + ry});
+}
 
 PathMatrix Then(const PathMatrix &outer, const std::optional<KvMatrix> &inner) {
   if (!inner) return outer;
@@ -165,7 +141,7 @@ class StrokeExtent {
   // a miter adds its tip while the miter stays within the limit.
   void Join(const PathSegment &in, const PathSegment &out) {
     const PathPoint at = in.to;
-    if (stroke_.join == LineJoin::Round) return box_.AddDisc(Map(m_, at), reach_.x, reach_.y);
+    if (stroke_.join == LineJoin::Round) return AddDisc(box_, Map(m_, at), reach_.x, reach_.y);
     if (stroke_.join == LineJoin::Bevel) return;
     const PathPoint d1 = Unit(EndDirection(in));
     const PathPoint d2 = Unit(StartDirection(out));
@@ -180,7 +156,7 @@ class StrokeExtent {
 
   // `outward` points away from the subpath, along it.
   void Cap(PathPoint end, PathPoint outward) {
-    if (stroke_.cap == LineCap::Round) return box_.AddDisc(Map(m_, end), reach_.x, reach_.y);
+    if (stroke_.cap == LineCap::Round) return AddDisc(box_, Map(m_, end), reach_.x, reach_.y);
     if (stroke_.cap == LineCap::Butt) return;
     AddAcross(Plus(end, Scaled(outward, stroke_.half)), outward);
   }
@@ -188,7 +164,7 @@ class StrokeExtent {
   // A subpath of no length: a round cap draws a disc, a square cap a square
   // along the x axis, a butt cap nothing.
   void Dot(PathPoint at) {
-    if (stroke_.cap == LineCap::Round) return box_.AddDisc(Map(m_, at), reach_.x, reach_.y);
+    if (stroke_.cap == LineCap::Round) return AddDisc(box_, Map(m_, at), reach_.x, reach_.y);
     if (stroke_.cap == LineCap::Butt) return;
     for (const double dx : {-stroke_.half, stroke_.half}) {
       for (const double dy : {-stroke_.half, stroke_.half}) {
@@ -277,7 +253,7 @@ std::vector<Node> ParseTree(const ArtTree &art, const std::string &where,
 
 Box PathBox(const OutlinePath &path, const PathMatrix &m) {
   Box box;
-  box.Add(SegmentExtent(path.path.segments, Then(m, path.transform)));
+  AddRect(box, SegmentExtent(path.path.segments, Then(m, path.transform)));
   return box;
 }
 
@@ -296,7 +272,7 @@ Box NodeBox(const Node &node, const PathMatrix &outer) {
   const PathMatrix m = Then(outer, node.group ? node.transform : node.path.transform);
   if (!node.group) {
     Box box;
-    box.Add(SegmentExtent(node.path.path.segments, m));
+    AddRect(box, SegmentExtent(node.path.path.segments, m));
     if (node.stroke) {
       StrokeExtent stroke(*node.stroke, m, box);
       for (const Subpath &subpath : node.path.path.subpaths) {
@@ -308,8 +284,8 @@ Box NodeBox(const Node &node, const PathMatrix &outer) {
   Box box = TreeBox(node.children, m);
   if (node.blur > 0 && !box.Empty()) {
     const PathPoint reach = Reach(m, 3 * node.blur);
-    box.AddDisc({box.minX, box.minY}, reach.x, reach.y);
-    box.AddDisc({box.maxX, box.maxY}, reach.x, reach.y);
+    AddDisc(box, {box.minX, box.minY}, reach.x, reach.y);
+    AddDisc(box, {box.maxX, box.maxY}, reach.x, reach.y);
   }
   if (node.clip) box.Intersect(ClipBox(*node.clip, m));
   if (node.maskRegion) {

@@ -215,20 +215,6 @@ class PathParser {
   ParsedPath path_;
 };
 
-struct Extent {
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
-
-  void Add(PathPoint p) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
-};
-
 // Roots in (0, 1) of a*t^2 + b*t + c.
 int InteriorRoots(double a, double b, double c, double roots[2]) {
   int count = 0;
@@ -338,7 +324,7 @@ PathRect SegmentExtent(const std::vector<PathSegment> &segments, const KvMatrix 
 
 PathRect SegmentExtent(const std::vector<PathSegment> &segments, const PathMatrix &matrix) {
   if (segments.empty()) return {0, 0, 0, 0};
-  Extent extent;
+  PathBox extent;
   for (const PathSegment &s : segments) {
     extent.Add(Map(matrix, s.from));
     extent.Add(Map(matrix, s.to));

@@ -2,7 +2,9 @@
 // M, L, H, V, C, Q and Z, parsed into segments in document coordinates.
 #pragma once
 
+#include <algorithm>
 #include <cstddef>
+#include <limits>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +56,35 @@ struct PathRect {
   double top;
   double right;
   double bottom;
+};
+
+// A box grown point by point, in double: empty (min above max) until a
+// point is added.
+struct PathBox {
+  double minX = std::numeric_limits<double>::infinity();
+  double minY = std::numeric_limits<double>::infinity();
+  double maxX = -std::numeric_limits<double>::infinity();
+  double maxY = -std::numeric_limits<double>::infinity();
+
+  void Add(PathPoint p) {
+    minX = std::min(minX, p.x);
+    maxX = std::max(maxX, p.x);
+    minY = std::min(minY, p.y);
+    maxY = std::max(maxY, p.y);
+  }
+  void Add(const PathBox &other) {
+    minX = std::min(minX, other.minX);
+    maxX = std::max(maxX, other.maxX);
+    minY = std::min(minY, other.minY);
+    maxY = std::max(maxY, other.maxY);
+  }
+  void Intersect(const PathBox &other) {
+    minX = std::max(minX, other.minX);
+    maxX = std::min(maxX, other.maxX);
+    minY = std::max(minY, other.minY);
+    maxY = std::min(maxY, other.maxY);
+  }
+  bool Empty() const { return !(minX <= maxX && minY <= maxY); }
 };
 
 // An affine map in double, as KvMatrix maps: (x, y) to (a x + c y + tx,

@@ -32,19 +32,19 @@ void PutTransform(OrderedJson &object, const std::optional<KvMatrix> &transform)
   if (transform && !IsIdentity(*transform)) object["transform"] = MatrixJson(*transform);
 }
 
-const char *UnitsText(GradientUnits units) {
-  return units == GradientUnits::UserSpaceOnUse ? "userSpaceOnUse" : "objectBoundingBox";
-}
+// The names of the form's choices, at their enumerators' values: the
+// writer writes them, the reader looks them up.
+constexpr std::array<const char *, 2> kUnits{"objectBoundingBox", "userSpaceOnUse"};
+constexpr std::array<const char *, 3> kSpreads{"pad", "reflect", "repeat"};
+constexpr std::array<const char *, 2> kRules{"nonzero", "evenodd"};
+constexpr std::array<const char *, 3> kCaps{"butt", "round", "square"};
+constexpr std::array<const char *, 3> kJoins{"miter", "round", "bevel"};
+constexpr std::array<const char *, 2> kMaskTypes{"luminance", "alpha"};
+constexpr std::array<const char *, 2> kGradientKinds{"linear", "radial"};
 
-const char *SpreadText(SpreadMethod spread) {
-  switch (spread) {
-    case SpreadMethod::Reflect:
-      return "reflect";
-    case SpreadMethod::Repeat:
-      return "repeat";
-    default:
-      return "pad";
-  }
+template <std::size_t N, class Enum>
+const char *NameOf(const std::array<const char *, N> &names, Enum value) {
+  return names[static_cast<std::size_t>(value)];
 }
 
 OrderedJson GradientJson(const ArtGradient &g) {
@@ -55,8 +55,8 @@ OrderedJson GradientJson(const ArtGradient &g) {
     json = {{"type", "radial"}, {"cx", g.cx}, {"cy", g.cy}, {"r", g.r},
             {"fx", g.fx},       {"fy", g.fy}, {"fr", g.fr}};
   }
-  json["units"] = UnitsText(g.units);
-  json["spread"] = SpreadText(g.spread);
+  json["units"] = NameOf(kUnits, g.units);
+  json["spread"] = NameOf(kSpreads, g.spread);
   json["transform"] = MatrixJson(g.transform);
   OrderedJson stops = OrderedJson::array();
   for (const GradientStop &stop : g.stops) {
@@ -77,39 +77,15 @@ OrderedJson PaintJson(const ArtPaint &paint) {
   }
 }
 
-const char *RuleText(FillRule rule) { return rule == FillRule::EvenOdd ? "evenodd" : "nonzero"; }
-
-const char *CapText(LineCap cap) {
-  switch (cap) {
-    case LineCap::Round:
-      return "round";
-    case LineCap::Square:
-      return "square";
-    default:
-      return "butt";
-  }
-}
-
-const char *JoinText(LineJoin join) {
-  switch (join) {
-    case LineJoin::Round:
-      return "round";
-    case LineJoin::Bevel:
-      return "bevel";
-    default:
-      return "miter";
-  }
-}
-
 OrderedJson ShapeJson(const PathShape &shape) {
   const ArtStroke &stroke = shape.stroke;
   const ArtStroke plain;
   OrderedJson json = {{"path", shape.pathData}, {"fill", PaintJson(shape.fill)}};
-  if (shape.fillRule != FillRule::Nonzero) json["fillRule"] = RuleText(shape.fillRule);
+  if (shape.fillRule != FillRule::Nonzero) json["fillRule"] = NameOf(kRules, shape.fillRule);
   if (!stroke.paint.IsNone()) json["stroke"] = PaintJson(stroke.paint);
   if (stroke.width != plain.width) json["strokeWidth"] = stroke.width;
-  if (stroke.cap != plain.cap) json["lineCap"] = CapText(stroke.cap);
-  if (stroke.join != plain.join) json["lineJoin"] = JoinText(stroke.join);
+  if (stroke.cap != plain.cap) json["lineCap"] = NameOf(kCaps, stroke.cap);
+  if (stroke.join != plain.join) json["lineJoin"] = NameOf(kJoins, stroke.join);
   if (stroke.miterLimit != plain.miterLimit) json["miterLimit"] = stroke.miterLimit;
   if (!stroke.dashes.empty()) json["dashes"] = stroke.dashes;
   if (stroke.dashOffset != plain.dashOffset) json["dashOffset"] = stroke.dashOffset;
@@ -121,7 +97,7 @@ OrderedJson ClipJson(const ArtClip &clip) {
   OrderedJson shapes = OrderedJson::array();
   for (const ClipShape &shape : clip.shapes) {
     OrderedJson json = {{"path", shape.pathData}};
-    if (shape.clipRule != FillRule::Nonzero) json["clipRule"] = RuleText(shape.clipRule);
+    if (shape.clipRule != FillRule::Nonzero) json["clipRule"] = NameOf(kRules, shape.clipRule);
     PutTransform(json, shape.transform);
     shapes.push_back(std::move(json));
   }
@@ -136,7 +112,7 @@ OrderedJson GroupJson(const ArtGroup &group) {
   if (group.clip) json["clip"] = ClipJson(*group.clip);
   if (group.mask) {
     const ArtMask &mask = *group.mask;
-    json["mask"] = {{"type", mask.type == MaskType::Alpha ? "alpha" : "luminance"},
+    json["mask"] = {{"type", NameOf(kMaskTypes, mask.type)},
                     {"region", mask.region},
                     {"art", ArtJson(mask.art)}};
   }
@@ -243,16 +219,14 @@ class ObjectReader {
   std::string node_;
 };
 
-constexpr std::array<const char *, 2> kRules{"nonzero", "evenodd"};
-
 ArtTree ReadNodes(const Json &nodes, const std::string &prefix, const std::string &what);
 
 ArtGradient ReadGradient(const Json &json, const std::string &node) {
   const ObjectReader in(json, node, "a gradient");
   ArtGradient g;
-  const std::size_t kind = in.Choice("type", std::array{"linear", "radial"}, 2);
-  if (kind == 2) in.Fail("type", "must be \"linear\" or \"radial\"");
-  g.kind = kind == 0 ? GradientKind::Linear : GradientKind::Radial;
+  const std::size_t kind = in.Choice("type", kGradientKinds, kGradientKinds.size());
+  if (kind == kGradientKinds.size()) in.Fail("type", "must be \"linear\" or \"radial\"");
+  g.kind = static_cast<GradientKind>(kind);
   if (g.kind == GradientKind::Linear) {
     in.Known({"type", "x1", "y1", "x2", "y2", "units", "spread", "transform", "stops"});
     g.x1 = in.Float("x1", 0);
@@ -268,11 +242,8 @@ ArtGradient ReadGradient(const Json &json, const std::string &node) {
     g.fy = in.Float("fy", g.cy);
     g.fr = in.Float("fr", 0);
   }
-  g.units = in.Choice("units", std::array{"objectBoundingBox", "userSpaceOnUse"}, 0) == 0
-                ? GradientUnits::ObjectBoundingBox
-                : GradientUnits::UserSpaceOnUse;
-  g.spread =
-      static_cast<SpreadMethod>(in.Choice("spread", std::array{"pad", "reflect", "repeat"}, 0));
+  g.units = static_cast<GradientUnits>(in.Choice("units", kUnits, 0));
+  g.spread = static_cast<SpreadMethod>(in.Choice("spread", kSpreads, 0));
   g.transform = in.Transform().value_or(kIdentity);
   const Json &stops = in.Required("stops", "must be a list of {\"offset\", \"color\"} stops");
   if (!stops.is_array()) in.Fail("stops", "must be a list of {\"offset\", \"color\"} stops");
@@ -317,9 +288,8 @@ PathShape ReadShape(const ObjectReader &in) {
   ArtStroke &stroke = shape.stroke;
   stroke.paint = ReadPaint(in, "stroke", ArtPaint::None());
   stroke.width = in.Float("strokeWidth", stroke.width);
-  stroke.cap = static_cast<LineCap>(in.Choice("lineCap", std::array{"butt", "round", "square"}, 0));
-  stroke.join =
-      static_cast<LineJoin>(in.Choice("lineJoin", std::array{"miter", "round", "bevel"}, 0));
+  stroke.cap = static_cast<LineCap>(in.Choice("lineCap", kCaps, 0));
+  stroke.join = static_cast<LineJoin>(in.Choice("lineJoin", kJoins, 0));
   stroke.miterLimit = in.Float("miterLimit", stroke.miterLimit);
   if (const Json *dashes = in.Find("dashes")) {
     stroke.dashes = in.Floats(*dashes, "dashes", 0, "must be a list of numbers");
@@ -352,8 +322,7 @@ ArtMask ReadMask(const Json &json, const std::string &node) {
   const ObjectReader in(json, node + " mask", "\"mask\"");
   in.Known({"type", "region", "art"});
   ArtMask mask;
-  mask.type = in.Choice("type", std::array{"luminance", "alpha"}, 0) == 0 ? MaskType::Luminance
-                                                                          : MaskType::Alpha;
+  mask.type = static_cast<MaskType>(in.Choice("type", kMaskTypes, 0));
   const char *regionShape = "must be [x, y, width, height]";
   const std::vector<float> region =
       in.Floats(in.Required("region", regionShape), "region", 4, regionShape);
