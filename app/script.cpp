@@ -1,7 +1,6 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -103,20 +102,10 @@ std::optional<int64_t> IntegerIn(const Json &value, int64_t low, int64_t high) {
   return number;
 }
 
-// A JSON number that a float holds as a finite value.
-std::optional<float> FloatOf(const Json &value) {
-  if (!value.is_number()) return std::nullopt;
-  const double number = value.get<double>();
-  if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(FLT_MAX)) {
-    return std::nullopt;
-  }
-  return static_cast<float>(number);
-}
-
 std::optional<KvPoint> PointOf(const Json &value) {
   if (!value.is_array() || value.size() != 2) return std::nullopt;
-  const std::optional<float> x = FloatOf(value[0]);
-  const std::optional<float> y = FloatOf(value[1]);
+  const std::optional<float> x = host::FloatOfJson(value[0]);
+  const std::optional<float> y = host::FloatOfJson(value[1]);
   if (!x || !y) return std::nullopt;
   return KvPoint{*x, *y};
 }
@@ -341,7 +330,7 @@ host::DialogAction ReadDialogAction(const Json &action, const std::string &where
   read.item = ReadItemId(subject, where, type.name);
   if (type.kind == K::Set) {
     const std::optional<float> number =
-        FloatOf(Required(action, "value", where, "the number typed into the item"));
+        host::FloatOfJson(Required(action, "value", where, "the number typed into the item"));
     if (!number) throw ScriptError(where, "\"value\" must be a number");
     read.number = *number;
   } else if (type.kind == K::Check) {
@@ -542,7 +531,7 @@ host::RandomSetup ReadRandom(const Json &value) {
   if (!sequence->is_array()) throw ScriptError(where, "\"sequence\" must be a list of numbers");
   std::vector<float> draws;
   for (std::size_t i = 0; i < sequence->size(); ++i) {
-    const std::optional<float> r = FloatOf((*sequence)[i]);
+    const std::optional<float> r = host::FloatOfJson((*sequence)[i]);
     // Checked as the float the host will hand out: 0.99999999 would round
     // to 1.
     if (!r || !(*r >= 0.0f && *r < 1.0f)) {

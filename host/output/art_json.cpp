@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cfloat>
 #include <cmath>
 #include <optional>
 #include <utility>
@@ -165,9 +166,9 @@ class ObjectReader {
 
   float Float(const Json &value, const char *field) const {
     if (!value.is_number()) Fail(field, "must be a number");
-    const auto number = static_cast<float>(value.get<double>());
-    if (!std::isfinite(number)) Fail(field, "is beyond the range of single precision");
-    return number;
+    const std::optional<float> number = FloatOfJson(value);
+    if (!number) Fail(field, "is beyond the range of single precision");
+    return *number;
   }
   float Float(const char *field, float absent) const {
     const Json *value = Find(field);
@@ -386,6 +387,15 @@ PathShape ReadShapeJson(const nlohmann::json &shape) {
   PathShape read = ReadShape(ObjectReader(shape, "", "a shape"));
   CheckArt({read}, "");
   return read;
+}
+
+std::optional<float> FloatOfJson(const nlohmann::json &value) {
+  if (!value.is_number()) return std::nullopt;
+  const double number = value.get<double>();
+  if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(FLT_MAX)) {
+    return std::nullopt;
+  }
+  return static_cast<float>(number);
 }
 
 bool IsColourText(std::string_view text) {

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <nlohmann/json.hpp>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -25,6 +26,10 @@ ArtTree ReadArtJson(const nlohmann::json &nodes);
 // errors name only the field. Fields other than a shape's are left to the
 // caller to refuse.
 PathShape ReadShapeJson(const nlohmann::json &shape);
+
+// A JSON number that a float holds as a finite value; nothing for anything
+// else.
+std::optional<float> FloatOfJson(const nlohmann::json &value);
 
 // Whether a text is a colour the form takes: "#rgb", "#rgba", "#rrggbb",
 // "#rrggbbaa" or a keyword of letters ("red").
