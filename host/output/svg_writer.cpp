@@ -199,37 +199,33 @@ int HexValue(char c) {
   return (c | 0x20) - 'a' + 10;
 }
 
-// A colour as its colour and its opacity, written apart for readers that
-// take no alpha in a colour (Inkscape 1.2 draws "#rrggbbaa" as nothing):
-// "#rrggbbaa" and "#rgba" give their alpha, any other text an opacity of 1
-// and itself. In the art of an alpha mask (`white`), written as the
-// luminance mask that hides the same, every colour is white and keeps its
-// opacity.
+// A colour text split into its colour and its opacity, for readers that take
+// no alpha in a colour: "#rrggbbaa" and "#rgba" give their alpha, any other
+// text an opacity of 1 and itself.
 struct SplitColour {
   std::string colour;
   float opacity;
 };
-SplitColour ColourOf(const std::string &text, bool white) {
+SplitColour SplitAlpha(const std::string &text) {
   const bool hex = !text.empty() && text[0] == '#';
-  SplitColour split{text, 1};
   if (hex && text.size() == 9) {
-    split = {text.substr(0, 7),
-             static_cast<float>(HexValue(text[7]) * 16 + HexValue(text[8])) / 255};
-  } else if (hex && text.size() == 5) {
-    split = {text.substr(0, 4), static_cast<float>(HexValue(text[4])) / 15};
-  } else if (text == "transparent") {
-    split = {"#000000", 0};
+    return {text.substr(0, 7),
+            static_cast<float>(HexValue(text[7]) * 16 + HexValue(text[8])) / 255};
   }
-  if (white) split.colour = "#ffffff";
-  return split;
+  if (hex && text.size() == 5)
+    return {text.substr(0, 4), static_cast<float>(HexValue(text[4])) / 15};
+  if (text == "transparent") return {"#000000", 0};
+  return {text, 1};
 }
 
-// `name`="colour" and, when it is not opaque, `opacity`="alpha".
-void AppendColour(std::string &out, std::string_view name, std::string_view opacity,
-                  const std::string &text, bool white) {
-  const SplitColour split = ColourOf(text, white);
-  AppendAttribute(out, name, split.colour);
-  if (split.opacity != 1) AppendNumberAttribute(out, opacity, split.opacity);
+// The colour as an alpha mask reads it, for a luminance mask: white with the
+// colour's own opacity.
+std::string WhiteOf(const std::string &text) {
+  const SplitColour split = SplitAlpha(text);
+  if (split.opacity == 1) return "#ffffff";
+  constexpr char kHex[] = "0123456789abcdef";
+  const auto byte = static_cast<unsigned>(std::lround(split.opacity * 255));
+  return std::string("#ffffff") + kHex[byte >> 4] + kHex[byte & 15];
 }
 
 // The dash array as every reader draws it: a list of odd length is the list
@@ -327,9 +323,11 @@ class ArtDefinitions {
     }
     out += ">\n";
     for (const GradientStop &stop : g.stops) {
+      const SplitColour colour = SplitAlpha(white ? WhiteOf(stop.color) : stop.color);
       out += "      <stop";
       AppendNumberAttribute(out, "offset", stop.offset);
-      AppendColour(out, "stop-color", "stop-opacity", stop.color, white);
+      AppendAttribute(out, "stop-color", colour.colour);
+      if (colour.opacity != 1) AppendNumberAttribute(out, "stop-opacity", colour.opacity);
       out += "/>\n";
     }
     out += linear ? "    </linearGradient>\n" : "    </radialGradient>\n";
@@ -392,8 +390,7 @@ class ArtDefinitions {
   std::map<const void *, std::string> ids_;
 };
 
-// `name` is "fill" or "stroke".
-void AppendPaint(std::string &out, const std::string &name, const ArtPaint &paint,
+void AppendPaint(std::string &out, const char *name, const ArtPaint &paint,
                  const ArtDefinitions &defs, bool white) {
   switch (paint.kind()) {
     case ArtPaint::Kind::None:
@@ -401,7 +398,7 @@ void AppendPaint(std::string &out, const std::string &name, const ArtPaint &pain
     case ArtPaint::Kind::Gradient:
       return AppendAttribute(out, name, "url(#" + defs.PaintId(paint) + ")");
     default:
-      return AppendColour(out, name, name + "-opacity", paint.Colour(), white);
+      return AppendAttribute(out, name, white ? WhiteOf(paint.Colour()) : paint.Colour());
   }
 }
 

@@ -303,28 +303,13 @@ TEST(SvgWriterArt, AGroupsClipOfAClipIsAGroupInsideAndItsBlurComesFirst) {
   EXPECT_EQ(svg.Value(filter + "/svg:feGaussianBlur/@stdDeviation"), "2");
 }
 
-TEST(SvgWriterArt, AColoursAlphaIsWrittenAsItsOpacity) {
-  SvgScene scene;
-  PathShape line{"M 0 0 H 1", "#11223344"};
-  line.stroke.paint = "#abcd";
-  scene.symbols = {Symbol{"a", {line, PathShape{"M 0 0 H 1 V 1 Z", "#c33"}}, {0, 1, 1, 0}}};
-  scene.art = WalkOf({{"L", {{ArtKind::Instance, 0, Translation(0, 0)}}}});
-  const ParsedSvg svg(WriteSvg(scene));
-  ASSERT_TRUE(svg.Parsed());
-  EXPECT_EQ(svg.Values("//svg:path/@fill"), (std::vector<std::string>{"#112233", "#c33"}));
-  EXPECT_EQ(svg.Values("//svg:path/@fill-opacity"), (std::vector<std::string>{"0.26666668"}));
-  EXPECT_EQ(svg.Value("//svg:path/@stroke"), "#abc");
-  EXPECT_EQ(svg.Value("//svg:path/@stroke-opacity"), "0.8666667");
-}
-
 TEST(SvgWriterArt, AnAlphaMaskIsALuminanceMaskOfItsArtInWhite) {
   const ParsedSvg svg(WriteSvg(RichScene()));
   ASSERT_TRUE(svg.Parsed());
   const std::string mask = "//svg:mask[@id='symbol-b.mask-2']";
   EXPECT_EQ(svg.Values(mask + "/@*[name() != 'id']"),
             (std::vector<std::string>{"userSpaceOnUse", "userSpaceOnUse", "0", "0", "10", "5"}));
-  EXPECT_EQ(svg.Value(mask + "/svg:path/@fill"), "#ffffff");
-  EXPECT_EQ(svg.Value(mask + "/svg:path/@fill-opacity"), "0.5019608");
+  EXPECT_EQ(svg.Value(mask + "/svg:path/@fill"), "#ffffff80");
   EXPECT_EQ(svg.Count("//svg:g[@mask='url(#symbol-b.mask-2)']"), 1u);
 }
 
