@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::string Drawn(const std::string &text) {
   std::string drawn;
   for (const PathShape &shape : ImportSvg(text, "leaf.svg")) {
-    drawn += (drawn.empty() ? "" : " | ") + shape.pathData + " " + shape.fill;
+    drawn += (drawn.empty() ? "" : " | ") + shape.pathData + " " + shape.fill.Colour();
   }
   return drawn;
 }
