@@ -1,7 +1,6 @@
 #include "app/script.h"
 
 #include <algorithm>
-#include <cfloat>
 #include <cmath>
 #include <cstdint>
 #include <limits>
@@ -9,6 +8,7 @@
 
 #include "app/settings_fields.h"
 #include "host/host_error.h"
+#include "host/output/art_json.h"
 #include "host/safe_text.h"
 #include "host/svg_import.h"
 
@@ -102,20 +102,10 @@ std::optional<int64_t> IntegerIn(const Json &value, int64_t low, int64_t high) {
   return number;
 }
 
-// A JSON number that a float holds as a finite value.
-std::optional<float> FloatOf(const Json &value) {
-  if (!value.is_number()) return std::nullopt;
-  const double number = value.get<double>();
-  if (!std::isfinite(number) || std::fabs(number) > static_cast<double>(FLT_MAX)) {
-    return std::nullopt;
-  }
-  return static_cast<float>(number);
-}
-
 std::optional<KvPoint> PointOf(const Json &value) {
   if (!value.is_array() || value.size() != 2) return std::nullopt;
-  const std::optional<float> x = FloatOf(value[0]);
-  const std::optional<float> y = FloatOf(value[1]);
+  const std::optional<float> x = host::FloatOfJson(value[0]);
+  const std::optional<float> y = host::FloatOfJson(value[1]);
   if (!x || !y) return std::nullopt;
   return KvPoint{*x, *y};
 }
@@ -340,7 +330,7 @@ host::DialogAction ReadDialogAction(const Json &action, const std::string &where
   read.item = ReadItemId(subject, where, type.name);
   if (type.kind == K::Set) {
     const std::optional<float> number =
-        FloatOf(Required(action, "value", where, "the number typed into the item"));
+        host::FloatOfJson(Required(action, "value", where, "the number typed into the item"));
     if (!number) throw ScriptError(where, "\"value\" must be a number");
     read.number = *number;
   } else if (type.kind == K::Check) {
@@ -445,38 +435,15 @@ ScriptMessage ReadMessage(const Json &entry, std::size_t index,
 
 // --- document ---------------------------------------------------------------
 
-bool IsHexDigit(char c) {
-  return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
-}
-
-// "#rgb", "#rgba", "#rrggbb", "#rrggbbaa" or a colour keyword ("red", "none").
-bool IsColour(std::string_view text) {
-  if (!text.empty() && text[0] == '#') {
-    const std::string_view digits = text.substr(1);
-    const std::size_t n = digits.size();
-    return (n == 3 || n == 4 || n == 6 || n == 8) &&
-           std::all_of(digits.begin(), digits.end(), IsHexDigit);
+// The art of a symbol object, read by the one reader of the art's JSON
+// form; its errors name the field.
+template <class Read>
+host::ArtTree ReadArt(const std::string &where, Read &&read) {
+  try {
+    return read();
+  } catch (const host::HostError &error) {
+    throw ScriptError(where, error.what());
   }
-  return !text.empty() && std::all_of(text.begin(), text.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
-  });
-}
-
-host::PathShape ReadShape(const Json &object, const std::string &where, const std::string &prefix) {
-  host::PathShape shape;
-  const Json *path = Field(object, "path");
-  if (path == nullptr || !path->is_string()) {
-    throw ScriptError(where, prefix + "\"path\" must be SVG path data");
-  }
-  shape.pathData = path->get<std::string>();
-  if (const Json *fill = Field(object, "fill")) {
-    if (!fill->is_string() || !IsColour(fill->get<std::string>())) {
-      throw ScriptError(where,
-                        prefix + "\"fill\" must be a colour like \"#c33\", \"#cc3333\" or \"red\"");
-    }
-    shape.fill = fill->get<std::string>();
-  }
-  return shape;
 }
 
 ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
@@ -513,21 +480,16 @@ ScriptSymbol ReadSymbol(const Json &entry, const std::string &where) {
   }
   const Json *shapes = Field(entry, "shapes");
   if (shapes == nullptr) {
-    symbol.art.push_back(ReadShape(entry, where, ""));
+    symbol.art = ReadArt(where, [&] { return host::ArtTree{host::ReadShapeJson(entry)}; });
     return symbol;
   }
   if (Field(entry, "path") != nullptr || Field(entry, "fill") != nullptr) {
     throw ScriptError(where, "give \"path\" and \"fill\", or \"shapes\", not both");
   }
   if (!shapes->is_array() || shapes->empty()) {
-    throw ScriptError(where, "\"shapes\" must be a list of {\"path\", \"fill\"} objects");
+    throw ScriptError(where, "\"shapes\" must be a list of shapes and groups");
   }
-  for (std::size_t i = 0; i < shapes->size(); ++i) {
-    const std::string shape = "\"shapes\"[" + std::to_string(i) + "]";
-    if (!(*shapes)[i].is_object()) throw ScriptError(where, shape + " must be an object");
-    RejectUnknownFields((*shapes)[i], {"path", "fill"}, where);
-    symbol.art.push_back(ReadShape((*shapes)[i], where, shape + "."));
-  }
+  symbol.art = ReadArt(where, [&] { return host::ReadArtJson(*shapes); });
   return symbol;
 }
 
@@ -569,7 +531,7 @@ host::RandomSetup ReadRandom(const Json &value) {
   if (!sequence->is_array()) throw ScriptError(where, "\"sequence\" must be a list of numbers");
   std::vector<float> draws;
   for (std::size_t i = 0; i < sequence->size(); ++i) {
-    const std::optional<float> r = FloatOf((*sequence)[i]);
+    const std::optional<float> r = host::FloatOfJson((*sequence)[i]);
     // Checked as the float the host will hand out: 0.99999999 would round
     // to 1.
     if (!r || !(*r >= 0.0f && *r < 1.0f)) {
@@ -919,7 +881,8 @@ void ImportSvgSymbol(ScriptSymbol &symbol, const std::string &where, const Scrip
     throw ScriptError(where, symbol.svgFile + ": " + error.what());
   }
   try {
-    symbol.art = host::ImportSvg(text, symbol.svgFile);
+    const std::vector<host::PathShape> shapes = host::ImportSvg(text, symbol.svgFile);
+    symbol.art.assign(shapes.begin(), shapes.end());
   } catch (const host::HostError &error) {
     throw ScriptError(where, error.what());
   }

@@ -82,8 +82,8 @@ struct SlotWrite {
 struct ScriptSymbol {
   std::string name;
   bool builtin = false;
-  std::vector<host::PathShape> art;  // for a symbol the script draws itself
-  std::string svgFile;               // an SVG file to read the art from, as the script names it
+  host::ArtTree art;    // for a symbol the script draws itself
+  std::string svgFile;  // an SVG file to read the art from, as the script names it
 };
 
 struct ScriptMessage {

@@ -38,9 +38,9 @@ TEST(Script, ReadsEveryKindOfMessage) {
   ASSERT_EQ(script.symbols.size(), 3u);
   EXPECT_TRUE(script.symbols[0].builtin);
   EXPECT_EQ(script.symbols[1].art.size(), 1u);
-  EXPECT_EQ(script.symbols[1].art[0].fill, "#c33");
+  EXPECT_EQ(script.symbols[1].art[0].Shape()->fill, "#c33");
   ASSERT_EQ(script.symbols[2].art.size(), 2u);
-  EXPECT_EQ(script.symbols[2].art[1].fill, "red");
+  EXPECT_EQ(script.symbols[2].art[1].Shape()->fill, "red");
   EXPECT_EQ(script.selected, "sq");
   EXPECT_EQ(script.random.seed, UINT64_MAX);
   EXPECT_FALSE(script.random.sequence);
@@ -205,8 +205,8 @@ TEST(Script, SvgSymbolsAreReadFromTheirFilesAfterParsing) {
   });
   EXPECT_EQ(asked, std::vector<std::string>{"art/leaf.svg"});
   ASSERT_EQ(script.symbols[1].art.size(), 1u);
-  EXPECT_EQ(script.symbols[1].art[0].pathData, "M 0 0 L 2 0 L 2 -1 L 0 -1 Z");
-  EXPECT_EQ(script.symbols[1].art[0].fill, "#008080");
+  EXPECT_EQ(script.symbols[1].art[0].Shape()->pathData, "M 0 0 L 2 0 L 2 -1 L 0 -1 Z");
+  EXPECT_EQ(script.symbols[1].art[0].Shape()->fill, "#008080");
   EXPECT_TRUE(script.symbols[0].builtin);
 }
 
@@ -276,6 +276,44 @@ TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
   EXPECT_EQ(ScriptErrorOf([] { ParseScript(R"({"symbols": [5], "messages": []})"); }),
             "symbols[0]: a symbol is a built-in name, {\"name\", \"path\", \"fill\"} or "
             "{\"name\", \"svg\"}");
+}
+
+TEST(Script, InlineShapesTakeTheWholeArtForm) {
+  const Script script = ParseScript(R"({"symbols": [{"name": "framed", "shapes": [
+      {"path": "M 0 0 H 10 V 10 H 0 Z", "fill": "none", "stroke": "#333", "strokeWidth": 2,
+       "lineJoin": "round", "comment": "a frame"},
+      {"group": [{"path": "M 2 2 H 8 V 8 Z", "fill": "#c33"}], "opacity": 0.5,
+       "clip": {"shapes": [{"path": "M 0 0 H 5 V 5 Z", "clipRule": "evenodd"}]}}]}],
+    "messages": []})");
+  const host::ArtTree &art = script.symbols[0].art;
+  ASSERT_EQ(art.size(), 2u);
+  const host::PathShape &frame = *art[0].Shape();
+  EXPECT_TRUE(frame.fill.IsNone());
+  EXPECT_EQ(frame.stroke.paint, host::ArtPaint("#333"));
+  EXPECT_EQ(frame.stroke.width, 2);
+  EXPECT_EQ(frame.stroke.join, host::LineJoin::Round);
+  const host::ArtGroup &group = *art[1].Group();
+  EXPECT_EQ(group.opacity, 0.5f);
+  ASSERT_TRUE(group.clip);
+  EXPECT_EQ(group.clip->shapes[0].clipRule, host::FillRule::EvenOdd);
+}
+
+TEST(Script, BadInlineShapesNameTheSymbolTheShapeAndTheField) {
+  const auto error = [](const std::string &shapes) {
+    return ScriptErrorOf([&] {
+      ParseScript(R"({"symbols": ["arrow", {"name": "s", "shapes": )" + shapes +
+                  R"(}], "messages": []})");
+    });
+  };
+  EXPECT_EQ(error(R"([{"path": "M 0 0 H 1 V 1 Z", "strokeWidth": -1}])"),
+            "symbols[1]: shape 1: \"strokeWidth\" must not be below 0, not -1");
+  EXPECT_EQ(error(R"([{"path": "M 0 0 H 1 V 1 Z"}, {"group": [{"path": 1}]}])"),
+            "symbols[1]: shape 2.1: \"path\" must be SVG path data");
+  EXPECT_EQ(error(R"([{"path": "M 0 0 H 1 V 1 Z", "fill": {"type": "conic", "stops": []}}])"),
+            "symbols[1]: shape 1 \"fill\": \"type\" must be \"linear\" or \"radial\"");
+  EXPECT_EQ(error(R"([{"group": [], "mask": {"type": "alpha", "art": []}}])"),
+            "symbols[1]: shape 1 mask: \"region\" must be [x, y, width, height]");
+  EXPECT_EQ(error(R"([])"), "symbols[1]: \"shapes\" must be a list of shapes and groups");
 }
 
 }  // namespace

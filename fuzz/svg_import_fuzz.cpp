@@ -33,7 +33,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
   if (shapes.empty()) Broken("an import without shapes was accepted", "");
   kavro::host::Host host;
   try {
-    host.AddSymbol("s", shapes);
+    host.AddSymbol("s", {shapes.begin(), shapes.end()});
   } catch (const kavro::host::HostError &error) {
     // The importer's coordinates fit a float, but the symbol's extent may
     // not: the document refuses a symbol it cannot measure. Anything else is

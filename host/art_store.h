@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "host/art_bounds.h"
 #include "host/path_data.h"
 #include "hostapi/kv_types.h"
 
@@ -55,7 +56,10 @@ struct Layer {
 
 struct SymbolEntry {
   uint32_t index = 0;  // palette position
+  // Plain art (IsPlainArt) is measured by its segments alone; any other by
+  // its outline, and `geometry` is empty.
   std::vector<PathSegment> geometry;
+  std::unique_ptr<const ArtOutline> outline;
   KvRect bounds{};
   // How far from the axes the defining art reaches, before rounding to
   // float: |x| <= reachX and |y| <= reachY at every point of it.

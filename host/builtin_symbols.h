@@ -12,7 +12,7 @@ namespace kavro::host {
 
 struct BuiltinSymbol {
   std::string name;
-  std::vector<PathShape> art;
+  ArtTree art;
 };
 
 // In a fixed order; every symbol has a colour of its own.

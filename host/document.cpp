@@ -9,24 +9,53 @@ namespace kavro::host {
 
 Document::Document() { InsertLayer(PaintOrder::AboveAll); }
 
-SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<PathShape> &art) {
+namespace {
+
+// The segments of plain art, every shape's after the other's.
+std::vector<PathSegment> PlainGeometry(const ArtTree &art, const std::string &where) {
+  std::vector<PathSegment> geometry;
+  for (std::size_t i = 0; i < art.size(); ++i) {
+    const auto shape = ParsePathData(art[i].Shape()->pathData, where + ", " + ArtChildName("", i));
+    geometry.insert(geometry.end(), shape.begin(), shape.end());
+  }
+  return geometry;
+}
+
+}  // namespace
+
+SymbolEntry &Document::AddSymbol(const std::string &name, const ArtTree &art) {
   if (name.empty()) throw HostError("a symbol needs a name");
   if (FindSymbol(name) != nullptr) throw HostError("symbol '" + name + "' already exists");
   if (art.empty()) throw HostError("symbol '" + name + "' has no shapes");
+  const std::string where = "symbol '" + name + "'";
+  CheckArt(art, where);
   std::vector<PathSegment> geometry;
-  for (size_t i = 0; i < art.size(); ++i) {
-    const auto shape =
-        ParsePathData(art[i].pathData, "symbol '" + name + "', shape " + std::to_string(i + 1));
-    geometry.insert(geometry.end(), shape.begin(), shape.end());
+  std::unique_ptr<const ArtOutline> outline;
+  PathRect extent{};
+  if (IsPlainArt(art)) {
+    geometry = PlainGeometry(art, where);
+    extent = SegmentExtent(geometry, kIdentityMatrix);
+  } else {
+    outline = std::make_unique<const ArtOutline>(art, where);
+    extent = outline->Extent(Widened(kIdentityMatrix));
+    if (extent.left > extent.right) {
+      throw HostError(where + ": its art draws nothing: clips or masks hide all of it");
+    }
   }
-  const PathRect extent = SegmentExtent(geometry, kIdentityMatrix);
-  const KvRect bounds = SegmentBounds(geometry, kIdentityMatrix);
+  const KvRect bounds = Rounded(extent);
   if (!IsFiniteExtent(bounds)) {
-    throw HostError("symbol '" + name + "': its extent is beyond the range of single precision");
+    throw HostError(where + ": its extent is beyond the range of single precision");
   }
-  SymbolEntry &entry = *entries_.emplace_back(std::make_unique<SymbolEntry>());
+  // Whatever needs memory comes first: the symbol is in the document only
+  // once nothing more can fail.
+  Symbol symbol{name, art, bounds};
+  MakeRoomFor(symbols_);
+  MakeRoomFor(entries_);
+  auto made = std::make_unique<SymbolEntry>();
+  SymbolEntry &entry = *made;
   entry.index = static_cast<uint32_t>(SymbolCount());
   entry.geometry = std::move(geometry);
+  entry.outline = std::move(outline);
   entry.bounds = bounds;
   entry.reachX = std::max(std::abs(extent.left), std::abs(extent.right));
   entry.reachY = std::max(std::abs(extent.top), std::abs(extent.bottom));
@@ -37,7 +66,8 @@ SymbolEntry &Document::AddSymbol(const std::string &name, const std::vector<Path
   entry.definition.state = ArtState::Live;
   entry.definition.symbol = entry.index;
   entry.definition.matrix = kIdentityMatrix;
-  symbols_.push_back({name, art, entry.bounds});
+  entries_.push_back(std::move(made));
+  symbols_.push_back(std::move(symbol));
   return entry;
 }
 
@@ -144,6 +174,7 @@ void Document::WriteMatrixEdited(ArtObject &art, const KvMatrix &matrix) {
 KvRect Document::Bounds(const ArtObject &art) const {
   const SymbolEntry &symbol = SymbolOf(art);
   if (art.role == ArtRole::Definition) return symbol.bounds;
+  if (symbol.outline) return Rounded(symbol.outline->Extent(Widened(art.matrix)));
   return SegmentBounds(symbol.geometry, art.matrix);
 }
 

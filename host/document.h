@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "host/art.h"
 #include "hostapi/kv_types.h"
 
 namespace kavro::host {
@@ -17,17 +18,10 @@ namespace kavro::host {
 // and hold nothing of it), so two million keep a run near 130 MB.
 inline constexpr std::size_t kDefaultArtLimit = 2'000'000;
 
-// One subpath-based shape in document coordinates (y up), as SVG path data
-// restricted to absolute and relative M, L, H, V, C, Q, Z.
-struct PathShape {
-  std::string pathData;
-  std::string fill;  // CSS colour, e.g. "#c33"
-};
-
 struct Symbol {
   std::string name;
-  std::vector<PathShape> art;  // the defining art
-  KvRect bounds;               // tight bounds of the defining art, top >= bottom
+  ArtTree art;    // the defining art
+  KvRect bounds;  // the defining art's bounds as drawn (ArtOutline), top >= bottom
 };
 
 enum class ArtKind { Instance, Expanded };

@@ -40,9 +40,10 @@ class Document {
   Document &operator=(const Document &) = delete;
 
   // --- symbols -----------------------------------------------------------
-  // Throws HostError for an empty or duplicate name, no shapes, or bad path
-  // data (naming the symbol and the shape).
-  SymbolEntry &AddSymbol(const std::string &name, const std::vector<PathShape> &art);
+  // Throws HostError for an empty or duplicate name, no shapes, art that
+  // CheckArt refuses, bad path data anywhere in the tree (naming the symbol
+  // and the shape), and art that draws nothing or reaches beyond float.
+  SymbolEntry &AddSymbol(const std::string &name, const ArtTree &art);
   const std::vector<Symbol> &Symbols() const { return symbols_; }
   int SymbolCount() const { return static_cast<int>(symbols_.size()); }
   SymbolEntry &SymbolAt(int index) { return *entries_[static_cast<size_t>(index)]; }

@@ -386,7 +386,7 @@ TEST(BuiltinSymbols, AreDistinctSmallAndCentred) {
     EXPECT_NEAR(b.top - b.bottom, 20, 8) << symbol.name;
     EXPECT_NEAR((b.left + b.right) / 2, 0, 2) << symbol.name;
     EXPECT_NEAR((b.top + b.bottom) / 2, 0, 2) << symbol.name;
-    for (const PathShape &shape : symbol.art) fills.push_back(shape.fill);
+    for (const ArtNode &node : symbol.art) fills.push_back(node.Shape()->fill.Colour());
   }
   std::sort(fills.begin(), fills.end());
   EXPECT_EQ(std::adjacent_find(fills.begin(), fills.end()), fills.end());
@@ -394,7 +394,7 @@ TEST(BuiltinSymbols, AreDistinctSmallAndCentred) {
   const Symbol &arrow = host.Symbols()[0];
   EXPECT_EQ(arrow.name, "arrow");
   EXPECT_EQ(arrow.bounds.right, 10);
-  EXPECT_NE(arrow.art[0].pathData.find("L 10 0"), std::string::npos);
+  EXPECT_NE(arrow.art[0].Shape()->pathData.find("L 10 0"), std::string::npos);
 }
 
 }  // namespace

@@ -370,7 +370,7 @@ void Host::ClearFaults() {
 
 std::vector<std::string> Host::OperationNames() { return FaultableOperationNames(); }
 
-void Host::AddSymbol(const std::string &name, const std::vector<PathShape> &art) {
+void Host::AddSymbol(const std::string &name, const ArtTree &art) {
   impl_->document.AddSymbol(name, art);
 }
 

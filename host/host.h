@@ -117,9 +117,10 @@ class Host {
   static std::vector<std::string> OperationNames();
 
   // --- document ----------------------------------------------------------
-  // Adds a symbol to the palette; path data in document coordinates.
-  // Throws HostError for bad path data or a duplicate name.
-  void AddSymbol(const std::string &name, const std::vector<PathShape> &art);
+  // Adds a symbol to the palette; its art in document coordinates.
+  // Throws HostError for art the document refuses (Document::AddSymbol) or
+  // a duplicate name.
+  void AddSymbol(const std::string &name, const ArtTree &art);
   // Adds a built-in symbol by name; throws HostError when unknown.
   void AddBuiltinSymbol(const std::string &name);
   static std::vector<std::string> BuiltinSymbolNames();

@@ -35,7 +35,7 @@ class PathParser {
  public:
   PathParser(std::string_view data, const std::string &where) : data_(data), where_(where) {}
 
-  std::vector<PathSegment> Parse() {
+  ParsedPath Parse() {
     SkipSpace();
     if (AtEnd()) Fail("path data is empty");
     while (!AtEnd()) {
@@ -50,8 +50,9 @@ class PathParser {
       SkipSpace();
       RunCommand(letter, command, commandOffset);
     }
-    if (segments_.empty()) Fail("path data draws nothing");
-    return std::move(segments_);
+    if (path_.segments.empty()) Fail("path data draws nothing");
+    EndSubpath(false);
+    return std::move(path_);
   }
 
  private:
@@ -118,6 +119,7 @@ class PathParser {
         AddSegment(PathSegment::Kind::Line, {}, {}, subpathStart_);
       }
       current_ = subpathStart_;
+      EndSubpath(true);
       return;
     }
     const int count = ArgumentCount(command);
@@ -156,6 +158,7 @@ class PathParser {
         if (first) {
           // Relative to the current point; at the very start, to the origin.
           current_ = Point(relative && started_, v[0], v[1]);
+          EndSubpath(false);
           subpathStart_ = current_;
           started_ = true;
         } else {  // further pairs after a move draw lines
@@ -185,8 +188,20 @@ class PathParser {
   }
 
   void AddSegment(PathSegment::Kind kind, PathPoint c1, PathPoint c2, PathPoint to) {
-    segments_.push_back({kind, current_, c1, c2, to});
+    if (!drawing_) path_.subpaths.push_back({path_.segments.size(), 0, false});
+    drawing_ = true;
+    path_.segments.push_back({kind, current_, c1, c2, to});
     current_ = to;
+  }
+
+  // Ends the subpath being drawn, if any: the pen lifts (M, the end of the
+  // data) or closes it (Z). A command after Z starts a new one.
+  void EndSubpath(bool closed) {
+    if (!drawing_) return;
+    Subpath &subpath = path_.subpaths.back();
+    subpath.count = path_.segments.size() - subpath.first;
+    subpath.closed = closed;
+    drawing_ = false;
   }
 
   std::string_view data_;
@@ -195,25 +210,9 @@ class PathParser {
   bool started_ = false;
   PathPoint current_{0, 0};
   PathPoint subpathStart_{0, 0};
-  std::vector<PathSegment> segments_;
-};
-
-PathPoint Map(const KvMatrix &m, PathPoint p) {
-  return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
-}
-
-struct Extent {
-  double minX = std::numeric_limits<double>::infinity();
-  double minY = std::numeric_limits<double>::infinity();
-  double maxX = -std::numeric_limits<double>::infinity();
-  double maxY = -std::numeric_limits<double>::infinity();
-
-  void Add(PathPoint p) {
-    minX = std::min(minX, p.x);
-    maxX = std::max(maxX, p.x);
-    minY = std::min(minY, p.y);
-    maxY = std::max(maxY, p.y);
-  }
+  bool drawing_ =
+      false;  // whether the path ends in a subpath not yet ended in a subpath not yet ended
+  ParsedPath path_;
 };
 
 // Roots in (0, 1) of a*t^2 + b*t + c.
@@ -248,23 +247,29 @@ PathPoint CubicAt(const PathPoint &p0, const PathPoint &p1, const PathPoint &p2,
           w0 * p0.y + w1 * p1.y + w2 * p2.y + w3 * p3.y};
 }
 
-void AddQuadraticExtrema(Extent &extent, const PathPoint &p0, const PathPoint &p1,
+void AddQuadraticExtrema(TurningPoints &turns, const PathPoint &p0, const PathPoint &p1,
                          const PathPoint &p2) {
   for (const auto axis : {&PathPoint::x, &PathPoint::y}) {
     const double v0 = p0.*axis, v1 = p1.*axis, v2 = p2.*axis;
     double roots[2];
     const int n = InteriorRoots(0, 2 * (v0 - 2 * v1 + v2), 2 * (v1 - v0), roots);
-    for (int i = 0; i < n; ++i) extent.Add(QuadraticAt(p0, p1, p2, roots[i]));
+    for (int i = 0; i < n; ++i) {
+      turns.inX[turns.count] = axis == &PathPoint::x;
+      turns.points[turns.count++] = QuadraticAt(p0, p1, p2, roots[i]);
+    }
   }
 }
 
-void AddCubicExtrema(Extent &extent, const PathPoint &p0, const PathPoint &p1, const PathPoint &p2,
-                     const PathPoint &p3) {
+void AddCubicExtrema(TurningPoints &turns, const PathPoint &p0, const PathPoint &p1,
+                     const PathPoint &p2, const PathPoint &p3) {
   for (const auto axis : {&PathPoint::x, &PathPoint::y}) {
     const double v0 = p0.*axis, v1 = p1.*axis, v2 = p2.*axis, v3 = p3.*axis;
     double roots[2];
     const int n = InteriorRoots(-v0 + 3 * v1 - 3 * v2 + v3, 2 * (v0 - 2 * v1 + v2), v1 - v0, roots);
-    for (int i = 0; i < n; ++i) extent.Add(CubicAt(p0, p1, p2, p3, roots[i]));
+    for (int i = 0; i < n; ++i) {
+      turns.inX[turns.count] = axis == &PathPoint::x;
+      turns.points[turns.count++] = CubicAt(p0, p1, p2, p3, roots[i]);
+    }
   }
 }
 
@@ -278,29 +283,53 @@ bool IsFiniteExtent(const KvRect &r) {
   return true;
 }
 
-std::vector<PathSegment> ParsePathData(std::string_view data, const std::string &where) {
+ParsedPath ParsePath(std::string_view data, const std::string &where) {
   return PathParser(data, where).Parse();
 }
 
+std::vector<PathSegment> ParsePathData(std::string_view data, const std::string &where) {
+  return ParsePath(data, where).segments;
+}
+
+PathMatrix Widened(const KvMatrix &m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+PathPoint Map(const PathMatrix &m, PathPoint p) {
+  return {m.a * p.x + m.c * p.y + m.tx, m.b * p.x + m.d * p.y + m.ty};
+}
+
+TurningPoints InteriorExtrema(const PathSegment &segment, const PathMatrix &matrix) {
+  TurningPoints turns;
+  if (segment.kind == PathSegment::Kind::Quadratic) {
+    AddQuadraticExtrema(turns, Map(matrix, segment.from), Map(matrix, segment.c1),
+                        Map(matrix, segment.to));
+  } else if (segment.kind == PathSegment::Kind::Cubic) {
+    AddCubicExtrema(turns, Map(matrix, segment.from), Map(matrix, segment.c1),
+                    Map(matrix, segment.c2), Map(matrix, segment.to));
+  }
+  return turns;
+}
+
+KvRect Rounded(const PathRect &rect) {
+  return {static_cast<float>(rect.left), static_cast<float>(rect.top),
+          static_cast<float>(rect.right), static_cast<float>(rect.bottom)};
+}
+
 KvRect SegmentBounds(const std::vector<PathSegment> &segments, const KvMatrix &matrix) {
-  const PathRect extent = SegmentExtent(segments, matrix);
-  return {static_cast<float>(extent.left), static_cast<float>(extent.top),
-          static_cast<float>(extent.right), static_cast<float>(extent.bottom)};
+  return Rounded(SegmentExtent(segments, matrix));
 }
 
 PathRect SegmentExtent(const std::vector<PathSegment> &segments, const KvMatrix &matrix) {
+  return SegmentExtent(segments, Widened(matrix));
+}
+
+PathRect SegmentExtent(const std::vector<PathSegment> &segments, const PathMatrix &matrix) {
   if (segments.empty()) return {0, 0, 0, 0};
-  Extent extent;
+  PathBox extent;
   for (const PathSegment &s : segments) {
-    const PathPoint from = Map(matrix, s.from);
-    const PathPoint to = Map(matrix, s.to);
-    extent.Add(from);
-    extent.Add(to);
-    if (s.kind == PathSegment::Kind::Quadratic) {
-      AddQuadraticExtrema(extent, from, Map(matrix, s.c1), to);
-    } else if (s.kind == PathSegment::Kind::Cubic) {
-      AddCubicExtrema(extent, from, Map(matrix, s.c1), Map(matrix, s.c2), to);
-    }
+    extent.Add(Map(matrix, s.from));
+    extent.Add(Map(matrix, s.to));
+    const TurningPoints turns = InteriorExtrema(s, matrix);
+    for (int i = 0; i < turns.count; ++i) extent.Add(turns.points[i]);
   }
   return {extent.minX, extent.maxY, extent.maxX, extent.minY};
 }

@@ -307,7 +307,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::string Drawn(const std::string &text) {
   std::string drawn;
   for (const PathShape &shape : ImportSvg(text, "leaf.svg")) {
-    drawn += (drawn.empty() ? "" : " | ") + shape.pathData + " " + shape.fill;
+    drawn += (drawn.empty() ? "" : " | ") + shape.pathData + " " + shape.fill.Colour();
   }
   return drawn;
 }
@@ -747,7 +747,7 @@ TEST(SvgImport, ReadsAFileAsAnEditorSavesIt) {
   // The circle about (22, 7), moved by (5, 5), y turned up.
   ExpectOnEllipse(shapes[1], [](PathPoint p) { return std::hypot(p.x - 27, p.y + 12) / 3; });
   Host host;
-  host.AddSymbol("leaf", shapes);
+  host.AddSymbol("leaf", {shapes.begin(), shapes.end()});
   const KvRect bounds = host.Symbols()[0].bounds;
   EXPECT_FLOAT_EQ(bounds.left, 5);
   EXPECT_FLOAT_EQ(bounds.right, 35);
@@ -763,7 +763,7 @@ TEST(SvgImport, ImportedShapesMakeASymbolWithTheirBounds) {
                "<circle cx='50' r='5' fill='#0f0'/>"),
       "leaf.svg");
   Host host;
-  host.AddSymbol("leaf", shapes);
+  host.AddSymbol("leaf", {shapes.begin(), shapes.end()});
   ASSERT_EQ(host.Symbols().size(), 1u);
   const KvRect bounds = host.Symbols()[0].bounds;
   EXPECT_FLOAT_EQ(bounds.left, 0);

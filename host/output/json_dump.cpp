@@ -13,6 +13,7 @@
 #include <variant>
 
 #include "host/float_text.h"
+#include "host/output/art_json.h"
 #include "host/output/matrix_text.h"
 #include "host/output/stream_text.h"
 
@@ -69,14 +70,10 @@ Json ToolsJson(const DumpState &state) {
 Json SymbolsJson(const DumpState &state) {
   Json symbols = Json::array();
   for (const Symbol &symbol : state.symbols) {
-    Json art = Json::array();
-    for (const PathShape &shape : symbol.art) {
-      art.push_back({{"path", shape.pathData}, {"fill", shape.fill}});
-    }
     const KvRect &b = symbol.bounds;
     symbols.push_back({{"name", symbol.name},
                        {"bounds", Json::array({b.left, b.top, b.right, b.bottom})},
-                       {"art", std::move(art)}});
+                       {"art", ArtJson(symbol.art)}});
   }
   return symbols;
 }

@@ -1,7 +1,8 @@
 // Writes a document as SVG that opens in common editors with its structure
 // intact: every symbol used once as a <symbol>, every instance a <use> with
-// its matrix, every layer an Inkscape layer group, expanded art as plain
-// paths.
+// its matrix, every layer an Inkscape layer group, expanded art as its
+// symbol's shapes and groups, gradients, clips, masks and blurs defined once
+// in the <defs>.
 #pragma once
 
 #include <ostream>

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <memory>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -186,6 +187,130 @@ TEST(SvgWriter, ControlCharactersInTextStillParse) {
   ASSERT_TRUE(svg.Parsed());
   EXPECT_EQ(svg.Value("//svg:g[@inkscape:groupmode='layer']/@inkscape:label"),
             "tab\tnew\nline\xEF\xBF\xBDnul");
+}
+
+// --- art beyond plain fills -------------------------------------------------
+
+ArtGradient TwoStops() {
+  ArtGradient gradient;
+  gradient.stops = {{0, "#ff000080"}, {1, "#0000ff"}};
+  return gradient;
+}
+
+PathShape StrokedLine(std::vector<float> dashes) {
+  PathShape line{"M 0 0 H 10", ArtPaint::None()};
+  line.stroke = {"#333", 2, LineCap::Round, LineJoin::Bevel, 4, std::move(dashes), 1};
+  return line;
+}
+
+ArtGroup Framed(ArtTree children) {
+  ArtGroup group;
+  group.children = std::move(children);
+  return group;
+}
+
+// Two symbols that both have a gradient, shown by an instance and by
+// expanded art; a group with opacity, a clip of a clip and a blur; a group
+// with an alpha mask.
+SvgScene RichScene() {
+  ArtGroup clipped = Framed({PathShape{"M 0 0 H 10 V 10 H 0 Z", "#36c"}});
+  clipped.opacity = 0.5f;
+  clipped.blur = 2;
+  clipped.clip = ArtClip{{{"M 0 0 H 6 V 6 Z", FillRule::EvenOdd}}};
+  clipped.clip->clip = std::make_shared<const ArtClip>(ArtClip{{{"M 1 1 H 9 V 9 Z"}}});
+  ArtGroup masked = Framed({PathShape{"M 0 0 H 10 V 10 H 0 Z", TwoStops()}});
+  masked.mask = std::make_shared<const ArtMask>(
+      ArtMask{MaskType::Alpha, {0, 0, 10, 5}, {PathShape{"M 0 0 H 10 V 10 Z", "#12345680"}}});
+  PathShape turned{"M 0 0 H 4 V 4 Z", TwoStops()};
+  turned.transform = KvMatrix{1, 0, 0, 2, 0, 0};
+  SvgScene scene;
+  scene.symbols = {Symbol{"a", {turned, StrokedLine({1, 2, 3}), clipped}, {0, 10, 10, 0}},
+                   Symbol{"b",
+                          {PathShape{"M 0 0 H 1 V 1 Z", TwoStops()}, StrokedLine({0, 0}), masked},
+                          {0, 10, 10, 0}}};
+  scene.art = WalkOf({{"L",
+                       {{ArtKind::Instance, 0, Translation(0, 0)},
+                        {ArtKind::Expanded, 0, Translation(50, 0)},
+                        {ArtKind::Expanded, 1, Translation(0, 50)}}}});
+  return scene;
+}
+
+TEST(SvgWriterArt, GradientsAreDefinedOnceWithIdsOfTheirOwn) {
+  const ParsedSvg svg(WriteSvg(RichScene()));
+  ASSERT_TRUE(svg.Parsed());
+  const std::vector<std::string> ids = svg.Values("//svg:linearGradient/@id");
+  // Symbol b has no instance, so no <symbol>, but its expanded art needs
+  // its definitions.
+  EXPECT_EQ(ids,
+            (std::vector<std::string>{"symbol-a.paint-1", "symbol-b.paint-1", "symbol-b.paint-3"}));
+  EXPECT_EQ(svg.Count("//@id[. = //svg:linearGradient/@id]"), ids.size());
+  // Every reference names a definition; the symbol's and its expanded art's
+  // refer to the same.
+  for (const std::string &fill : svg.Values("//svg:path/@fill[starts-with(., 'url(')]")) {
+    const std::string id = fill.substr(5, fill.size() - 6);
+    EXPECT_EQ(svg.Count("//svg:linearGradient[@id='" + id + "']"), 1u) << fill;
+  }
+  EXPECT_EQ(svg.Count("//svg:path[@fill='url(#symbol-a.paint-1)']"), 2u);
+  // A colour's alpha becomes the stop's opacity.
+  EXPECT_EQ(svg.Values("//svg:linearGradient[@id='symbol-a.paint-1']/svg:stop/@stop-color"),
+            (std::vector<std::string>{"#ff0000", "#0000ff"}));
+  EXPECT_EQ(svg.Values("//svg:linearGradient[@id='symbol-a.paint-1']/svg:stop/@stop-opacity"),
+            (std::vector<std::string>{"0.5019608"}));
+}
+
+TEST(SvgWriterArt, StrokesCarryTheirAttributesAndAnOddDashListIsWrittenTwice) {
+  const ParsedSvg svg(WriteSvg(RichScene()));
+  ASSERT_TRUE(svg.Parsed());
+  const std::string line = "//svg:symbol[@id='symbol-a']/svg:path[@stroke='#333']";
+  EXPECT_EQ(svg.Value(line + "/@stroke-width"), "2");
+  EXPECT_EQ(svg.Value(line + "/@stroke-linecap"), "round");
+  EXPECT_EQ(svg.Value(line + "/@stroke-linejoin"), "bevel");
+  EXPECT_EQ(svg.Count(line + "/@stroke-miterlimit"), 0u);
+  EXPECT_EQ(svg.Value(line + "/@stroke-dasharray"), "1 2 3 1 2 3");
+  EXPECT_EQ(svg.Value(line + "/@stroke-dashoffset"), "1");
+  // Dashes that add up to nothing draw a solid line.
+  EXPECT_EQ(svg.Count("//svg:g[@id='layer-1']/svg:path[@stroke='#333']"), 2u);
+  EXPECT_EQ(svg.Count("//svg:g[@id='layer-1']/svg:path[@stroke='#333'][@stroke-dasharray]"), 1u);
+}
+
+TEST(SvgWriterArt, ExpandedArtPutsItsMatrixBeforeEachNodesOwn) {
+  const ParsedSvg svg(WriteSvg(RichScene()));
+  ASSERT_TRUE(svg.Parsed());
+  EXPECT_EQ(
+      svg.Values("//svg:g[@id='layer-1']/*[not(self::svg:use)]/@transform"),
+      (std::vector<std::string>{"matrix(1 0 0 1 50 0) matrix(1 0 0 2 0 0)", "matrix(1 0 0 1 50 0)",
+                                "matrix(1 0 0 1 50 0)", "matrix(1 0 0 1 0 50)",
+                                "matrix(1 0 0 1 0 50)", "matrix(1 0 0 1 0 50)"}));
+}
+
+TEST(SvgWriterArt, AGroupsClipOfAClipIsAGroupInsideAndItsBlurComesFirst) {
+  const ParsedSvg svg(WriteSvg(RichScene()));
+  ASSERT_TRUE(svg.Parsed());
+  const std::string group = "//svg:symbol[@id='symbol-a']/svg:g";
+  EXPECT_EQ(svg.Value(group + "/@opacity"), "0.5");
+  EXPECT_EQ(svg.Value(group + "/@clip-path"), "url(#symbol-a.clip-2)");
+  EXPECT_EQ(svg.Count(group + "/@filter"), 0u);
+  EXPECT_EQ(svg.Value(group + "/svg:g/@clip-path"), "url(#symbol-a.clip-3)");
+  EXPECT_EQ(svg.Value(group + "/svg:g/@filter"), "url(#symbol-a.blur-4)");
+  EXPECT_EQ(svg.Count(group + "/svg:g/svg:path"), 1u);
+  EXPECT_EQ(svg.Value("//svg:clipPath[@id='symbol-a.clip-2']/@clipPathUnits"), "userSpaceOnUse");
+  EXPECT_EQ(svg.Value("//svg:clipPath[@id='symbol-a.clip-2']/svg:path/@clip-rule"), "evenodd");
+  // The blur's region holds three deviations around the square.
+  const std::string filter = "//svg:filter[@id='symbol-a.blur-4']";
+  EXPECT_EQ(svg.Values(filter + "/@*[name() = 'x' or name() = 'y' or name() = 'width' or "
+                                "name() = 'height']"),
+            (std::vector<std::string>{"-6", "-6", "22", "22"}));
+  EXPECT_EQ(svg.Value(filter + "/svg:feGaussianBlur/@stdDeviation"), "2");
+}
+
+TEST(SvgWriterArt, AnAlphaMaskIsALuminanceMaskOfItsArtInWhite) {
+  const ParsedSvg svg(WriteSvg(RichScene()));
+  ASSERT_TRUE(svg.Parsed());
+  const std::string mask = "//svg:mask[@id='symbol-b.mask-2']";
+  EXPECT_EQ(svg.Values(mask + "/@*[name() != 'id']"),
+            (std::vector<std::string>{"userSpaceOnUse", "userSpaceOnUse", "0", "0", "10", "5"}));
+  EXPECT_EQ(svg.Value(mask + "/svg:path/@fill"), "#ffffff80");
+  EXPECT_EQ(svg.Count("//svg:g[@mask='url(#symbol-b.mask-2)']"), 1u);
 }
 
 }  // namespace

@@ -22,7 +22,7 @@ inline constexpr KvError kFailure = KV_FOUR_CHAR('F', 'A', 'I', 'L');
 
 // A square of side 20 centred on the origin: an instance of it that is
 // neither turned nor scaled has the translation of the point it is centred on.
-inline std::vector<host::PathShape> CentredSquare() {
+inline host::ArtTree CentredSquare() {
   return {host::PathShape{"M -10 -10 H 10 V 10 H -10 Z", "#3366cc"}};
 }
 

@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "app/tool_names.h"
+#include "host/output/art_json.h"
 #include "host/output/host_snapshot.h"
 #include "host/output/json_dump.h"
 #include "host/output/svg_writer.h"
@@ -106,27 +107,17 @@ std::optional<platform::RgbaImage> ToolCursor(const host::Host &host) {
 Json SymbolsJson(const std::vector<host::Symbol> &symbols) {
   Json list = Json::array();
   for (const host::Symbol &symbol : symbols) {
-    Json shapes = Json::array();
-    for (const host::PathShape &shape : symbol.art) {
-      shapes.push_back({{"path", shape.pathData}, {"fill", shape.fill}});
-    }
     const KvRect &b = symbol.bounds;
     list.push_back({{"name", symbol.name},
-                    {"shapes", std::move(shapes)},
+                    {"shapes", Json(host::ArtJson(symbol.art))},
                     {"bounds", {b.left, b.top, b.right, b.bottom}}});
   }
   return list;
 }
 
 // The script's form of an imported symbol.
-Json SymbolEntry(const std::string &name, const std::vector<host::PathShape> &shapes) {
-  Json list = Json::array();
-  for (const host::PathShape &shape : shapes) {
-    Json entry = {{"path", shape.pathData}};
-    if (!shape.fill.empty()) entry["fill"] = shape.fill;
-    list.push_back(std::move(entry));
-  }
-  return {{"name", name}, {"shapes", std::move(list)}};
+Json SymbolEntry(const std::string &name, const host::ArtTree &art) {
+  return {{"name", name}, {"shapes", Json(host::ArtJson(art))}};
 }
 
 bool OpensDialogsOfTheUser(app::MessageKind kind) {
@@ -268,7 +259,7 @@ PageSession::Json PageSession::ImportSvg(const Json &request) {
   const std::string name = StringField(request, "name");
   const std::string file = request.contains("file") ? StringField(request, "file") : name;
   const std::vector<host::PathShape> shapes = host::ImportSvg(StringField(request, "svg"), file);
-  const Json symbol = SymbolEntry(name, shapes);
+  const Json symbol = SymbolEntry(name, {shapes.begin(), shapes.end()});
   if (script_["messages"].empty()) {
     // Before anything is drawn the symbol is simply one of the document's.
     Json script = script_;

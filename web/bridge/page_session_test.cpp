@@ -252,6 +252,23 @@ TEST_F(PageSessionTest, AnImportedSymbolJoinsThePaletteWhereTheUserAddedIt) {
   EXPECT_EQ(Json::parse(Export("export_script")), script);
 }
 
+TEST_F(PageSessionTest, TheStateSendsASymbolsArtInItsJsonForm) {
+  const Json shapes = Json::parse(R"([
+      {"path": "M 0 0 H 10 V 10 H 0 Z", "fill": "none", "stroke": "#333", "strokeWidth": 2},
+      {"group": [{"path": "M 2 2 H 8 V 8 Z", "fill": {"type": "linear", "x1": 0, "y1": 0,
+         "x2": 1, "y2": 0, "units": "objectBoundingBox", "spread": "pad",
+         "transform": [1, 0, 0, 1, 0, 0], "stops": [{"offset": 0, "color": "#ff0000ff"}]}}],
+       "opacity": 0.5, "blur": 1}])");
+  const Json script = {{"symbols", {{{"name", "framed"}, {"shapes", shapes}}}},
+                       {"selected", "framed"},
+                       {"messages", Json::array()}};
+  const Json state = Ok({{"op", "open_script"}, {"text", script.dump()}})["state"];
+  ASSERT_TRUE(state.contains("symbols"));
+  EXPECT_EQ(state["symbols"][0]["shapes"], shapes);
+  // Drawn with a stroke 2 wide, the square reaches 1 past its path.
+  EXPECT_EQ(state["symbols"][0]["bounds"], Json::parse("[-1, 11, 11, -1]"));
+}
+
 TEST_F(PageSessionTest, ANewDocumentTakesItsSeed) {
   Drag("Vrol Duplicate", {{0, 0}, {40, 30}});
   const Json state = Ok({{"op", "new"}, {"seed", "18446744073709551615"}})["state"];
