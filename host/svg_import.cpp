@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -161,9 +162,23 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
          ", column " + std::to_string(offset - lineStart + 1);
 }
 
+// The words of a list separated by white space or, with `comma`, commas.
+std::vector<std::string_view> Words(std::string_view list, bool comma) {
+  std::vector<std::string_view> words;
+  const char *separators = comma ? "," : " \t\n\r\f";
+  for (std::size_t pos = 0; pos <= list.size();) {
+    const std::size_t end = std::min(list.find_first_of(separators, pos), list.size());
+    if (!svg::Trimmed(list.substr(pos, end - pos)).empty()) {
+      words.push_back(svg::Trimmed(list.substr(pos, end - pos)));
+    }
+    pos = end + 1;
+  }
+  return words;
+}
+
 // --- styles ------------------------------------------------------------------
 
-// A fill as written: none, a colour, or the element's `color`.
+// A fill or a stroke as written: none, a colour, or the element's `color`.
 struct Paint {
   enum class Kind { None, Colour, CurrentColour };
   Kind kind = Kind::Colour;
@@ -176,7 +191,14 @@ struct Style {
   Colour color;
   double fillOpacity = 1;
   double opacity = 1;  // the element's own times its ancestors'
-  std::string stroke = "none";
+  Paint stroke{Paint::Kind::None, {}};
+  double strokeOpacity = 1;
+  double strokeWidth = 1;
+  LineCap lineCap = LineCap::Butt;
+  LineJoin lineJoin = LineJoin::Miter;
+  double miterLimit = 4;
+  std::vector<double> dashes;  // none: solid
+  double dashOffset = 0;
   std::array<bool, 3> markers{};  // marker-start, marker-mid and marker-end other than none
   bool evenOdd = false;
   bool visible = true;
@@ -188,6 +210,7 @@ struct OwnStyle {
   std::string reference;             // a clip-path, mask, filter or blend it has: "mask" ...
   PathPoint origin{0, 0};            // transform-origin
   bool viewBoxForTransforms = true;  // transform-box is view-box
+  bool nonScalingStroke = false;     // vector-effect
 };
 
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -203,6 +226,14 @@ bool PropertyMatters(std::string_view name) {
                         "color",
                         "opacity",
                         "stroke",
+                        "stroke-opacity",
+                        "stroke-width",
+                        "stroke-linecap",
+                        "stroke-linejoin",
+                        "stroke-miterlimit",
+                        "stroke-dasharray",
+                        "stroke-dashoffset",
+                        "vector-effect",
                         "visibility",
                         "display",
                         "marker",
@@ -242,12 +273,20 @@ struct PropertyDefault {
   bool inherited;
 };
 
-constexpr std::array<PropertyDefault, 16> kPropertyDefaults{{
+constexpr std::array<PropertyDefault, 24> kPropertyDefaults{{
     {"fill", "black", true},
     {"color", "black", true},
     {"fill-opacity", "1", true},
     {"fill-rule", "nonzero", true},
     {"stroke", "none", true},
+    {"stroke-opacity", "1", true},
+    {"stroke-width", "1", true},
+    {"stroke-linecap", "butt", true},
+    {"stroke-linejoin", "miter", true},
+    {"stroke-miterlimit", "4", true},
+    {"stroke-dasharray", "none", true},
+    {"stroke-dashoffset", "0", true},
+    {"vector-effect", "none", false},
     {"visibility", "visible", true},
     {"marker", "none", true},
     {"marker-start", "none", true},
@@ -275,7 +314,7 @@ Paint ParsePaint(std::string_view value) {
   if (svg::SameWord(value, "none")) return {Paint::Kind::None, {}};
   if (svg::SameWord(value, "currentColor")) return {Paint::Kind::CurrentColour, {}};
   if (svg::SameWord(value.substr(0, 4), "url(")) {
-    throw SvgValueError("gradients and patterns are not supported (fills are plain colours)");
+    throw SvgValueError("gradients and patterns are not supported (paints are plain colours)");
   }
   const std::optional<Colour> colour = svg::ParseColour(value);
   if (!colour) throw SvgValueError("not a colour");
@@ -284,6 +323,52 @@ Paint ParsePaint(std::string_view value) {
 
 double ParseOpacity(std::string_view value) {
   return std::clamp(svg::ParseNumber(value, true), 0.0, 1.0);
+}
+
+// A stroke's width or dash offset: a length; percentages, which are of the
+// viewport's diagonal, are refused by the length's reader.
+double ParseStrokeLength(std::string_view value, bool negativeAllowed) {
+  const double length = svg::ParseLength(value);
+  if (length < 0 && !negativeAllowed) throw SvgValueError("must not be negative");
+  return length;
+}
+
+// A dash array: lengths separated by commas or white space. An odd count is
+// repeated to make an even one, as SVG draws it; lengths that add up to
+// zero draw a solid line, which the empty list stands for.
+std::vector<double> ParseDashes(std::string_view value) {
+  if (svg::SameWord(value, "none")) return {};
+  std::vector<double> dashes;
+  for (const std::string_view word : Words(value, true)) {
+    for (const std::string_view length : Words(word, false)) {
+      dashes.push_back(ParseStrokeLength(length, false));
+    }
+  }
+  if (dashes.empty()) throw SvgValueError("cannot read '" + Excerpt(value) + "'");
+  if (std::all_of(dashes.begin(), dashes.end(), [](double dash) { return dash == 0; })) return {};
+  if (dashes.size() % 2 == 1) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+  return dashes;
+}
+
+LineCap ParseLineCap(std::string_view value) {
+  if (svg::SameWord(value, "butt")) return LineCap::Butt;
+  if (svg::SameWord(value, "round")) return LineCap::Round;
+  if (svg::SameWord(value, "square")) return LineCap::Square;
+  throw SvgValueError("'" + Excerpt(value) + "' is not supported (butt, round and square are)");
+}
+
+LineJoin ParseLineJoin(std::string_view value) {
+  if (svg::SameWord(value, "miter")) return LineJoin::Miter;
+  if (svg::SameWord(value, "round")) return LineJoin::Round;
+  if (svg::SameWord(value, "bevel")) return LineJoin::Bevel;
+  throw SvgValueError("'" + Excerpt(value) + "' is not supported (miter, round and bevel are)");
+}
+
+// A miter limit below 1 is not a valid value: a browser drops the
+// declaration, and so the limit stays as it was.
+double ParseMiterLimit(std::string_view value, double before) {
+  const double limit = svg::ParseNumber(value);
+  return limit < 1 ? before : limit;
 }
 
 // transform-origin as two lengths, or the keywords left and top (each 0),
@@ -359,7 +444,23 @@ void ApplyProperty(std::string_view name, std::string_view value, bool fromCss,
   } else if (name == "opacity") {
     style.opacity = inherited.opacity * (inherit ? 1.0 : ParseOpacity(value));
   } else if (name == "stroke") {
-    style.stroke = inherit ? inherited.stroke : none ? "none" : std::string(value);
+    style.stroke = inherit ? inherited.stroke : ParsePaint(value);
+  } else if (name == "stroke-opacity") {
+    style.strokeOpacity = inherit ? inherited.strokeOpacity : ParseOpacity(value);
+  } else if (name == "stroke-width") {
+    style.strokeWidth = inherit ? inherited.strokeWidth : ParseStrokeLength(value, false);
+  } else if (name == "stroke-linecap") {
+    style.lineCap = inherit ? inherited.lineCap : ParseLineCap(value);
+  } else if (name == "stroke-linejoin") {
+    style.lineJoin = inherit ? inherited.lineJoin : ParseLineJoin(value);
+  } else if (name == "stroke-miterlimit") {
+    style.miterLimit = inherit ? inherited.miterLimit : ParseMiterLimit(value, style.miterLimit);
+  } else if (name == "stroke-dasharray") {
+    style.dashes = inherit ? inherited.dashes : ParseDashes(value);
+  } else if (name == "stroke-dashoffset") {
+    style.dashOffset = inherit ? inherited.dashOffset : ParseStrokeLength(value, true);
+  } else if (name == "vector-effect") {
+    own.nonScalingStroke = svg::SameWord(value, "non-scaling-stroke");
   } else if (name == "fill-rule") {
     style.evenOdd = inherit ? inherited.evenOdd : svg::SameWord(value, "evenodd");
   } else if (name == "visibility") {
@@ -474,7 +575,7 @@ bool DrawsNothing(std::string_view name) {
 }
 
 bool IsShape(std::string_view name) {
-  return IsOneOf(name, {"path", "rect", "circle", "ellipse", "polygon", "polyline"});
+  return IsOneOf(name, {"path", "rect", "circle", "ellipse", "line", "polygon", "polyline"});
 }
 
 // Elements that hold others and draw them: whatever shows itself again
@@ -493,20 +594,6 @@ constexpr std::array<std::string_view, 2> kKnownExtensions{"http://www.w3.org/19
 bool IsEnglish(std::string_view tag) {
   tag = svg::Trimmed(tag);
   return svg::SameWord(tag, "en") || (tag.size() > 3 && svg::SameWord(tag.substr(0, 3), "en-"));
-}
-
-// The words of a list separated by white space or, with `comma`, commas.
-std::vector<std::string_view> Words(std::string_view list, bool comma) {
-  std::vector<std::string_view> words;
-  const char *separators = comma ? "," : " \t\n\r\f";
-  for (std::size_t pos = 0; pos <= list.size();) {
-    const std::size_t end = std::min(list.find_first_of(separators, pos), list.size());
-    if (!svg::Trimmed(list.substr(pos, end - pos)).empty()) {
-      words.push_back(svg::Trimmed(list.substr(pos, end - pos)));
-    }
-    pos = end + 1;
-  }
-  return words;
 }
 
 // A width and a height in user units.
@@ -753,17 +840,14 @@ class Importer {
       FailAt(node, ": " + own.reference + " is not supported (it changes what the shapes draw)");
     }
     const Affine map = parentMap.After(Transform(element, own));
-    if (IsShape(name)) return AddShape(node, name, map, style);
+    if (IsShape(name)) return AddShape(node, name, map, style, own);
     if (!IsContainer(name) && !style.visible && !SetsVisibilityWithin(node)) {
       return;  // hidden, and nothing in it shows itself again
     }
-    if (name == "line") {
-      FailAt(node, " is not supported: a line has no fill, and only fills are drawn");
-    }
     if (!IsContainer(name)) {
       FailAt(node,
-             " is not supported (paths, rects, circles, ellipses, polygons and polylines "
-             "with fills are)");
+             " is not supported (paths, rects, circles, ellipses, lines, polygons and "
+             "polylines are)");
     }
     if (name == "use") return DrawUse(element, map, style, depth);
     // The root's viewport is placed by RootMap; a nested svg or a symbol
@@ -975,33 +1059,98 @@ class Importer {
             (height - box[3] * sy) * alignY - box[1] * sy};
   }
 
-  void AddShape(const Node &node, std::string_view name, const Affine &map, const Style &style) {
+  // A paint's colour with `opacity` folded into its own alpha.
+  static ArtPaint ColourPaint(const Paint &paint, const Style &style, double opacity) {
+    const Colour colour = paint.kind == Paint::Kind::CurrentColour ? style.color : paint.colour;
+    return ArtPaint(svg::ColourText(colour, colour.alpha * opacity));
+  }
+
+  // Whether a map turns, mirrors and scales alike in every direction, so
+  // that a stroke drawn after it is the stroke of the mapped path with its
+  // width and dashes scaled by `Scale`. Within rounding: a map parsed from
+  // text is rarely exact.
+  static bool IsSimilarity(const Affine &map) {
+    const double x = map.a * map.a + map.b * map.b, y = map.c * map.c + map.d * map.d;
+    const double tolerance = 1e-9 * (x + y);
+    return std::abs(x - y) <= tolerance && std::abs(map.a * map.c + map.b * map.d) <= tolerance;
+  }
+  static double Scale(const Affine &map) {
+    return std::sqrt(std::abs(map.a * map.d - map.b * map.c));
+  }
+
+  // The stroke as the shape's own coordinates measure it, `scale` times
+  // larger: the scale of the map baked into its path data.
+  static ArtStroke StrokeOf(const Style &style, double scale) {
+    ArtStroke stroke;
+    stroke.paint = ColourPaint(style.stroke, style, style.strokeOpacity * style.opacity);
+    stroke.width = static_cast<float>(style.strokeWidth * scale);
+    stroke.cap = style.lineCap;
+    stroke.join = style.lineJoin;
+    stroke.miterLimit = static_cast<float>(style.miterLimit);
+    for (const double dash : style.dashes)
+      stroke.dashes.push_back(static_cast<float>(dash * scale));
+    stroke.dashOffset = static_cast<float>(style.dashOffset * scale);
+    return stroke;
+  }
+
+  void AddShape(const Node &node, std::string_view name, const Affine &map, const Style &style,
+                const OwnStyle &own) {
     if (!style.visible) return;
-    const bool hasStroke = style.stroke != "none";
-    if (style.fill.kind == Paint::Kind::None && !hasStroke) return;  // draws nothing
-    if (hasStroke) {
-      FailAt(node, " has a stroke (" + Excerpt(style.stroke) +
-                       "), which is not supported: shapes are filled, never stroked");
-    }
-    const bool canHaveMarkers = name == "path" || name == "polygon" || name == "polyline";
+    // A line encloses nothing to fill. A map that flattens everything onto
+    // a line or a point draws no stroke, as in a browser.
+    const bool fills = style.fill.kind != Paint::Kind::None && name != "line";
+    const bool strokes = style.stroke.kind != Paint::Kind::None && style.strokeWidth > 0 &&
+                         map.a * map.d - map.b * map.c != 0;
+    if (!fills && !strokes) return;  // draws nothing
+    const bool canHaveMarkers =
+        name == "path" || name == "line" || name == "polygon" || name == "polyline";
     const bool markers =
         std::find(style.markers.begin(), style.markers.end(), true) != style.markers.end();
     if (canHaveMarkers && markers) {
       FailAt(node, ": markers are not supported");
     }
-    if (canHaveMarkers && style.evenOdd) {
-      FailAt(node, ": fill-rule evenodd is not supported (shapes are filled by the nonzero rule)");
+    if (strokes && own.nonScalingStroke) {
+      FailAt(node,
+             ": vector-effect non-scaling-stroke is not supported (a symbol's strokes scale with "
+             "it)");
     }
-    svg::OutlineWriter out(map, segmentBudget_);
+    if (fills && strokes && style.opacity < 1) {
+      FailAt(node,
+             ": opacity on a shape that is both filled and stroked is not supported (the stroke "
+             "would show the fill through it)");
+    }
+    // A stroke under a map that is no similarity keeps the map, since its
+    // width and dashes are measured before it; else the map is baked in.
+    const bool keepsMap = strokes && !IsSimilarity(map);
+    svg::OutlineWriter out(keepsMap ? Affine{} : map, segmentBudget_);
     Outline(node, name, out);
     if (!out.Draws()) return;
     if (shapes_.size() == kMaxSvgShapes) {
       FailAt(node, ": the file has more than " + std::to_string(kMaxSvgShapes) + " shapes");
     }
-    const Colour colour =
-        style.fill.kind == Paint::Kind::CurrentColour ? style.color : style.fill.colour;
-    shapes_.push_back({out.TakeData(),
-                       svg::ColourText(colour, colour.alpha * style.fillOpacity * style.opacity)});
+    PathShape shape{out.TakeData(), ArtPaint::None()};
+    if (fills) shape.fill = ColourPaint(style.fill, style, style.fillOpacity * style.opacity);
+    // A rect, a circle or an ellipse fills alike by either rule.
+    if (fills && style.evenOdd && canHaveMarkers) shape.fillRule = FillRule::EvenOdd;
+    if (strokes) shape.stroke = StrokeOf(style, keepsMap ? 1 : Scale(map));
+    if (keepsMap) {
+      shape.transform =
+          KvMatrix{static_cast<float>(map.a), static_cast<float>(map.b), static_cast<float>(map.c),
+                   static_cast<float>(map.d), static_cast<float>(map.e), static_cast<float>(map.f)};
+    }
+    if (!FitsFloats(shape)) FailAt(node, ": the stroke or its transform is too large");
+    shapes_.push_back(std::move(shape));
+  }
+
+  // Whether a shape's stroke and transform stayed finite as floats.
+  static bool FitsFloats(const PathShape &shape) {
+    const ArtStroke &stroke = shape.stroke;
+    std::vector<float> numbers{stroke.width, stroke.miterLimit, stroke.dashOffset};
+    numbers.insert(numbers.end(), stroke.dashes.begin(), stroke.dashes.end());
+    if (const std::optional<KvMatrix> &m = shape.transform) {
+      numbers.insert(numbers.end(), {m->a, m->b, m->c, m->d, m->tx, m->ty});
+    }
+    return std::all_of(numbers.begin(), numbers.end(), [](float n) { return std::isfinite(n); });
   }
 
   double NonNegative(const Node &node, const char *name, double absent = 0) const {
@@ -1026,6 +1175,12 @@ class Importer {
     if (name == "path") {
       const std::string_view d = Get(node, "d").value_or("");
       return Read(node, "d", [&] { svg::ReadPathData(d, out); });
+    }
+    if (name == "line") {
+      return Read(node, "", [&] {
+        out.MoveTo({Length(node, "x1"), Length(node, "y1")});
+        out.LineTo({Length(node, "x2"), Length(node, "y2")});
+      });
     }
     if (name == "polygon" || name == "polyline") {
       const std::string_view points = Get(node, "points").value_or("");

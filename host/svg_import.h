@@ -28,19 +28,21 @@ inline constexpr std::size_t kMaxSvgExpandedNesting = 256;
 inline constexpr std::size_t kMaxSvgExpandedElements = 250'000;
 
 // The shapes of an SVG document, in paint order, as the host's path data in
-// document coordinates, each with its fill colour, its opacities folded into
-// "#rrggbbaa". The root's viewBox is fitted onto its width and height; SVG's
+// document coordinates, each with its fill colour and fill rule, and its
+// stroke, their opacities folded into "#rrggbbaa". A stroked shape under a
+// transform that is no similarity keeps that transform, its path data in
+// its own coordinates. The root's viewBox is fitted onto its width and height; SVG's
 // y down is turned into the document's y up (a point (x, y) of the root's
 // viewport becomes (x, -y)).
 //
-// Paths, rects, circles, ellipses, polygons and polylines are read, in groups,
+// Paths, rects, circles, ellipses, lines, polygons and polylines are read, in groups,
 // links, nested svg elements, uses (of symbols too) and switches, with their
-// transforms, their fills as the style sheets, presentation attributes and
-// style attributes cascade them. What draws nothing is left out (titles,
-// descriptions, metadata, definitions, hidden elements, shapes without fill
-// or area, elements of other XML namespaces). Anything else that would draw
-// (text, images, strokes, gradients, clips, masks, filters, and style rules
-// that cannot be honoured) is refused. Throws HostError with one line that
+// transforms, their fills and strokes as the style sheets, presentation
+// attributes and style attributes cascade them. What draws nothing is left
+// out (titles, descriptions, metadata, definitions, hidden elements, shapes
+// without fill, stroke or area, elements of other XML namespaces). Anything
+// else that would draw (text, images, gradients, clips, masks, filters,
+// markers, and style rules that cannot be honoured) is refused. Throws HostError with one line that
 // starts with `origin` and names the element and its line, also for text
 // that is not well-formed XML, a document whose root is no <svg>, one that
 // has no shapes, and one past the limits above.

@@ -7,6 +7,7 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -307,7 +308,7 @@ INSTANTIATE_TEST_SUITE_P(
 std::string Drawn(const std::string &text) {
   std::string drawn;
   for (const PathShape &shape : ImportSvg(text, "leaf.svg")) {
-    drawn += (drawn.empty() ? "" : " | ") + shape.pathData + " " + shape.fill;
+    drawn += (drawn.empty() ? "" : " | ") + shape.pathData + " " + shape.fill.Colour();
   }
   return drawn;
 }
@@ -476,6 +477,135 @@ TEST(SvgImport, KeepsPaintOrderAndReadsAPrefixedSvgNamespace) {
   EXPECT_EQ(shapes[1].fill, "#0000ff");
 }
 
+std::string PaintText(const ArtPaint &paint) {
+  return paint.IsNone() ? "none" : paint.Colour().empty() ? "black" : paint.Colour();
+}
+
+}  // namespace
+
+// A shape as a failing check shows it.
+void PrintTo(const PathShape &shape, std::ostream *out) {
+  *out << shape.pathData << " fill " << PaintText(shape.fill) << " rule "
+       << static_cast<int>(shape.fillRule) << " stroke " << PaintText(shape.stroke.paint) << " "
+       << shape.stroke.width << " cap " << static_cast<int>(shape.stroke.cap) << " join "
+       << static_cast<int>(shape.stroke.join) << " miter " << shape.stroke.miterLimit << " dashes";
+  for (const float dash : shape.stroke.dashes) *out << " " << dash;
+  *out << " offset " << shape.stroke.dashOffset;
+  if (const auto &m = shape.transform) {
+    *out << " transform " << m->a << " " << m->b << " " << m->c << " " << m->d << " " << m->tx
+         << " " << m->ty;
+  }
+}
+
+namespace {
+
+// One shape's paint as the importer reads it: its path, rule, stroke and
+// transform.
+struct PaintCase {
+  const char *name;
+  const char *body;
+  PathShape shape;
+};
+
+void PrintTo(const PaintCase &c, std::ostream *out) { *out << c.name; }
+
+class Paints : public ::testing::TestWithParam<PaintCase> {};
+
+TEST_P(Paints, BecomeTheShapesFillRuleStrokeAndTransform) {
+  const std::vector<PathShape> shapes = ImportSvg(Document(GetParam().body), "paints.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0], GetParam().shape);
+}
+
+ArtStroke Stroke(ArtPaint paint, float width, std::vector<float> dashes = {}, float offset = 0) {
+  ArtStroke stroke;
+  stroke.paint = std::move(paint);
+  stroke.width = width;
+  stroke.dashes = std::move(dashes);
+  stroke.dashOffset = offset;
+  return stroke;
+}
+
+ArtStroke RoundStroke(ArtPaint paint, float width, float miterLimit) {
+  ArtStroke stroke = Stroke(std::move(paint), width);
+  stroke.cap = LineCap::Round;
+  stroke.join = LineJoin::Bevel;
+  stroke.miterLimit = miterLimit;
+  return stroke;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SvgImport, Paints,
+    ::testing::Values(
+        PaintCase{"EvenOddPath",
+                  "<path d='M 0 0 H 9 V 9 Z' fill-rule='evenodd'/>",
+                  {"M 0 0 L 9 0 L 9 -9 Z", "#000000", FillRule::EvenOdd}},
+        PaintCase{"EvenOddInheritedFromAStyleSheet",
+                  "<style>g { fill-rule: evenodd }</style><g><polygon points='0 0 1 0 1 1'/></g>",
+                  {"M 0 0 L 1 0 L 1 -1 Z", "#000000", FillRule::EvenOdd}},
+        // A rect fills alike by either rule and stays as it was.
+        PaintCase{"EvenOddRectStaysPlain",
+                  "<rect width='1' height='1' fill-rule='evenodd'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#000000"}},
+        PaintCase{"StrokedLineFillsNothing",
+                  "<line x1='1' y1='2' x2='3' y2='4' stroke='red'/>",
+                  {"M 1 -2 L 3 -4", ArtPaint::None(), FillRule::Nonzero, Stroke("#ff0000", 1)}},
+        PaintCase{
+            "StrokeOpacityAndCurrentColour",
+            "<g color='#00f' opacity='.5'><path d='M 0 0 L 1 0' fill='none' "
+            "stroke='currentColor' stroke-opacity='.5' stroke-width='2mm'/></g>",
+            {"M 0 0 L 1 0", ArtPaint::None(), FillRule::Nonzero, Stroke("#0000ff40", 7.5590553f)}},
+        PaintCase{"CapJoinAndMiterFromStyle",
+                  "<rect width='1' height='1' fill='#123' style='stroke: #fff; stroke-linecap: "
+                  "round; stroke-linejoin: bevel; stroke-miterlimit: 9; stroke-width: 3'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#112233", FillRule::Nonzero,
+                   RoundStroke("#ffffff", 3, 9)}},
+        // An odd dash array is drawn twice over; a similarity scales width,
+        // dashes and offset and is baked into the path.
+        PaintCase{"OddDashesUnderASimilarity",
+                  "<path d='M 0 0 L 1 0' fill='none' stroke='#000' stroke-dasharray='1,2 3' "
+                  "stroke-dashoffset='-1' transform='rotate(90) scale(2)'/>",
+                  {"M 0 0 L 0 -2", ArtPaint::None(), FillRule::Nonzero,
+                   Stroke("#000000", 2, {2, 4, 6, 2, 4, 6}, -2)}},
+        // As in a browser, a miter limit below 1 is dropped: the inherited
+        // one stays.
+        PaintCase{"MiterLimitBelowOneIsDropped",
+                  "<g stroke-miterlimit='9'><rect width='1' height='1' fill='#123' "
+                  "style='stroke: #fff; stroke-linecap: round; stroke-linejoin: bevel; "
+                  "stroke-miterlimit: 0; stroke-width: 3'/></g>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#112233", FillRule::Nonzero,
+                   RoundStroke("#ffffff", 3, 9)}},
+        PaintCase{"ZeroDashesAreSolid",
+                  "<path d='M 0 0 L 1 0' stroke='#000' stroke-dasharray='0 0' fill='none'/>",
+                  {"M 0 0 L 1 0", ArtPaint::None(), FillRule::Nonzero, Stroke("#000000", 1)}},
+        // Under a skew the stroke keeps the map: its width is measured before.
+        PaintCase{"StrokeUnderASkewKeepsTheMap",
+                  "<path d='M 0 0 L 1 0' fill='none' stroke='#000' stroke-width='2' "
+                  "stroke-dasharray='1' transform='translate(5 6) skewX(45)'/>",
+                  {"M 0 0 L 1 0", ArtPaint::None(), FillRule::Nonzero, Stroke("#000000", 2, {1, 1}),
+                   KvMatrix{1, 0, 1, -1, 5, -6}}},
+        PaintCase{
+            "StrokeUnderANonUniformScaleKeepsTheMap",
+            "<circle r='1' stroke='#000' fill='#fff' transform='scale(2 1)'/>",
+            {"M 1 0 C 1 0.5522848 0.5522848 1 0 1 C -0.5522848 1 -1 0.5522848 -1 0 C "
+             "-1 -0.5522848 -0.5522848 -1 0 -1 C 0.5522848 -1 1 -0.5522848 1 0 Z",
+             "#ffffff", FillRule::Nonzero, Stroke("#000000", 1), KvMatrix{2, 0, 0, -1, 0, 0}}},
+        // A stroke of no width draws nothing and leaves the fill as it was.
+        PaintCase{"ZeroWidthStrokeLeavesAPlainFill",
+                  "<rect width='1' height='1' stroke='#000' stroke-width='0'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#000000"}}),
+    CaseName<PaintCase>);
+
+TEST(SvgImport, WhatNeitherFillsNorStrokesIsLeftOut) {
+  const std::vector<PathShape> shapes =
+      ImportSvg(Document("<line x2='5' y2='5'/><line x2='5' stroke='red' transform='scale(0)'/>"
+                         "<rect width='1' height='1' fill='none' stroke='red' stroke-width='0'/>"
+                         "<rect width='2' height='2'/>"),
+                "paints.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].pathData, "M 0 0 L 2 0 L 2 -2 L 0 -2 Z");
+}
+
 struct RefusalCase {
   const char *name;
   const char *body;  // from line 2 of the document
@@ -493,7 +623,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"Text", "<g>\n<text>Hi</text></g>",
                     "leaf.svg: <text> at line 3 is not supported (paths, rects, circles, "
-                    "ellipses, polygons and polylines with fills are)"},
+                    "ellipses, lines, polygons and polylines are)"},
         RefusalCase{"UseOfAnotherFile", "<use href='other.svg#a'/>",
                     "leaf.svg: <use> at line 2: href: references to other files are not "
                     "supported (other.svg#a)"},
@@ -530,32 +660,47 @@ INSTANTIATE_TEST_SUITE_P(
                     "names is not read)"},
         RefusalCase{"Image", "<image href='a.png' width='1' height='1'/>",
                     "leaf.svg: <image> at line 2 is not supported (paths, rects, circles, "
-                    "ellipses, polygons and polylines with fills are)"},
+                    "ellipses, lines, polygons and polylines are)"},
         RefusalCase{
             "HiddenTextShownAgain",
             "<g visibility='hidden'><text><tspan visibility='visible'>Hi</tspan></text></g>",
             "leaf.svg: <text> at line 2 is not supported (paths, rects, circles, "
-            "ellipses, polygons and polylines with fills are)"},
+            "ellipses, lines, polygons and polylines are)"},
         RefusalCase{
             "NestedViewBoxWithoutSize", "<svg viewBox='0 0 1 1'><rect width='1' height='1'/></svg>",
             "leaf.svg: <svg> at line 2: a viewBox needs the width and height of its viewport, "
             "which nothing gives"},
-        RefusalCase{"Line", "<line x2='5' y2='5' stroke='black'/>",
-                    "leaf.svg: <line> at line 2 is not supported: a line has no fill, and only "
-                    "fills are drawn"},
-        RefusalCase{"Stroke", "<path d='M 0 0 L 1 1 Z' stroke='#000'/>",
-                    "leaf.svg: <path> at line 2 has a stroke (#000), which is not supported: "
-                    "shapes are filled, never stroked"},
-        RefusalCase{"InheritedStrokeWithoutFill",
-                    "<g style='stroke:red'>\n<rect fill='none' width='1' height='1'/></g>",
-                    "leaf.svg: <rect> at line 3 has a stroke (red), which is not supported: "
-                    "shapes are filled, never stroked"},
+        RefusalCase{"NonScalingStroke",
+                    "<path d='M 0 0 L 1 1' stroke='#000' vector-effect='non-scaling-stroke'/>",
+                    "leaf.svg: <path> at line 2: vector-effect non-scaling-stroke is not "
+                    "supported (a symbol's strokes scale with it)"},
+        RefusalCase{"OpacityOverFillAndStroke",
+                    "<g opacity='.5'>\n<rect stroke='red' width='1' height='1'/></g>",
+                    "leaf.svg: <rect> at line 3: opacity on a shape that is both filled and "
+                    "stroked is not supported (the stroke would show the fill through it)"},
+        RefusalCase{"NegativeStrokeWidth", "<path d='M 0 0 L 1 1' stroke='red' stroke-width='-1'/>",
+                    "leaf.svg: <path> at line 2: stroke-width: must not be negative"},
+        RefusalCase{"StrokeWidthInPercent", "<path d='M 0 0 L 1 1' style='stroke-width: 5%'/>",
+                    "leaf.svg: <path> at line 2: stroke-width: the unit '%' is not supported "
+                    "(lengths are numbers, px, pt, pc, mm, cm or in)"},
+        RefusalCase{"NegativeDash", "<path d='M 0 0 L 1 1' stroke-dasharray='1 -2'/>",
+                    "leaf.svg: <path> at line 2: stroke-dasharray: must not be negative"},
+        RefusalCase{"MiterClipJoin", "<path d='M 0 0 L 1 1' stroke-linejoin='miter-clip'/>",
+                    "leaf.svg: <path> at line 2: stroke-linejoin: 'miter-clip' is not supported "
+                    "(miter, round and bevel are)"},
+        RefusalCase{"HugeStrokeWidth",
+                    "<path d='M 0 0 L 1 1' stroke='red' stroke-width='1e30' "
+                    "transform='scale(1e20)'/>",
+                    "leaf.svg: <path> at line 2: the stroke or its transform is too large"},
+        RefusalCase{"GradientStroke", "<line x2='1' stroke='url(#g)'/>",
+                    "leaf.svg: <line> at line 2: stroke: gradients and patterns are not supported "
+                    "(paints are plain colours)"},
         RefusalCase{"Gradient", "<rect fill='url(#g)' width='1' height='1'/>",
                     "leaf.svg: <rect> at line 2: fill: gradients and patterns are not supported "
-                    "(fills are plain colours)"},
+                    "(paints are plain colours)"},
         RefusalCase{"GradientInStyle", "<rect style='fill:url(#p)' width='1' height='1'/>",
                     "leaf.svg: <rect> at line 2: fill: gradients and patterns are not supported "
-                    "(fills are plain colours)"},
+                    "(paints are plain colours)"},
         RefusalCase{"ClipPath", "<g clip-path='url(#c)'><rect width='1' height='1'/></g>",
                     "leaf.svg: <g> at line 2: clip-path is not supported (it changes what the "
                     "shapes draw)"},
@@ -565,9 +710,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Filter", "<circle filter='url(#f)' r='1'/>",
                     "leaf.svg: <circle> at line 2: filter is not supported (it changes what the "
                     "shapes draw)"},
-        RefusalCase{"EvenOdd", "<path d='M 0 0 H 9 V 9 Z M 2 2 H 5 V 5 Z' fill-rule='evenodd'/>",
-                    "leaf.svg: <path> at line 2: fill-rule evenodd is not supported (shapes are "
-                    "filled by the nonzero rule)"},
         RefusalCase{"Markers", "<polyline points='0 0 1 1 2 0' marker-mid='url(#m)'/>",
                     "leaf.svg: <polyline> at line 2: markers are not supported"},
         RefusalCase{
