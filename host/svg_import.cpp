@@ -178,11 +178,14 @@ std::vector<std::string_view> Words(std::string_view list, bool comma) {
 
 // --- styles ------------------------------------------------------------------
 
-// A fill or a stroke as written: none, a colour, or the element's `color`.
+// A fill or a stroke as written: none, a colour, the element's `color`, or
+// a reference to a gradient with what to paint when there is none.
 struct Paint {
-  enum class Kind { None, Colour, CurrentColour };
+  enum class Kind { None, Colour, CurrentColour, Reference };
   Kind kind = Kind::Colour;
-  Colour colour;  // black unless told otherwise
+  Colour colour;              // black unless told otherwise; a reference's fallback
+  std::string id;             // of a reference, without its '#'
+  Kind fallback{Kind::None};  // of a reference: None, Colour or CurrentColour
 };
 
 // The properties that reach an element from its ancestors, and its own.
@@ -191,7 +194,7 @@ struct Style {
   Colour color;
   double fillOpacity = 1;
   double opacity = 1;  // the element's own times its ancestors'
-  Paint stroke{Paint::Kind::None, {}};
+  Paint stroke{Paint::Kind::None, {}, {}, {}};
   double strokeOpacity = 1;
   double strokeWidth = 1;
   LineCap lineCap = LineCap::Butt;
@@ -202,6 +205,10 @@ struct Style {
   std::array<bool, 3> markers{};  // marker-start, marker-mid and marker-end other than none
   bool evenOdd = false;
   bool visible = true;
+  // A gradient stop's, which its parent does not pass on: `StopStyle` sets
+  // them afresh.
+  Paint stopColour;
+  double stopOpacity = 1;
 };
 
 // The properties of one element that do not reach its children.
@@ -234,6 +241,8 @@ bool PropertyMatters(std::string_view name) {
                         "stroke-dasharray",
                         "stroke-dashoffset",
                         "vector-effect",
+                        "stop-color",
+                        "stop-opacity",
                         "visibility",
                         "display",
                         "marker",
@@ -273,7 +282,7 @@ struct PropertyDefault {
   bool inherited;
 };
 
-constexpr std::array<PropertyDefault, 24> kPropertyDefaults{{
+constexpr std::array<PropertyDefault, 26> kPropertyDefaults{{
     {"fill", "black", true},
     {"color", "black", true},
     {"fill-opacity", "1", true},
@@ -287,6 +296,8 @@ constexpr std::array<PropertyDefault, 24> kPropertyDefaults{{
     {"stroke-dasharray", "none", true},
     {"stroke-dashoffset", "0", true},
     {"vector-effect", "none", false},
+    {"stop-color", "black", false},
+    {"stop-opacity", "1", false},
     {"visibility", "visible", true},
     {"marker", "none", true},
     {"marker-start", "none", true},
@@ -310,15 +321,38 @@ std::string_view Resolved(std::string_view name, std::string_view value) {
   return unset && known->inherited ? "inherit" : known->initial;
 }
 
-Paint ParsePaint(std::string_view value) {
-  if (svg::SameWord(value, "none")) return {Paint::Kind::None, {}};
-  if (svg::SameWord(value, "currentColor")) return {Paint::Kind::CurrentColour, {}};
-  if (svg::SameWord(value.substr(0, 4), "url(")) {
-    throw SvgValueError("gradients and patterns are not supported (paints are plain colours)");
+Paint ParsePaint(std::string_view value);
+
+// "url(#id)", with or without quotes, and a fallback: none or a colour.
+Paint ParseReference(std::string_view value) {
+  const std::size_t close = value.find(')');
+  if (close == std::string_view::npos) throw SvgValueError("cannot read '" + Excerpt(value) + "'");
+  std::string_view url = svg::Trimmed(value.substr(4, close - 4));
+  if (url.size() >= 2 && (url.front() == '\'' || url.front() == '"') && url.back() == url.front()) {
+    url = url.substr(1, url.size() - 2);
   }
+  if (url.empty() || url.front() != '#') {
+    throw SvgValueError("references to other files are not supported (" + Excerpt(url) + ")");
+  }
+  Paint paint{Paint::Kind::Reference, {}, std::string(url.substr(1)), {}};
+  if (const std::string_view rest = svg::Trimmed(value.substr(close + 1)); !rest.empty()) {
+    const Paint fallback = ParsePaint(rest);
+    if (fallback.kind == Paint::Kind::Reference) {
+      throw SvgValueError("cannot read '" + Excerpt(value) + "'");
+    }
+    paint.fallback = fallback.kind;
+    paint.colour = fallback.colour;
+  }
+  return paint;
+}
+
+Paint ParsePaint(std::string_view value) {
+  if (svg::SameWord(value, "none")) return {Paint::Kind::None, {}, {}, {}};
+  if (svg::SameWord(value, "currentColor")) return {Paint::Kind::CurrentColour, {}, {}, {}};
+  if (svg::SameWord(value.substr(0, 4), "url(")) return ParseReference(value);
   const std::optional<Colour> colour = svg::ParseColour(value);
   if (!colour) throw SvgValueError("not a colour");
-  return {Paint::Kind::Colour, *colour};
+  return {Paint::Kind::Colour, *colour, {}, {}};
 }
 
 double ParseOpacity(std::string_view value) {
@@ -364,12 +398,9 @@ LineJoin ParseLineJoin(std::string_view value) {
   throw SvgValueError("'" + Excerpt(value) + "' is not supported (miter, round and bevel are)");
 }
 
-// A miter limit below 1 is not a valid value: a browser drops the
-// declaration, and so the limit stays as it was.
-double ParseMiterLimit(std::string_view value, double before) {
-  const double limit = svg::ParseNumber(value);
-  return limit < 1 ? before : limit;
-}
+// A miter limit below 1: every join but a straight one passes it, as it
+// passes a limit of 1, and so is drawn as a bevel.
+double ParseMiterLimit(std::string_view value) { return std::max(svg::ParseNumber(value), 1.0); }
 
 // transform-origin as two lengths, or the keywords left and top (each 0),
 // with a z of 0 at most. Keywords and percentages that place it within a
@@ -445,6 +476,14 @@ void ApplyProperty(std::string_view name, std::string_view value, bool fromCss,
     style.opacity = inherited.opacity * (inherit ? 1.0 : ParseOpacity(value));
   } else if (name == "stroke") {
     style.stroke = inherit ? inherited.stroke : ParsePaint(value);
+  } else if (name == "stop-color") {
+    style.stopColour = inherit ? inherited.stopColour : ParsePaint(value);
+    if (style.stopColour.kind == Paint::Kind::Reference ||
+        style.stopColour.kind == Paint::Kind::None) {
+      throw SvgValueError("not a colour");
+    }
+  } else if (name == "stop-opacity") {
+    style.stopOpacity = inherit ? inherited.stopOpacity : ParseOpacity(value);
   } else if (name == "stroke-opacity") {
     style.strokeOpacity = inherit ? inherited.strokeOpacity : ParseOpacity(value);
   } else if (name == "stroke-width") {
@@ -454,7 +493,7 @@ void ApplyProperty(std::string_view name, std::string_view value, bool fromCss,
   } else if (name == "stroke-linejoin") {
     style.lineJoin = inherit ? inherited.lineJoin : ParseLineJoin(value);
   } else if (name == "stroke-miterlimit") {
-    style.miterLimit = inherit ? inherited.miterLimit : ParseMiterLimit(value, style.miterLimit);
+    style.miterLimit = inherit ? inherited.miterLimit : ParseMiterLimit(value);
   } else if (name == "stroke-dasharray") {
     style.dashes = inherit ? inherited.dashes : ParseDashes(value);
   } else if (name == "stroke-dashoffset") {
@@ -1060,8 +1099,10 @@ class Importer {
   }
 
   // A paint's colour with `opacity` folded into its own alpha.
-  static ArtPaint ColourPaint(const Paint &paint, const Style &style, double opacity) {
-    const Colour colour = paint.kind == Paint::Kind::CurrentColour ? style.color : paint.colour;
+  static ArtPaint ColourPaint(Paint::Kind kind, const Colour &given, const Style &style,
+                              double opacity) {
+    if (kind == Paint::Kind::None) return ArtPaint::None();
+    const Colour colour = kind == Paint::Kind::CurrentColour ? style.color : given;
     return ArtPaint(svg::ColourText(colour, colour.alpha * opacity));
   }
 
@@ -1080,9 +1121,9 @@ class Importer {
 
   // The stroke as the shape's own coordinates measure it, `scale` times
   // larger: the scale of the map baked into its path data.
-  static ArtStroke StrokeOf(const Style &style, double scale) {
+  static ArtStroke StrokeOf(const Style &style, ArtPaint paint, double scale) {
     ArtStroke stroke;
-    stroke.paint = ColourPaint(style.stroke, style, style.strokeOpacity * style.opacity);
+    stroke.paint = std::move(paint);
     stroke.width = static_cast<float>(style.strokeWidth * scale);
     stroke.cap = style.lineCap;
     stroke.join = style.lineJoin;
@@ -1093,14 +1134,263 @@ class Importer {
     return stroke;
   }
 
+  // What a shape's paints need to know of it: its element, the map baked
+  // into its path data, and its bounds in its own user space, worked out
+  // when a gradient first asks.
+  struct ShapeContext {
+    const Node &node;
+    std::string_view name;
+    Affine baked;
+    std::optional<std::optional<PathRect>> box{};
+  };
+
+  // A fill or a stroke paint with `opacity` folded in.
+  ArtPaint PaintOf(const Paint &paint, const Style &style, double opacity, ShapeContext &shape) {
+    if (paint.kind != Paint::Kind::Reference) {
+      return ColourPaint(paint.kind, paint.colour, style, opacity);
+    }
+    const auto found = byId_.find(paint.id);
+    // A reference to nothing paints the fallback, else nothing, as in a browser.
+    if (found == byId_.end()) return ColourPaint(paint.fallback, paint.colour, style, opacity);
+    const Element &target = *found->second;
+    if (target.Name() == "pattern") FailAt(shape.node, ": patterns are not supported");
+    if (!IsGradient(target.Name())) {
+      FailAt(shape.node, ": the paint #" + Excerpt(paint.id) + " is a <" +
+                             Excerpt(NameOf(target.node())) + ">, not a gradient");
+    }
+    const GradientTemplate &gradient = TemplateOf(target);
+    if (gradient.stops.empty()) return ArtPaint::None();  // as SVG says
+    if (gradient.stops.size() == 1) return StopPaint(gradient.stops.back(), opacity);
+    return GradientPaint(gradient, opacity, shape);
+  }
+
+  // --- gradients -------------------------------------------------------------
+
+  static bool IsGradient(std::string_view name) {
+    return name == "linearGradient" || name == "radialGradient";
+  }
+
+  // One attribute of a gradient as it and those it inherits from give it.
+  struct GradientAttribute {
+    const Node *node = nullptr;  // of the gradient that gives it; null: none does
+    std::string_view value;
+  };
+
+  struct GradientStopColour {
+    double offset;
+    Colour colour;  // stop-opacity folded into its alpha
+  };
+
+  // A gradient with its inheritance resolved: each attribute from the first
+  // gradient of its href chain that has it, the stops of the first that has
+  // any.
+  struct GradientTemplate {
+    bool radial = false;
+    std::unordered_map<std::string_view, GradientAttribute> attributes;
+    std::vector<GradientStopColour> stops;
+
+    const GradientAttribute *Get(std::string_view name) const {
+      const auto found = attributes.find(name);
+      return found == attributes.end() ? nullptr : &found->second;
+    }
+  };
+
+  const GradientTemplate &TemplateOf(const Element &gradient) {
+    std::unique_ptr<GradientTemplate> &cached = gradients_[&gradient];
+    if (cached) return *cached;
+    std::vector<const Element *> chain{&gradient};
+    // href to an element that is no gradient is not followed, as in SVG.
+    for (const Element *at = ReferenceOf(gradient); at != nullptr && IsGradient(at->Name());
+         at = ReferenceOf(*at)) {
+      if (std::find(chain.begin(), chain.end(), at) != chain.end()) {
+        FailAt(gradient.node(), ": inherits from itself through href");
+      }
+      if (chain.size() == kMaxSvgReferenceDepth) {
+        FailAt(gradient.node(), ": inherits through more than " +
+                                    std::to_string(kMaxSvgReferenceDepth) + " other gradients");
+      }
+      chain.push_back(at);
+    }
+    auto resolved = std::make_unique<GradientTemplate>();
+    resolved->radial = gradient.Name() == "radialGradient";
+    static constexpr std::array<std::string_view, 3> kShared{"gradientUnits", "gradientTransform",
+                                                             "spreadMethod"};
+    static constexpr std::array<std::string_view, 4> kLinear{"x1", "y1", "x2", "y2"};
+    static constexpr std::array<std::string_view, 6> kRadial{"cx", "cy", "r", "fx", "fy", "fr"};
+    for (const Element *at : chain) {
+      const auto take = [&](std::string_view name) {
+        if (resolved->attributes.count(name) != 0) return;
+        if (const std::optional<std::string_view> value = at->Attribute(name)) {
+          resolved->attributes.emplace(name, GradientAttribute{&at->node(), *value});
+        }
+      };
+      std::for_each(kShared.begin(), kShared.end(), take);
+      if (at->Name() == gradient.Name()) {
+        if (resolved->radial) std::for_each(kRadial.begin(), kRadial.end(), take);
+        if (!resolved->radial) std::for_each(kLinear.begin(), kLinear.end(), take);
+      }
+      if (resolved->stops.empty()) resolved->stops = StopsOf(*at);
+    }
+    cached = std::move(resolved);
+    return *cached;
+  }
+
+  // A gradient element's own stops, each offset at least the one before.
+  std::vector<GradientStopColour> StopsOf(const Element &gradient) {
+    std::vector<GradientStopColour> stops;
+    for (const Node *child = gradient.node().first_node(); child != nullptr;
+         child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      const Element &stop = ElementOf(*child);
+      if (stop.Name() != "stop") continue;
+      if (stopBudget_ == 0) {
+        FailAt(*child, ": the file has more than " + std::to_string(kMaxSvgGradientStops) +
+                           " gradient stops");
+      }
+      --stopBudget_;
+      const std::optional<std::string_view> offset = stop.Attribute("offset");
+      double at =
+          offset ? Read(*child, "offset", [&] { return svg::ParseNumber(*offset, true); }) : 0.0;
+      at = std::clamp(at, stops.empty() ? 0.0 : stops.back().offset, 1.0);
+      const Style style = StyleOf(stop, Style{}).first;
+      Colour colour = style.stopColour.kind == Paint::Kind::CurrentColour ? style.color
+                                                                          : style.stopColour.colour;
+      colour.alpha *= style.stopOpacity;
+      stops.push_back({at, colour});
+    }
+    return stops;
+  }
+
+  static std::string StopText(const Colour &colour, double opacity) {
+    std::string text = svg::ColourText(colour, colour.alpha * opacity);
+    if (text.size() == 7) text += "ff";
+    return text;
+  }
+
+  // A gradient of one stop, or one that has no length, paints a stop's
+  // colour.
+  static ArtPaint StopPaint(const GradientStopColour &stop, double opacity) {
+    return ArtPaint(svg::ColourText(stop.colour, stop.colour.alpha * opacity));
+  }
+
+  enum class Axis { X, Y, Diagonal };
+
+  // A gradient's coordinate: a fraction of the bounding box (a number or a
+  // percentage) or a length in user space, where a percentage is of the
+  // viewport.
+  double Coordinate(const GradientTemplate &gradient, std::string_view name,
+                    std::string_view absent, bool boxUnits, Axis axis) const {
+    const GradientAttribute *attribute = gradient.Get(name);
+    const std::string_view value = attribute != nullptr ? attribute->value : absent;
+    const Node *node = attribute != nullptr ? attribute->node : nullptr;
+    const auto read = [&] {
+      const std::string_view text = svg::Trimmed(value);
+      const bool percent = !text.empty() && text.back() == '%';
+      if (boxUnits) return svg::ParseNumber(text, true);
+      if (!percent) return svg::ParseLength(text);
+      if (viewports_.empty()) {
+        throw SvgValueError("a percentage needs the size of the viewport, which nothing gives");
+      }
+      const Size size = viewports_.back();
+      const double whole = axis == Axis::X   ? size.width
+                           : axis == Axis::Y ? size.height
+                                             : std::hypot(size.width, size.height) / std::sqrt(2.0);
+      return svg::ParseNumber(text, true) * whole;
+    };
+    if (node == nullptr) return read();
+    return Read(*node, name, read);
+  }
+
+  ArtPaint GradientPaint(const GradientTemplate &gradient, double opacity, ShapeContext &shape) {
+    const GradientAttribute *units = gradient.Get("gradientUnits");
+    const bool boxUnits = units == nullptr || svg::Trimmed(units->value) != "userSpaceOnUse";
+    ArtGradient out;
+    out.kind = gradient.radial ? GradientKind::Radial : GradientKind::Linear;
+    out.units = GradientUnits::UserSpaceOnUse;
+    bool hasLength = true;
+    if (gradient.radial) {
+      const double cx = Coordinate(gradient, "cx", "50%", boxUnits, Axis::X);
+      const double cy = Coordinate(gradient, "cy", "50%", boxUnits, Axis::Y);
+      const double r = Coordinate(gradient, "r", "50%", boxUnits, Axis::Diagonal);
+      const double fr = Coordinate(gradient, "fr", "0", boxUnits, Axis::Diagonal);
+      const double fx = gradient.Get("fx") ? Coordinate(gradient, "fx", "", boxUnits, Axis::X) : cx;
+      const double fy = gradient.Get("fy") ? Coordinate(gradient, "fy", "", boxUnits, Axis::Y) : cy;
+      if (r < 0 || fr < 0) FailAt(shape.node, ": its gradient's radius is negative");
+      hasLength = r > 0;
+      out.cx = static_cast<float>(cx), out.cy = static_cast<float>(cy);
+      out.r = static_cast<float>(r), out.fr = static_cast<float>(fr);
+      out.fx = static_cast<float>(fx), out.fy = static_cast<float>(fy);
+    } else {
+      const double x1 = Coordinate(gradient, "x1", "0%", boxUnits, Axis::X);
+      const double y1 = Coordinate(gradient, "y1", "0%", boxUnits, Axis::Y);
+      const double x2 = Coordinate(gradient, "x2", "100%", boxUnits, Axis::X);
+      const double y2 = Coordinate(gradient, "y2", "0%", boxUnits, Axis::Y);
+      hasLength = x1 != x2 || y1 != y2;
+      out.x1 = static_cast<float>(x1), out.y1 = static_cast<float>(y1);
+      out.x2 = static_cast<float>(x2), out.y2 = static_cast<float>(y2);
+    }
+    if (!hasLength) return StopPaint(gradient.stops.back(), opacity);
+    Affine transform;
+    if (const GradientAttribute *given = gradient.Get("gradientTransform")) {
+      transform = Read(*given->node, "gradientTransform",
+                       [&] { return svg::ParseTransform(given->value); });
+    }
+    // The box's fractions become user space, and user space the shape's
+    // own coordinates, in the gradient's transform: exact under any map.
+    if (boxUnits) {
+      const std::optional<PathRect> box = BoxOf(shape);
+      if (!box || box->right == box->left || box->top == box->bottom) return ArtPaint::None();
+      const Affine fractions{box->right - box->left, 0,         0,
+                             box->top - box->bottom, box->left, box->bottom};
+      transform = fractions.After(transform);
+    }
+    transform = shape.baked.After(transform);
+    out.transform = KvMatrix{static_cast<float>(transform.a), static_cast<float>(transform.b),
+                             static_cast<float>(transform.c), static_cast<float>(transform.d),
+                             static_cast<float>(transform.e), static_cast<float>(transform.f)};
+    if (const GradientAttribute *spread = gradient.Get("spreadMethod")) {
+      const std::string_view value = svg::Trimmed(spread->value);
+      if (value == "reflect") out.spread = SpreadMethod::Reflect;
+      if (value == "repeat") out.spread = SpreadMethod::Repeat;
+    }
+    for (const GradientStopColour &stop : gradient.stops) {
+      out.stops.push_back({static_cast<float>(stop.offset), StopText(stop.colour, opacity)});
+    }
+    const KvMatrix &m = out.transform;
+    const float numbers[] = {out.x1, out.y1, out.x2, out.y2, out.cx, out.cy, out.r, out.fx,
+                             out.fy, out.fr, m.a,    m.b,    m.c,    m.d,    m.tx,  m.ty};
+    if (!std::all_of(std::begin(numbers), std::end(numbers),
+                     [](float n) { return std::isfinite(n); })) {
+      FailAt(shape.node, ": its gradient is too large");
+    }
+    return ArtPaint(std::move(out));
+  }
+
+  // The bounds of a shape's outline in its own user space, curves and all;
+  // none for an outline that draws nothing.
+  std::optional<PathRect> BoxOf(ShapeContext &shape) {
+    if (!shape.box) {
+      // The outline was counted against the budget once already.
+      std::size_t again = kMaxSvgSegments;
+      svg::OutlineWriter own(Affine{}, again);
+      Outline(shape.node, shape.name, own);
+      shape.box.emplace();
+      if (own.Draws()) {
+        *shape.box = SegmentExtent(ParsePathData(own.TakeData(), "an SVG shape"),
+                                   PathMatrix{1, 0, 0, 1, 0, 0});
+      }
+    }
+    return *shape.box;
+  }
+
   void AddShape(const Node &node, std::string_view name, const Affine &map, const Style &style,
                 const OwnStyle &own) {
     if (!style.visible) return;
     // A line encloses nothing to fill. A map that flattens everything onto
     // a line or a point draws no stroke, as in a browser.
-    const bool fills = style.fill.kind != Paint::Kind::None && name != "line";
-    const bool strokes = style.stroke.kind != Paint::Kind::None && style.strokeWidth > 0 &&
-                         map.a * map.d - map.b * map.c != 0;
+    bool fills = style.fill.kind != Paint::Kind::None && name != "line";
+    bool strokes = style.stroke.kind != Paint::Kind::None && style.strokeWidth > 0 &&
+                   map.a * map.d - map.b * map.c != 0;
     if (!fills && !strokes) return;  // draws nothing
     const bool canHaveMarkers =
         name == "path" || name == "line" || name == "polygon" || name == "polyline";
@@ -1114,25 +1404,34 @@ class Importer {
              ": vector-effect non-scaling-stroke is not supported (a symbol's strokes scale with "
              "it)");
     }
+    // A stroke under a map that is no similarity keeps the map, since its
+    // width and dashes are measured before it; else the map is baked in.
+    const bool keepsMap = strokes && !IsSimilarity(map);
+    ShapeContext context{node, name, keepsMap ? Affine{} : map};
+    svg::OutlineWriter out(context.baked, segmentBudget_);
+    Outline(node, name, out);
+    if (!out.Draws()) return;
+    const ArtPaint fill =
+        fills ? PaintOf(style.fill, style, style.fillOpacity * style.opacity, context)
+              : ArtPaint::None();
+    const ArtPaint stroke =
+        strokes ? PaintOf(style.stroke, style, style.strokeOpacity * style.opacity, context)
+                : ArtPaint::None();
+    fills = !fill.IsNone();
+    strokes = !stroke.IsNone();
+    if (!fills && !strokes) return;
     if (fills && strokes && style.opacity < 1) {
       FailAt(node,
              ": opacity on a shape that is both filled and stroked is not supported (the stroke "
              "would show the fill through it)");
     }
-    // A stroke under a map that is no similarity keeps the map, since its
-    // width and dashes are measured before it; else the map is baked in.
-    const bool keepsMap = strokes && !IsSimilarity(map);
-    svg::OutlineWriter out(keepsMap ? Affine{} : map, segmentBudget_);
-    Outline(node, name, out);
-    if (!out.Draws()) return;
     if (shapes_.size() == kMaxSvgShapes) {
       FailAt(node, ": the file has more than " + std::to_string(kMaxSvgShapes) + " shapes");
     }
-    PathShape shape{out.TakeData(), ArtPaint::None()};
-    if (fills) shape.fill = ColourPaint(style.fill, style, style.fillOpacity * style.opacity);
+    PathShape shape{out.TakeData(), fill};
     // A rect, a circle or an ellipse fills alike by either rule.
     if (fills && style.evenOdd && canHaveMarkers) shape.fillRule = FillRule::EvenOdd;
-    if (strokes) shape.stroke = StrokeOf(style, keepsMap ? 1 : Scale(map));
+    if (strokes) shape.stroke = StrokeOf(style, stroke, keepsMap ? 1 : Scale(map));
     if (keepsMap) {
       shape.transform =
           KvMatrix{static_cast<float>(map.a), static_cast<float>(map.b), static_cast<float>(map.c),
@@ -1215,6 +1514,8 @@ class Importer {
   std::vector<Size> viewports_;              // the viewports around the element being drawn
   std::size_t visits_ = 0;
   std::unordered_map<const Element *, std::unique_ptr<Cascaded>> cascades_;
+  std::unordered_map<const Element *, std::unique_ptr<GradientTemplate>> gradients_;
+  std::size_t stopBudget_ = kMaxSvgGradientStops;
 };
 
 }  // namespace

@@ -8,6 +8,7 @@
 #include <functional>
 #include <numbers>
 #include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -478,7 +479,19 @@ TEST(SvgImport, KeepsPaintOrderAndReadsAPrefixedSvgNamespace) {
 }
 
 std::string PaintText(const ArtPaint &paint) {
-  return paint.IsNone() ? "none" : paint.Colour().empty() ? "black" : paint.Colour();
+  if (paint.kind() != ArtPaint::Kind::Gradient) {
+    return paint.IsNone() ? "none" : paint.Colour().empty() ? "black" : paint.Colour();
+  }
+  const ArtGradient &g = paint.Gradient();
+  std::ostringstream text;
+  text << (g.kind == GradientKind::Radial ? "radial" : "linear") << " " << g.x1 << " " << g.y1
+       << " " << g.x2 << " " << g.y2 << " " << g.cx << " " << g.cy << " " << g.r << " " << g.fx
+       << " " << g.fy << " " << g.fr << " units " << static_cast<int>(g.units) << " spread "
+       << static_cast<int>(g.spread) << " [" << g.transform.a << " " << g.transform.b << " "
+       << g.transform.c << " " << g.transform.d << " " << g.transform.tx << " " << g.transform.ty
+       << "]";
+  for (const GradientStop &stop : g.stops) text << " " << stop.offset << " " << stop.color;
+  return text.str();
 }
 
 }  // namespace
@@ -567,14 +580,13 @@ INSTANTIATE_TEST_SUITE_P(
                   "stroke-dashoffset='-1' transform='rotate(90) scale(2)'/>",
                   {"M 0 0 L 0 -2", ArtPaint::None(), FillRule::Nonzero,
                    Stroke("#000000", 2, {2, 4, 6, 2, 4, 6}, -2)}},
-        // As in a browser, a miter limit below 1 is dropped: the inherited
-        // one stays.
-        PaintCase{"MiterLimitBelowOneIsDropped",
+        // A limit below 1 bevels every join, as a limit of 1 does.
+        PaintCase{"MiterLimitBelowOneIsOne",
                   "<g stroke-miterlimit='9'><rect width='1' height='1' fill='#123' "
                   "style='stroke: #fff; stroke-linecap: round; stroke-linejoin: bevel; "
                   "stroke-miterlimit: 0; stroke-width: 3'/></g>",
                   {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#112233", FillRule::Nonzero,
-                   RoundStroke("#ffffff", 3, 9)}},
+                   RoundStroke("#ffffff", 3, 1)}},
         PaintCase{"ZeroDashesAreSolid",
                   "<path d='M 0 0 L 1 0' stroke='#000' stroke-dasharray='0 0' fill='none'/>",
                   {"M 0 0 L 1 0", ArtPaint::None(), FillRule::Nonzero, Stroke("#000000", 1)}},
@@ -595,6 +607,88 @@ INSTANTIATE_TEST_SUITE_P(
                   "<rect width='1' height='1' stroke='#000' stroke-width='0'/>",
                   {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#000000"}}),
     CaseName<PaintCase>);
+
+ArtGradient Gradient(GradientKind kind, KvMatrix transform, std::vector<GradientStop> stops,
+                     SpreadMethod spread = SpreadMethod::Pad) {
+  ArtGradient gradient;
+  gradient.kind = kind;
+  gradient.units = GradientUnits::UserSpaceOnUse;
+  gradient.transform = transform;
+  gradient.stops = std::move(stops);
+  gradient.spread = spread;
+  return gradient;
+}
+
+ArtGradient Radial(float cx, float cy, float r, float fx, float fy, KvMatrix transform,
+                   std::vector<GradientStop> stops) {
+  ArtGradient gradient = Gradient(GradientKind::Radial, transform, std::move(stops));
+  gradient.cx = cx, gradient.cy = cy, gradient.r = r, gradient.fx = fx, gradient.fy = fy;
+  return gradient;
+}
+
+ArtGradient Linear(float x1, float x2, KvMatrix transform) {
+  ArtGradient gradient =
+      Gradient(GradientKind::Linear, transform, {{0, "#ff0000ff"}, {1, "#0000ffff"}});
+  gradient.x1 = x1, gradient.x2 = x2;
+  return gradient;
+}
+
+#define TWO_STOPS "<stop stop-color='#f00'/><stop offset='1' stop-color='#00f'/>"
+
+// Gradients become the shape's own user space: a box's fractions and the
+// file's maps are carried into the gradient's transform.
+INSTANTIATE_TEST_SUITE_P(
+    SvgImportGradients, Paints,
+    ::testing::Values(
+        // Stops and attributes come through href, the gradient's own
+        // attributes first; stops are styled by a sheet; the fill's opacity
+        // is folded into them.
+        PaintCase{"StopsInheritedThroughHref",
+                  "<style>.b { stop-color: #00f }</style>"
+                  "<linearGradient id='base' x2='0' spreadMethod='reflect'><stop offset='0' "
+                  "stop-color='red'/>"
+                  "<stop class='b' offset='50%' stop-opacity='.5'/></linearGradient>"
+                  "<linearGradient id='g' xlink:href='#base' x2='1' "
+                  "xmlns:xlink='http://www.w3.org/1999/xlink'/>"
+                  "<rect x='10' y='20' width='4' height='2' fill='url(#g)' fill-opacity='.5'/>",
+                  {"M 10 -20 L 14 -20 L 14 -22 L 10 -22 Z",
+                   Gradient(GradientKind::Linear, {4, 0, 0, -2, 10, -20},
+                            {{0, "#ff000080"}, {0.5f, "#0000ff40"}}, SpreadMethod::Reflect)}},
+        // Under a quarter turn the box's x runs down the document.
+        PaintCase{"BoxGradientOnARotatedShape",
+                  "<linearGradient id='g'>" TWO_STOPS
+                  "</linearGradient><rect width='2' height='1' fill='url(#g)' "
+                  "transform='rotate(90)'/>",
+                  {"M 0 0 L 0 -2 L -1 -2 L -1 0 Z", Linear(0, 1, {0, -2, -1, 0, 0, 0})}},
+        PaintCase{"UserSpaceRadialWithItsTransformAndFocus",
+                  "<radialGradient id='r' gradientUnits='userSpaceOnUse' cx='5' cy='5' r='5' "
+                  "fx='6' gradientTransform='translate(1 0)'>" TWO_STOPS
+                  "</radialGradient><rect width='1' height='1' fill='url(#r)'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", Radial(5, 5, 5, 6, 5, {1, 0, 0, -1, 1, 0},
+                                                         {{0, "#ff0000ff"}, {1, "#0000ffff"}})}},
+        // A stroke under a skew keeps the map: its gradient is in the
+        // shape's own coordinates.
+        PaintCase{
+            "StrokeGradientUnderASkew",
+            "<linearGradient id='g' x1='1' x2='0'>" TWO_STOPS
+            "</linearGradient><path d='M 0 0 L 2 0 L 2 1' fill='none' stroke='url(#g)' "
+            "transform='skewX(45)' stroke-dasharray='1 2'/>",
+            {"M 0 0 L 2 0 L 2 1", ArtPaint::None(), FillRule::Nonzero,
+             Stroke(Linear(1, 0, {2, 0, 0, 1, 0, 0}), 1, {1, 2}), KvMatrix{1, 0, 1, -1, 0, 0}}},
+        PaintCase{"OneStopPaintsItsColour",
+                  "<linearGradient id='g'><stop offset='.3' stop-color='#0f0' "
+                  "stop-opacity='.5'/></linearGradient><rect width='1' height='1' "
+                  "fill='url(#g)'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#00ff0080"}},
+        // No stops paint nothing; a missing gradient its fallback.
+        PaintCase{"NoStopsPaintNothingAndAMissingOneItsFallback",
+                  "<linearGradient id='g'/><rect width='1' height='1' fill='url(#g)' "
+                  "stroke='url(#missing) #123'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", ArtPaint::None(), FillRule::Nonzero,
+                   Stroke("#112233", 1)}}),
+    CaseName<PaintCase>);
+
+#undef TWO_STOPS
 
 TEST(SvgImport, WhatNeitherFillsNorStrokesIsLeftOut) {
   const std::vector<PathShape> shapes =
@@ -692,15 +786,22 @@ INSTANTIATE_TEST_SUITE_P(
                     "<path d='M 0 0 L 1 1' stroke='red' stroke-width='1e30' "
                     "transform='scale(1e20)'/>",
                     "leaf.svg: <path> at line 2: the stroke or its transform is too large"},
-        RefusalCase{"GradientStroke", "<line x2='1' stroke='url(#g)'/>",
-                    "leaf.svg: <line> at line 2: stroke: gradients and patterns are not supported "
-                    "(paints are plain colours)"},
-        RefusalCase{"Gradient", "<rect fill='url(#g)' width='1' height='1'/>",
-                    "leaf.svg: <rect> at line 2: fill: gradients and patterns are not supported "
-                    "(paints are plain colours)"},
-        RefusalCase{"GradientInStyle", "<rect style='fill:url(#p)' width='1' height='1'/>",
-                    "leaf.svg: <rect> at line 2: fill: gradients and patterns are not supported "
-                    "(paints are plain colours)"},
+        RefusalCase{"Pattern", "<pattern id='p'/><rect fill='url(#p)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: patterns are not supported"},
+        RefusalCase{"PaintOfNoGradient",
+                    "<g id='g'/><rect style='fill:url(\"#g\")' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: the paint #g is a <g>, not a gradient"},
+        RefusalCase{"GradientOfAnotherFile", "<rect fill='url(a.svg#g)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: fill: references to other files are not "
+                    "supported (a.svg#g)"},
+        RefusalCase{"GradientInheritingFromItself",
+                    "<linearGradient id='a' href='#b'/>\n<linearGradient id='b' href='#a'/>"
+                    "<rect fill='url(#a)' width='1' height='1'/>",
+                    "leaf.svg: <linearGradient> at line 2: inherits from itself through href"},
+        RefusalCase{"NegativeRadius",
+                    "<radialGradient id='r' r='-1'><stop/><stop offset='1'/></radialGradient>"
+                    "<rect fill='url(#r)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: its gradient's radius is negative"},
         RefusalCase{"ClipPath", "<g clip-path='url(#c)'><rect width='1' height='1'/></g>",
                     "leaf.svg: <g> at line 2: clip-path is not supported (it changes what the "
                     "shapes draw)"},
