@@ -1015,5 +1015,24 @@ TEST(SvgImport, ImportedShapesMakeASymbolWithTheirBounds) {
   EXPECT_FLOAT_EQ(bounds.bottom, -30);
 }
 
+// The host takes what the importer makes of strokes and gradients, and a
+// stroke widens the symbol's bounds by half its width.
+TEST(SvgImport, StrokedAndGradientArtMakesASymbol) {
+  const std::vector<PathShape> shapes = ImportSvg(
+      Document("<linearGradient id='g'><stop stop-color='red'/><stop offset='1' "
+               "stop-opacity='.5'/></linearGradient>"
+               "<rect width='10' height='10' fill='url(#g)' stroke='url(#g)' stroke-width='2' "
+               "transform='skewX(10)'/><line x2='10' stroke='#000' stroke-dasharray='1'/>"),
+      "leaf.svg");
+  ASSERT_EQ(shapes.size(), 2u);
+  Host host;
+  host.AddSymbol("leaf", {shapes.begin(), shapes.end()});
+  ASSERT_EQ(host.Symbols().size(), 1u);
+  const KvRect bounds = host.Symbols()[0].bounds;
+  EXPECT_LT(bounds.left, 0);
+  EXPECT_GT(bounds.top, 0.49f);
+  EXPECT_LT(bounds.bottom, -10.9f);
+}
+
 }  // namespace
 }  // namespace kavro::host
