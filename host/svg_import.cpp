@@ -1231,6 +1231,7 @@ class Importer {
       }
       if (resolved->stops.empty()) resolved->stops = StopsOf(*at);
     }
+    SpendStops(gradient.node(), resolved->stops.size());
     cached = std::move(resolved);
     return *cached;
   }
@@ -1243,11 +1244,6 @@ class Importer {
       if (child->type() != rapidxml::node_element) continue;
       const Element &stop = ElementOf(*child);
       if (stop.Name() != "stop") continue;
-      if (stopBudget_ == 0) {
-        FailAt(*child, ": the file has more than " + std::to_string(kMaxSvgGradientStops) +
-                           " gradient stops");
-      }
-      --stopBudget_;
       const std::optional<std::string_view> offset = stop.Attribute("offset");
       double at =
           offset ? Read(*child, "offset", [&] { return svg::ParseNumber(*offset, true); }) : 0.0;
@@ -1259,6 +1255,16 @@ class Importer {
       stops.push_back({at, colour});
     }
     return stops;
+  }
+
+  // Takes stops from the budget: each gradient inherits its stops, and each
+  // paint writes them, as a copy of its own.
+  void SpendStops(const Node &node, std::size_t count) {
+    if (count > stopBudget_) {
+      FailAt(node, ": the file's gradients give more than " + std::to_string(kMaxSvgGradientStops) +
+                       " stops in all");
+    }
+    stopBudget_ -= count;
   }
 
   static std::string StopText(const Colour &colour, double opacity) {
@@ -1353,6 +1359,7 @@ class Importer {
       if (value == "reflect") out.spread = SpreadMethod::Reflect;
       if (value == "repeat") out.spread = SpreadMethod::Repeat;
     }
+    SpendStops(shape.node, gradient.stops.size());
     for (const GradientStopColour &stop : gradient.stops) {
       out.stops.push_back({static_cast<float>(stop.offset), StopText(stop.colour, opacity)});
     }

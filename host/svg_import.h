@@ -20,7 +20,9 @@ inline constexpr std::size_t kMaxSvgElements = 200'000;
 inline constexpr std::size_t kMaxSvgAttributes = 1'000'000;
 inline constexpr std::size_t kMaxSvgShapes = 10'000;
 inline constexpr std::size_t kMaxSvgSegments = 250'000;
-// How many gradient stops the file's gradients may hold in all.
+// How many gradient stops the file's gradients and paints may hold in all,
+// counting a gradient's stops again for each gradient that inherits them
+// and each shape that it paints.
 inline constexpr std::size_t kMaxSvgGradientStops = 250'000;
 // What uses may make of them: how many uses one use's reference may pass
 // through, how deep elements nest counting the levels uses add, and how many

@@ -877,6 +877,32 @@ TEST(SvgImport, RefusesWhatIsNoSvgDocument) {
             "leaf.svg: line 1, column 56: not well-formed XML: a NUL byte");
 }
 
+// A gradient's stops are copied into each gradient that inherits them and
+// each shape it paints: the copies are bounded, as are chains of href.
+TEST(SvgImport, GradientsThatMultiplyAreBounded) {
+  std::string stops = "<linearGradient id='g'>";
+  for (int i = 0; i < 1000; ++i) stops += "<stop/>";
+  stops += "</linearGradient>";
+  std::string paints = stops;
+  for (int i = 0; i < 250; ++i) paints += "<rect fill='url(#g)' width='1' height='1'/>";
+  EXPECT_EQ(ErrorOf(Document(paints)),
+            "leaf.svg: <rect> at line 2: the file's gradients give more than 250000 stops in all");
+  std::string heirs = stops;
+  for (int i = 0; i < 250; ++i) {
+    heirs += "<linearGradient id='h" + std::to_string(i) + "' href='#g'/><rect fill='url(#h" +
+             std::to_string(i) + ")' width='1' height='1'/>";
+  }
+  EXPECT_NE(ErrorOf(Document(heirs)).find("stops in all"), std::string::npos);
+
+  std::string chain = "<rect fill='url(#g0)' width='1' height='1'/>\n";
+  for (int i = 0; i < 40; ++i) {
+    chain +=
+        "<linearGradient id='g" + std::to_string(i) + "' href='#g" + std::to_string(i + 1) + "'/>";
+  }
+  EXPECT_EQ(ErrorOf(Document(chain)),
+            "leaf.svg: <linearGradient> at line 3: inherits through more than 32 other gradients");
+}
+
 TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
   const auto nested = [](const std::string &open, std::size_t levels) {
     std::string text = kOpen;
