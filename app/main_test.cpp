@@ -528,12 +528,12 @@ INSTANTIATE_TEST_SUITE_P(
         BadSvg{"unsupported_element", "leaf.svg",
                "<svg xmlns='http://www.w3.org/2000/svg'>\n<text>leaf</text></svg>",
                "leaf.svg: <text> at line 2 is not supported (paths, rects, circles, ellipses, "
-               "polygons and polylines with fills are)"},
-        BadSvg{
-            "stroke", "leaf.svg",
-            "<svg xmlns='http://www.w3.org/2000/svg'><path d='M 0 0 H 1 V 1' stroke='red'/></svg>",
-            "leaf.svg: <path> at line 1 has a stroke (red), which is not supported: shapes are "
-            "filled, never stroked"},
+               "lines, polygons and polylines are)"},
+        BadSvg{"filter", "leaf.svg",
+               "<svg xmlns='http://www.w3.org/2000/svg'><path d='M 0 0 H 1 V 1' "
+               "filter='url(#f)'/></svg>",
+               "leaf.svg: <path> at line 1: filter is not supported (it changes what the shapes "
+               "draw)"},
         BadSvg{"not_xml", "leaf.svg", "<svg><g></svg>",
                "leaf.svg: line 1, column 14: not well-formed XML: invalid closing tag name"},
         BadSvg{"no_shapes", "leaf.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>",

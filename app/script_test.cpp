@@ -263,7 +263,7 @@ TEST(Script, SvgSymbolErrorsNameTheSymbolAndTheFile) {
       "symbols[1]: leaf.svg: no such file");
   EXPECT_EQ(importing(R"("leaf.svg")", gives("<svg><image/></svg>")),
             "symbols[1]: leaf.svg: <image> at line 1 is not supported (paths, rects, circles, "
-            "ellipses, polygons and polylines with fills are)");
+            "ellipses, lines, polygons and polylines are)");
   EXPECT_EQ(importing(R"("leaf.svg")", gives("<svg")),
             "symbols[1]: leaf.svg: line 1, column 5: not well-formed XML: expected >");
   EXPECT_EQ(importing(R"("")", gives("")), "symbols[1]: \"svg\" must be the name of an SVG file");

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -161,13 +162,30 @@ std::string LineAndColumn(std::string_view text, std::size_t offset) {
          ", column " + std::to_string(offset - lineStart + 1);
 }
 
+// The words of a list separated by white space or, with `comma`, commas.
+std::vector<std::string_view> Words(std::string_view list, bool comma) {
+  std::vector<std::string_view> words;
+  const char *separators = comma ? "," : " \t\n\r\f";
+  for (std::size_t pos = 0; pos <= list.size();) {
+    const std::size_t end = std::min(list.find_first_of(separators, pos), list.size());
+    if (!svg::Trimmed(list.substr(pos, end - pos)).empty()) {
+      words.push_back(svg::Trimmed(list.substr(pos, end - pos)));
+    }
+    pos = end + 1;
+  }
+  return words;
+}
+
 // --- styles ------------------------------------------------------------------
 
-// A fill as written: none, a colour, or the element's `color`.
+// A fill or a stroke as written: none, a colour, the element's `color`, or
+// a reference to a gradient with what to paint when there is none.
 struct Paint {
-  enum class Kind { None, Colour, CurrentColour };
+  enum class Kind { None, Colour, CurrentColour, Reference };
   Kind kind = Kind::Colour;
-  Colour colour;  // black unless told otherwise
+  Colour colour;              // black unless told otherwise; a reference's fallback
+  std::string id;             // of a reference, without its '#'
+  Kind fallback{Kind::None};  // of a reference: None, Colour or CurrentColour
 };
 
 // The properties that reach an element from its ancestors, and its own.
@@ -176,10 +194,21 @@ struct Style {
   Colour color;
   double fillOpacity = 1;
   double opacity = 1;  // the element's own times its ancestors'
-  std::string stroke = "none";
+  Paint stroke{Paint::Kind::None, {}, {}, {}};
+  double strokeOpacity = 1;
+  double strokeWidth = 1;
+  LineCap lineCap = LineCap::Butt;
+  LineJoin lineJoin = LineJoin::Miter;
+  double miterLimit = 4;
+  std::vector<double> dashes;  // none: solid
+  double dashOffset = 0;
   std::array<bool, 3> markers{};  // marker-start, marker-mid and marker-end other than none
   bool evenOdd = false;
   bool visible = true;
+  // A gradient stop's, which its parent does not pass on: `StopStyle` sets
+  // them afresh.
+  Paint stopColour;
+  double stopOpacity = 1;
 };
 
 // The properties of one element that do not reach its children.
@@ -188,6 +217,7 @@ struct OwnStyle {
   std::string reference;             // a clip-path, mask, filter or blend it has: "mask" ...
   PathPoint origin{0, 0};            // transform-origin
   bool viewBoxForTransforms = true;  // transform-box is view-box
+  bool nonScalingStroke = false;     // vector-effect
 };
 
 bool IsOneOf(std::string_view name, std::initializer_list<std::string_view> names) {
@@ -203,6 +233,16 @@ bool PropertyMatters(std::string_view name) {
                         "color",
                         "opacity",
                         "stroke",
+                        "stroke-opacity",
+                        "stroke-width",
+                        "stroke-linecap",
+                        "stroke-linejoin",
+                        "stroke-miterlimit",
+                        "stroke-dasharray",
+                        "stroke-dashoffset",
+                        "vector-effect",
+                        "stop-color",
+                        "stop-opacity",
                         "visibility",
                         "display",
                         "marker",
@@ -242,12 +282,22 @@ struct PropertyDefault {
   bool inherited;
 };
 
-constexpr std::array<PropertyDefault, 16> kPropertyDefaults{{
+constexpr std::array<PropertyDefault, 26> kPropertyDefaults{{
     {"fill", "black", true},
     {"color", "black", true},
     {"fill-opacity", "1", true},
     {"fill-rule", "nonzero", true},
     {"stroke", "none", true},
+    {"stroke-opacity", "1", true},
+    {"stroke-width", "1", true},
+    {"stroke-linecap", "butt", true},
+    {"stroke-linejoin", "miter", true},
+    {"stroke-miterlimit", "4", true},
+    {"stroke-dasharray", "none", true},
+    {"stroke-dashoffset", "0", true},
+    {"vector-effect", "none", false},
+    {"stop-color", "black", false},
+    {"stop-opacity", "1", false},
     {"visibility", "visible", true},
     {"marker", "none", true},
     {"marker-start", "none", true},
@@ -271,20 +321,86 @@ std::string_view Resolved(std::string_view name, std::string_view value) {
   return unset && known->inherited ? "inherit" : known->initial;
 }
 
-Paint ParsePaint(std::string_view value) {
-  if (svg::SameWord(value, "none")) return {Paint::Kind::None, {}};
-  if (svg::SameWord(value, "currentColor")) return {Paint::Kind::CurrentColour, {}};
-  if (svg::SameWord(value.substr(0, 4), "url(")) {
-    throw SvgValueError("gradients and patterns are not supported (fills are plain colours)");
+Paint ParsePaint(std::string_view value);
+
+// "url(#id)", with or without quotes, and a fallback: none or a colour.
+Paint ParseReference(std::string_view value) {
+  const std::size_t close = value.find(')');
+  if (close == std::string_view::npos) throw SvgValueError("cannot read '" + Excerpt(value) + "'");
+  std::string_view url = svg::Trimmed(value.substr(4, close - 4));
+  if (url.size() >= 2 && (url.front() == '\'' || url.front() == '"') && url.back() == url.front()) {
+    url = url.substr(1, url.size() - 2);
   }
+  if (url.empty() || url.front() != '#') {
+    throw SvgValueError("references to other files are not supported (" + Excerpt(url) + ")");
+  }
+  Paint paint{Paint::Kind::Reference, {}, std::string(url.substr(1)), {}};
+  if (const std::string_view rest = svg::Trimmed(value.substr(close + 1)); !rest.empty()) {
+    const Paint fallback = ParsePaint(rest);
+    if (fallback.kind == Paint::Kind::Reference) {
+      throw SvgValueError("cannot read '" + Excerpt(value) + "'");
+    }
+    paint.fallback = fallback.kind;
+    paint.colour = fallback.colour;
+  }
+  return paint;
+}
+
+Paint ParsePaint(std::string_view value) {
+  if (svg::SameWord(value, "none")) return {Paint::Kind::None, {}, {}, {}};
+  if (svg::SameWord(value, "currentColor")) return {Paint::Kind::CurrentColour, {}, {}, {}};
+  if (svg::SameWord(value.substr(0, 4), "url(")) return ParseReference(value);
   const std::optional<Colour> colour = svg::ParseColour(value);
   if (!colour) throw SvgValueError("not a colour");
-  return {Paint::Kind::Colour, *colour};
+  return {Paint::Kind::Colour, *colour, {}, {}};
 }
 
 double ParseOpacity(std::string_view value) {
   return std::clamp(svg::ParseNumber(value, true), 0.0, 1.0);
 }
+
+// A stroke's width or dash offset: a length; percentages, which are of the
+// viewport's diagonal, are refused by the length's reader.
+double ParseStrokeLength(std::string_view value, bool negativeAllowed) {
+  const double length = svg::ParseLength(value);
+  if (length < 0 && !negativeAllowed) throw SvgValueError("must not be negative");
+  return length;
+}
+
+// A dash array: lengths separated by commas or white space. An odd count is
+// repeated to make an even one, as SVG draws it; lengths that add up to
+// zero draw a solid line, which the empty list stands for.
+std::vector<double> ParseDashes(std::string_view value) {
+  if (svg::SameWord(value, "none")) return {};
+  std::vector<double> dashes;
+  for (const std::string_view word : Words(value, true)) {
+    for (const std::string_view length : Words(word, false)) {
+      dashes.push_back(ParseStrokeLength(length, false));
+    }
+  }
+  if (dashes.empty()) throw SvgValueError("cannot read '" + Excerpt(value) + "'");
+  if (std::all_of(dashes.begin(), dashes.end(), [](double dash) { return dash == 0; })) return {};
+  if (dashes.size() % 2 == 1) dashes.insert(dashes.end(), dashes.begin(), dashes.end());
+  return dashes;
+}
+
+LineCap ParseLineCap(std::string_view value) {
+  if (svg::SameWord(value, "butt")) return LineCap::Butt;
+  if (svg::SameWord(value, "round")) return LineCap::Round;
+  if (svg::SameWord(value, "square")) return LineCap::Square;
+  throw SvgValueError("'" + Excerpt(value) + "' is not supported (butt, round and square are)");
+}
+
+LineJoin ParseLineJoin(std::string_view value) {
+  if (svg::SameWord(value, "miter")) return LineJoin::Miter;
+  if (svg::SameWord(value, "round")) return LineJoin::Round;
+  if (svg::SameWord(value, "bevel")) return LineJoin::Bevel;
+  throw SvgValueError("'" + Excerpt(value) + "' is not supported (miter, round and bevel are)");
+}
+
+// A miter limit below 1: every join but a straight one passes it, as it
+// passes a limit of 1, and so is drawn as a bevel.
+double ParseMiterLimit(std::string_view value) { return std::max(svg::ParseNumber(value), 1.0); }
 
 // transform-origin as two lengths, or the keywords left and top (each 0),
 // with a z of 0 at most. Keywords and percentages that place it within a
@@ -359,7 +475,31 @@ void ApplyProperty(std::string_view name, std::string_view value, bool fromCss,
   } else if (name == "opacity") {
     style.opacity = inherited.opacity * (inherit ? 1.0 : ParseOpacity(value));
   } else if (name == "stroke") {
-    style.stroke = inherit ? inherited.stroke : none ? "none" : std::string(value);
+    style.stroke = inherit ? inherited.stroke : ParsePaint(value);
+  } else if (name == "stop-color") {
+    style.stopColour = inherit ? inherited.stopColour : ParsePaint(value);
+    if (style.stopColour.kind == Paint::Kind::Reference ||
+        style.stopColour.kind == Paint::Kind::None) {
+      throw SvgValueError("not a colour");
+    }
+  } else if (name == "stop-opacity") {
+    style.stopOpacity = inherit ? inherited.stopOpacity : ParseOpacity(value);
+  } else if (name == "stroke-opacity") {
+    style.strokeOpacity = inherit ? inherited.strokeOpacity : ParseOpacity(value);
+  } else if (name == "stroke-width") {
+    style.strokeWidth = inherit ? inherited.strokeWidth : ParseStrokeLength(value, false);
+  } else if (name == "stroke-linecap") {
+    style.lineCap = inherit ? inherited.lineCap : ParseLineCap(value);
+  } else if (name == "stroke-linejoin") {
+    style.lineJoin = inherit ? inherited.lineJoin : ParseLineJoin(value);
+  } else if (name == "stroke-miterlimit") {
+    style.miterLimit = inherit ? inherited.miterLimit : ParseMiterLimit(value);
+  } else if (name == "stroke-dasharray") {
+    style.dashes = inherit ? inherited.dashes : ParseDashes(value);
+  } else if (name == "stroke-dashoffset") {
+    style.dashOffset = inherit ? inherited.dashOffset : ParseStrokeLength(value, true);
+  } else if (name == "vector-effect") {
+    own.nonScalingStroke = svg::SameWord(value, "non-scaling-stroke");
   } else if (name == "fill-rule") {
     style.evenOdd = inherit ? inherited.evenOdd : svg::SameWord(value, "evenodd");
   } else if (name == "visibility") {
@@ -474,7 +614,7 @@ bool DrawsNothing(std::string_view name) {
 }
 
 bool IsShape(std::string_view name) {
-  return IsOneOf(name, {"path", "rect", "circle", "ellipse", "polygon", "polyline"});
+  return IsOneOf(name, {"path", "rect", "circle", "ellipse", "line", "polygon", "polyline"});
 }
 
 // Elements that hold others and draw them: whatever shows itself again
@@ -493,20 +633,6 @@ constexpr std::array<std::string_view, 2> kKnownExtensions{"http://www.w3.org/19
 bool IsEnglish(std::string_view tag) {
   tag = svg::Trimmed(tag);
   return svg::SameWord(tag, "en") || (tag.size() > 3 && svg::SameWord(tag.substr(0, 3), "en-"));
-}
-
-// The words of a list separated by white space or, with `comma`, commas.
-std::vector<std::string_view> Words(std::string_view list, bool comma) {
-  std::vector<std::string_view> words;
-  const char *separators = comma ? "," : " \t\n\r\f";
-  for (std::size_t pos = 0; pos <= list.size();) {
-    const std::size_t end = std::min(list.find_first_of(separators, pos), list.size());
-    if (!svg::Trimmed(list.substr(pos, end - pos)).empty()) {
-      words.push_back(svg::Trimmed(list.substr(pos, end - pos)));
-    }
-    pos = end + 1;
-  }
-  return words;
 }
 
 // A width and a height in user units.
@@ -753,17 +879,14 @@ class Importer {
       FailAt(node, ": " + own.reference + " is not supported (it changes what the shapes draw)");
     }
     const Affine map = parentMap.After(Transform(element, own));
-    if (IsShape(name)) return AddShape(node, name, map, style);
+    if (IsShape(name)) return AddShape(node, name, map, style, own);
     if (!IsContainer(name) && !style.visible && !SetsVisibilityWithin(node)) {
       return;  // hidden, and nothing in it shows itself again
     }
-    if (name == "line") {
-      FailAt(node, " is not supported: a line has no fill, and only fills are drawn");
-    }
     if (!IsContainer(name)) {
       FailAt(node,
-             " is not supported (paths, rects, circles, ellipses, polygons and polylines "
-             "with fills are)");
+             " is not supported (paths, rects, circles, ellipses, lines, polygons and "
+             "polylines are)");
     }
     if (name == "use") return DrawUse(element, map, style, depth);
     // The root's viewport is placed by RootMap; a nested svg or a symbol
@@ -975,33 +1098,365 @@ class Importer {
             (height - box[3] * sy) * alignY - box[1] * sy};
   }
 
-  void AddShape(const Node &node, std::string_view name, const Affine &map, const Style &style) {
-    if (!style.visible) return;
-    const bool hasStroke = style.stroke != "none";
-    if (style.fill.kind == Paint::Kind::None && !hasStroke) return;  // draws nothing
-    if (hasStroke) {
-      FailAt(node, " has a stroke (" + Excerpt(style.stroke) +
-                       "), which is not supported: shapes are filled, never stroked");
+  // A paint's colour with `opacity` folded into its own alpha.
+  static ArtPaint ColourPaint(Paint::Kind kind, const Colour &given, const Style &style,
+                              double opacity) {
+    if (kind == Paint::Kind::None) return ArtPaint::None();
+    const Colour colour = kind == Paint::Kind::CurrentColour ? style.color : given;
+    return ArtPaint(svg::ColourText(colour, colour.alpha * opacity));
+  }
+
+  // Whether a map turns, mirrors and scales alike in every direction, so
+  // that a stroke drawn after it is the stroke of the mapped path with its
+  // width and dashes scaled by `Scale`. Within rounding: a map parsed from
+  // text is rarely exact.
+  static bool IsSimilarity(const Affine &map) {
+    const double x = map.a * map.a + map.b * map.b, y = map.c * map.c + map.d * map.d;
+    const double tolerance = 1e-9 * (x + y);
+    return std::abs(x - y) <= tolerance && std::abs(map.a * map.c + map.b * map.d) <= tolerance;
+  }
+  static double Scale(const Affine &map) {
+    return std::sqrt(std::abs(map.a * map.d - map.b * map.c));
+  }
+
+  // The stroke as the shape's own coordinates measure it, `scale` times
+  // larger: the scale of the map baked into its path data.
+  static ArtStroke StrokeOf(const Style &style, ArtPaint paint, double scale) {
+    ArtStroke stroke;
+    stroke.paint = std::move(paint);
+    stroke.width = static_cast<float>(style.strokeWidth * scale);
+    stroke.cap = style.lineCap;
+    stroke.join = style.lineJoin;
+    stroke.miterLimit = static_cast<float>(style.miterLimit);
+    for (const double dash : style.dashes)
+      stroke.dashes.push_back(static_cast<float>(dash * scale));
+    stroke.dashOffset = static_cast<float>(style.dashOffset * scale);
+    return stroke;
+  }
+
+  // What a shape's paints need to know of it: its element, the map baked
+  // into its path data, and its bounds in its own user space, worked out
+  // when a gradient first asks.
+  struct ShapeContext {
+    const Node &node;
+    std::string_view name;
+    Affine baked;
+    std::optional<std::optional<PathRect>> box{};
+  };
+
+  // A fill or a stroke paint with `opacity` folded in.
+  ArtPaint PaintOf(const Paint &paint, const Style &style, double opacity, ShapeContext &shape) {
+    if (paint.kind != Paint::Kind::Reference) {
+      return ColourPaint(paint.kind, paint.colour, style, opacity);
     }
-    const bool canHaveMarkers = name == "path" || name == "polygon" || name == "polyline";
+    const auto found = byId_.find(paint.id);
+    // A reference to nothing paints the fallback, else nothing, as in a browser.
+    if (found == byId_.end()) return ColourPaint(paint.fallback, paint.colour, style, opacity);
+    const Element &target = *found->second;
+    if (target.Name() == "pattern") FailAt(shape.node, ": patterns are not supported");
+    if (!IsGradient(target.Name())) {
+      FailAt(shape.node, ": the paint #" + Excerpt(paint.id) + " is a <" +
+                             Excerpt(NameOf(target.node())) + ">, not a gradient");
+    }
+    const GradientTemplate &gradient = TemplateOf(target);
+    if (gradient.stops.empty()) return ArtPaint::None();  // as SVG says
+    if (gradient.stops.size() == 1) return StopPaint(gradient.stops.back(), opacity);
+    return GradientPaint(gradient, opacity, shape);
+  }
+
+  // --- gradients -------------------------------------------------------------
+
+  static bool IsGradient(std::string_view name) {
+    return name == "linearGradient" || name == "radialGradient";
+  }
+
+  // One attribute of a gradient as it and those it inherits from give it.
+  struct GradientAttribute {
+    const Node *node = nullptr;  // of the gradient that gives it; null: none does
+    std::string_view value;
+  };
+
+  struct GradientStopColour {
+    double offset;
+    Colour colour;  // stop-opacity folded into its alpha
+  };
+
+  // A gradient with its inheritance resolved: each attribute from the first
+  // gradient of its href chain that has it, the stops of the first that has
+  // any.
+  struct GradientTemplate {
+    bool radial = false;
+    std::unordered_map<std::string_view, GradientAttribute> attributes;
+    std::vector<GradientStopColour> stops;
+
+    const GradientAttribute *Get(std::string_view name) const {
+      const auto found = attributes.find(name);
+      return found == attributes.end() ? nullptr : &found->second;
+    }
+  };
+
+  const GradientTemplate &TemplateOf(const Element &gradient) {
+    std::unique_ptr<GradientTemplate> &cached = gradients_[&gradient];
+    if (cached) return *cached;
+    std::vector<const Element *> chain{&gradient};
+    // href to an element that is no gradient is not followed, as in SVG.
+    for (const Element *at = ReferenceOf(gradient); at != nullptr && IsGradient(at->Name());
+         at = ReferenceOf(*at)) {
+      if (std::find(chain.begin(), chain.end(), at) != chain.end()) {
+        FailAt(gradient.node(), ": inherits from itself through href");
+      }
+      if (chain.size() == kMaxSvgReferenceDepth) {
+        FailAt(gradient.node(), ": inherits through more than " +
+                                    std::to_string(kMaxSvgReferenceDepth) + " other gradients");
+      }
+      chain.push_back(at);
+    }
+    auto resolved = std::make_unique<GradientTemplate>();
+    resolved->radial = gradient.Name() == "radialGradient";
+    static constexpr std::array<std::string_view, 3> kShared{"gradientUnits", "gradientTransform",
+                                                             "spreadMethod"};
+    static constexpr std::array<std::string_view, 4> kLinear{"x1", "y1", "x2", "y2"};
+    static constexpr std::array<std::string_view, 6> kRadial{"cx", "cy", "r", "fx", "fy", "fr"};
+    for (const Element *at : chain) {
+      const auto take = [&](std::string_view name) {
+        if (resolved->attributes.count(name) != 0) return;
+        if (const std::optional<std::string_view> value = at->Attribute(name)) {
+          resolved->attributes.emplace(name, GradientAttribute{&at->node(), *value});
+        }
+      };
+      std::for_each(kShared.begin(), kShared.end(), take);
+      if (at->Name() == gradient.Name()) {
+        if (resolved->radial) std::for_each(kRadial.begin(), kRadial.end(), take);
+        if (!resolved->radial) std::for_each(kLinear.begin(), kLinear.end(), take);
+      }
+      if (resolved->stops.empty()) resolved->stops = StopsOf(*at);
+    }
+    SpendStops(gradient.node(), resolved->stops.size());
+    cached = std::move(resolved);
+    return *cached;
+  }
+
+  // A gradient element's own stops, each offset at least the one before.
+  std::vector<GradientStopColour> StopsOf(const Element &gradient) {
+    std::vector<GradientStopColour> stops;
+    for (const Node *child = gradient.node().first_node(); child != nullptr;
+         child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      const Element &stop = ElementOf(*child);
+      if (stop.Name() != "stop") continue;
+      const std::optional<std::string_view> offset = stop.Attribute("offset");
+      double at =
+          offset ? Read(*child, "offset", [&] { return svg::ParseNumber(*offset, true); }) : 0.0;
+      at = std::clamp(at, stops.empty() ? 0.0 : stops.back().offset, 1.0);
+      const Style style = StyleOf(stop, Style{}).first;
+      Colour colour = style.stopColour.kind == Paint::Kind::CurrentColour ? style.color
+                                                                          : style.stopColour.colour;
+      colour.alpha *= style.stopOpacity;
+      stops.push_back({at, colour});
+    }
+    return stops;
+  }
+
+  // Takes stops from the budget: each gradient inherits its stops, and each
+  // paint writes them, as a copy of its own.
+  void SpendStops(const Node &node, std::size_t count) {
+    if (count > stopBudget_) {
+      FailAt(node, ": the file's gradients give more than " + std::to_string(kMaxSvgGradientStops) +
+                       " stops in all");
+    }
+    stopBudget_ -= count;
+  }
+
+  static std::string StopText(const Colour &colour, double opacity) {
+    std::string text = svg::ColourText(colour, colour.alpha * opacity);
+    if (text.size() == 7) text += "ff";
+    return text;
+  }
+
+  // A gradient of one stop, or one that has no length, paints a stop's
+  // colour.
+  static ArtPaint StopPaint(const GradientStopColour &stop, double opacity) {
+    return ArtPaint(svg::ColourText(stop.colour, stop.colour.alpha * opacity));
+  }
+
+  enum class Axis { X, Y, Diagonal };
+
+  // A gradient's coordinate: a fraction of the bounding box (a number or a
+  // percentage) or a length in user space, where a percentage is of the
+  // viewport.
+  double Coordinate(const GradientTemplate &gradient, std::string_view name,
+                    std::string_view absent, bool boxUnits, Axis axis) const {
+    const GradientAttribute *attribute = gradient.Get(name);
+    const std::string_view value = attribute != nullptr ? attribute->value : absent;
+    const Node *node = attribute != nullptr ? attribute->node : nullptr;
+    const auto read = [&] {
+      const std::string_view text = svg::Trimmed(value);
+      const bool percent = !text.empty() && text.back() == '%';
+      if (boxUnits) return svg::ParseNumber(text, true);
+      if (!percent) return svg::ParseLength(text);
+      if (viewports_.empty()) {
+        throw SvgValueError("a percentage needs the size of the viewport, which nothing gives");
+      }
+      const Size size = viewports_.back();
+      const double whole = axis == Axis::X   ? size.width
+                           : axis == Axis::Y ? size.height
+                                             : std::hypot(size.width, size.height) / std::sqrt(2.0);
+      return svg::ParseNumber(text, true) * whole;
+    };
+    if (node == nullptr) return read();
+    return Read(*node, name, read);
+  }
+
+  ArtPaint GradientPaint(const GradientTemplate &gradient, double opacity, ShapeContext &shape) {
+    const GradientAttribute *units = gradient.Get("gradientUnits");
+    const bool boxUnits = units == nullptr || svg::Trimmed(units->value) != "userSpaceOnUse";
+    ArtGradient out;
+    out.kind = gradient.radial ? GradientKind::Radial : GradientKind::Linear;
+    out.units = GradientUnits::UserSpaceOnUse;
+    bool hasLength = true;
+    if (gradient.radial) {
+      const double cx = Coordinate(gradient, "cx", "50%", boxUnits, Axis::X);
+      const double cy = Coordinate(gradient, "cy", "50%", boxUnits, Axis::Y);
+      const double r = Coordinate(gradient, "r", "50%", boxUnits, Axis::Diagonal);
+      const double fr = Coordinate(gradient, "fr", "0", boxUnits, Axis::Diagonal);
+      const double fx = gradient.Get("fx") ? Coordinate(gradient, "fx", "", boxUnits, Axis::X) : cx;
+      const double fy = gradient.Get("fy") ? Coordinate(gradient, "fy", "", boxUnits, Axis::Y) : cy;
+      if (r < 0 || fr < 0) FailAt(shape.node, ": its gradient's radius is negative");
+      hasLength = r > 0;
+      out.cx = static_cast<float>(cx), out.cy = static_cast<float>(cy);
+      out.r = static_cast<float>(r), out.fr = static_cast<float>(fr);
+      out.fx = static_cast<float>(fx), out.fy = static_cast<float>(fy);
+    } else {
+      const double x1 = Coordinate(gradient, "x1", "0%", boxUnits, Axis::X);
+      const double y1 = Coordinate(gradient, "y1", "0%", boxUnits, Axis::Y);
+      const double x2 = Coordinate(gradient, "x2", "100%", boxUnits, Axis::X);
+      const double y2 = Coordinate(gradient, "y2", "0%", boxUnits, Axis::Y);
+      hasLength = x1 != x2 || y1 != y2;
+      out.x1 = static_cast<float>(x1), out.y1 = static_cast<float>(y1);
+      out.x2 = static_cast<float>(x2), out.y2 = static_cast<float>(y2);
+    }
+    if (!hasLength) return StopPaint(gradient.stops.back(), opacity);
+    Affine transform;
+    if (const GradientAttribute *given = gradient.Get("gradientTransform")) {
+      transform = Read(*given->node, "gradientTransform",
+                       [&] { return svg::ParseTransform(given->value); });
+    }
+    // The box's fractions become user space, and user space the shape's
+    // own coordinates, in the gradient's transform: exact under any map.
+    if (boxUnits) {
+      const std::optional<PathRect> box = BoxOf(shape);
+      if (!box || box->right == box->left || box->top == box->bottom) return ArtPaint::None();
+      const Affine fractions{box->right - box->left, 0,         0,
+                             box->top - box->bottom, box->left, box->bottom};
+      transform = fractions.After(transform);
+    }
+    transform = shape.baked.After(transform);
+    out.transform = KvMatrix{static_cast<float>(transform.a), static_cast<float>(transform.b),
+                             static_cast<float>(transform.c), static_cast<float>(transform.d),
+                             static_cast<float>(transform.e), static_cast<float>(transform.f)};
+    if (const GradientAttribute *spread = gradient.Get("spreadMethod")) {
+      const std::string_view value = svg::Trimmed(spread->value);
+      if (value == "reflect") out.spread = SpreadMethod::Reflect;
+      if (value == "repeat") out.spread = SpreadMethod::Repeat;
+    }
+    SpendStops(shape.node, gradient.stops.size());
+    for (const GradientStopColour &stop : gradient.stops) {
+      out.stops.push_back({static_cast<float>(stop.offset), StopText(stop.colour, opacity)});
+    }
+    const KvMatrix &m = out.transform;
+    const float numbers[] = {out.x1, out.y1, out.x2, out.y2, out.cx, out.cy, out.r, out.fx,
+                             out.fy, out.fr, m.a,    m.b,    m.c,    m.d,    m.tx,  m.ty};
+    if (!std::all_of(std::begin(numbers), std::end(numbers),
+                     [](float n) { return std::isfinite(n); })) {
+      FailAt(shape.node, ": its gradient is too large");
+    }
+    return ArtPaint(std::move(out));
+  }
+
+  // The bounds of a shape's outline in its own user space, curves and all;
+  // none for an outline that draws nothing.
+  std::optional<PathRect> BoxOf(ShapeContext &shape) {
+    if (!shape.box) {
+      // The outline was counted against the budget once already.
+      std::size_t again = kMaxSvgSegments;
+      svg::OutlineWriter own(Affine{}, again);
+      Outline(shape.node, shape.name, own);
+      shape.box.emplace();
+      if (own.Draws()) {
+        *shape.box = SegmentExtent(ParsePathData(own.TakeData(), "an SVG shape"),
+                                   PathMatrix{1, 0, 0, 1, 0, 0});
+      }
+    }
+    return *shape.box;
+  }
+
+  void AddShape(const Node &node, std::string_view name, const Affine &map, const Style &style,
+                const OwnStyle &own) {
+    if (!style.visible) return;
+    // A line encloses nothing to fill. A map that flattens everything onto
+    // a line or a point draws no stroke, as in a browser.
+    bool fills = style.fill.kind != Paint::Kind::None && name != "line";
+    bool strokes = style.stroke.kind != Paint::Kind::None && style.strokeWidth > 0 &&
+                   map.a * map.d - map.b * map.c != 0;
+    if (!fills && !strokes) return;  // draws nothing
+    const bool canHaveMarkers =
+        name == "path" || name == "line" || name == "polygon" || name == "polyline";
     const bool markers =
         std::find(style.markers.begin(), style.markers.end(), true) != style.markers.end();
     if (canHaveMarkers && markers) {
       FailAt(node, ": markers are not supported");
     }
-    if (canHaveMarkers && style.evenOdd) {
-      FailAt(node, ": fill-rule evenodd is not supported (shapes are filled by the nonzero rule)");
+    if (strokes && own.nonScalingStroke) {
+      FailAt(node,
+             ": vector-effect non-scaling-stroke is not supported (a symbol's strokes scale with "
+             "it)");
     }
-    svg::OutlineWriter out(map, segmentBudget_);
+    // A stroke under a map that is no similarity keeps the map, since its
+    // width and dashes are measured before it; else the map is baked in.
+    const bool keepsMap = strokes && !IsSimilarity(map);
+    ShapeContext context{node, name, keepsMap ? Affine{} : map};
+    svg::OutlineWriter out(context.baked, segmentBudget_);
     Outline(node, name, out);
     if (!out.Draws()) return;
+    const ArtPaint fill =
+        fills ? PaintOf(style.fill, style, style.fillOpacity * style.opacity, context)
+              : ArtPaint::None();
+    const ArtPaint stroke =
+        strokes ? PaintOf(style.stroke, style, style.strokeOpacity * style.opacity, context)
+                : ArtPaint::None();
+    fills = !fill.IsNone();
+    strokes = !stroke.IsNone();
+    if (!fills && !strokes) return;
+    if (fills && strokes && style.opacity < 1) {
+      FailAt(node,
+             ": opacity on a shape that is both filled and stroked is not supported (the stroke "
+             "would show the fill through it)");
+    }
     if (shapes_.size() == kMaxSvgShapes) {
       FailAt(node, ": the file has more than " + std::to_string(kMaxSvgShapes) + " shapes");
     }
-    const Colour colour =
-        style.fill.kind == Paint::Kind::CurrentColour ? style.color : style.fill.colour;
-    shapes_.push_back({out.TakeData(),
-                       svg::ColourText(colour, colour.alpha * style.fillOpacity * style.opacity)});
+    PathShape shape{out.TakeData(), fill};
+    // A rect, a circle or an ellipse fills alike by either rule.
+    if (fills && style.evenOdd && canHaveMarkers) shape.fillRule = FillRule::EvenOdd;
+    if (strokes) shape.stroke = StrokeOf(style, stroke, keepsMap ? 1 : Scale(map));
+    if (keepsMap) {
+      shape.transform =
+          KvMatrix{static_cast<float>(map.a), static_cast<float>(map.b), static_cast<float>(map.c),
+                   static_cast<float>(map.d), static_cast<float>(map.e), static_cast<float>(map.f)};
+    }
+    if (!FitsFloats(shape)) FailAt(node, ": the stroke or its transform is too large");
+    shapes_.push_back(std::move(shape));
+  }
+
+  // Whether a shape's stroke and transform stayed finite as floats.
+  static bool FitsFloats(const PathShape &shape) {
+    const ArtStroke &stroke = shape.stroke;
+    std::vector<float> numbers{stroke.width, stroke.miterLimit, stroke.dashOffset};
+    numbers.insert(numbers.end(), stroke.dashes.begin(), stroke.dashes.end());
+    if (const std::optional<KvMatrix> &m = shape.transform) {
+      numbers.insert(numbers.end(), {m->a, m->b, m->c, m->d, m->tx, m->ty});
+    }
+    return std::all_of(numbers.begin(), numbers.end(), [](float n) { return std::isfinite(n); });
   }
 
   double NonNegative(const Node &node, const char *name, double absent = 0) const {
@@ -1026,6 +1481,12 @@ class Importer {
     if (name == "path") {
       const std::string_view d = Get(node, "d").value_or("");
       return Read(node, "d", [&] { svg::ReadPathData(d, out); });
+    }
+    if (name == "line") {
+      return Read(node, "", [&] {
+        out.MoveTo({Length(node, "x1"), Length(node, "y1")});
+        out.LineTo({Length(node, "x2"), Length(node, "y2")});
+      });
     }
     if (name == "polygon" || name == "polyline") {
       const std::string_view points = Get(node, "points").value_or("");
@@ -1060,6 +1521,8 @@ class Importer {
   std::vector<Size> viewports_;              // the viewports around the element being drawn
   std::size_t visits_ = 0;
   std::unordered_map<const Element *, std::unique_ptr<Cascaded>> cascades_;
+  std::unordered_map<const Element *, std::unique_ptr<GradientTemplate>> gradients_;
+  std::size_t stopBudget_ = kMaxSvgGradientStops;
 };
 
 }  // namespace

@@ -20,6 +20,10 @@ inline constexpr std::size_t kMaxSvgElements = 200'000;
 inline constexpr std::size_t kMaxSvgAttributes = 1'000'000;
 inline constexpr std::size_t kMaxSvgShapes = 10'000;
 inline constexpr std::size_t kMaxSvgSegments = 250'000;
+// How many gradient stops the file's gradients and paints may hold in all,
+// counting a gradient's stops again for each gradient that inherits them
+// and each shape that it paints.
+inline constexpr std::size_t kMaxSvgGradientStops = 250'000;
 // What uses may make of them: how many uses one use's reference may pass
 // through, how deep elements nest counting the levels uses add, and how many
 // elements are drawn, each use's reference as often as it is drawn.
@@ -28,22 +32,25 @@ inline constexpr std::size_t kMaxSvgExpandedNesting = 256;
 inline constexpr std::size_t kMaxSvgExpandedElements = 250'000;
 
 // The shapes of an SVG document, in paint order, as the host's path data in
-// document coordinates, each with its fill colour, its opacities folded into
-// "#rrggbbaa". The root's viewBox is fitted onto its width and height; SVG's
-// y down is turned into the document's y up (a point (x, y) of the root's
-// viewport becomes (x, -y)).
+// document coordinates, each with its fill and fill rule, and its stroke,
+// their opacities folded into each colour ("#rrggbbaa") or gradient stop. A
+// stroked shape under a transform that is no similarity keeps that
+// transform, its path data in its own coordinates. The root's viewBox is
+// fitted onto its width and height; SVG's y down is turned into the
+// document's y up (a point (x, y) of the root's viewport becomes (x, -y)).
 //
-// Paths, rects, circles, ellipses, polygons and polylines are read, in groups,
-// links, nested svg elements, uses (of symbols too) and switches, with their
-// transforms, their fills as the style sheets, presentation attributes and
-// style attributes cascade them. What draws nothing is left out (titles,
-// descriptions, metadata, definitions, hidden elements, shapes without fill
-// or area, elements of other XML namespaces). Anything else that would draw
-// (text, images, strokes, gradients, clips, masks, filters, and style rules
-// that cannot be honoured) is refused. Throws HostError with one line that
-// starts with `origin` and names the element and its line, also for text
-// that is not well-formed XML, a document whose root is no <svg>, one that
-// has no shapes, and one past the limits above.
+// Paths, rects, circles, ellipses, lines, polygons and polylines are read,
+// in groups, links, nested svg elements, uses (of symbols too) and
+// switches, with their transforms, their fills and strokes (colours and
+// gradients) as the style sheets, presentation attributes and style
+// attributes cascade them. What draws nothing is left out (titles,
+// descriptions, metadata, definitions, hidden elements, shapes without
+// fill, stroke or area, elements of other XML namespaces). Anything else
+// that would draw (text, images, patterns, clips, masks, filters, markers,
+// and style rules that cannot be honoured) is refused. Throws HostError
+// with one line that starts with `origin` and names the element and its
+// line, also for text that is not well-formed XML, a document whose root is
+// no <svg>, one that has no shapes, and one past the limits above.
 std::vector<PathShape> ImportSvg(std::string_view text, const std::string &origin);
 
 }  // namespace kavro::host

@@ -7,6 +7,8 @@
 #include <cmath>
 #include <functional>
 #include <numbers>
+#include <ostream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -476,6 +478,228 @@ TEST(SvgImport, KeepsPaintOrderAndReadsAPrefixedSvgNamespace) {
   EXPECT_EQ(shapes[1].fill, "#0000ff");
 }
 
+std::string PaintText(const ArtPaint &paint) {
+  if (paint.kind() != ArtPaint::Kind::Gradient) {
+    return paint.IsNone() ? "none" : paint.Colour().empty() ? "black" : paint.Colour();
+  }
+  const ArtGradient &g = paint.Gradient();
+  std::ostringstream text;
+  text << (g.kind == GradientKind::Radial ? "radial" : "linear") << " " << g.x1 << " " << g.y1
+       << " " << g.x2 << " " << g.y2 << " " << g.cx << " " << g.cy << " " << g.r << " " << g.fx
+       << " " << g.fy << " " << g.fr << " units " << static_cast<int>(g.units) << " spread "
+       << static_cast<int>(g.spread) << " [" << g.transform.a << " " << g.transform.b << " "
+       << g.transform.c << " " << g.transform.d << " " << g.transform.tx << " " << g.transform.ty
+       << "]";
+  for (const GradientStop &stop : g.stops) text << " " << stop.offset << " " << stop.color;
+  return text.str();
+}
+
+}  // namespace
+
+// A shape as a failing check shows it.
+void PrintTo(const PathShape &shape, std::ostream *out) {
+  *out << shape.pathData << " fill " << PaintText(shape.fill) << " rule "
+       << static_cast<int>(shape.fillRule) << " stroke " << PaintText(shape.stroke.paint) << " "
+       << shape.stroke.width << " cap " << static_cast<int>(shape.stroke.cap) << " join "
+       << static_cast<int>(shape.stroke.join) << " miter " << shape.stroke.miterLimit << " dashes";
+  for (const float dash : shape.stroke.dashes) *out << " " << dash;
+  *out << " offset " << shape.stroke.dashOffset;
+  if (const auto &m = shape.transform) {
+    *out << " transform " << m->a << " " << m->b << " " << m->c << " " << m->d << " " << m->tx
+         << " " << m->ty;
+  }
+}
+
+namespace {
+
+// One shape's paint as the importer reads it: its path, rule, stroke and
+// transform.
+struct PaintCase {
+  const char *name;
+  const char *body;
+  PathShape shape;
+};
+
+void PrintTo(const PaintCase &c, std::ostream *out) { *out << c.name; }
+
+class Paints : public ::testing::TestWithParam<PaintCase> {};
+
+TEST_P(Paints, BecomeTheShapesFillRuleStrokeAndTransform) {
+  const std::vector<PathShape> shapes = ImportSvg(Document(GetParam().body), "paints.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0], GetParam().shape);
+}
+
+ArtStroke Stroke(ArtPaint paint, float width, std::vector<float> dashes = {}, float offset = 0) {
+  ArtStroke stroke;
+  stroke.paint = std::move(paint);
+  stroke.width = width;
+  stroke.dashes = std::move(dashes);
+  stroke.dashOffset = offset;
+  return stroke;
+}
+
+ArtStroke RoundStroke(ArtPaint paint, float width, float miterLimit) {
+  ArtStroke stroke = Stroke(std::move(paint), width);
+  stroke.cap = LineCap::Round;
+  stroke.join = LineJoin::Bevel;
+  stroke.miterLimit = miterLimit;
+  return stroke;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    SvgImport, Paints,
+    ::testing::Values(
+        PaintCase{"EvenOddPath",
+                  "<path d='M 0 0 H 9 V 9 Z' fill-rule='evenodd'/>",
+                  {"M 0 0 L 9 0 L 9 -9 Z", "#000000", FillRule::EvenOdd}},
+        PaintCase{"EvenOddInheritedFromAStyleSheet",
+                  "<style>g { fill-rule: evenodd }</style><g><polygon points='0 0 1 0 1 1'/></g>",
+                  {"M 0 0 L 1 0 L 1 -1 Z", "#000000", FillRule::EvenOdd}},
+        // A rect fills alike by either rule and stays as it was.
+        PaintCase{"EvenOddRectStaysPlain",
+                  "<rect width='1' height='1' fill-rule='evenodd'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#000000"}},
+        PaintCase{"StrokedLineFillsNothing",
+                  "<line x1='1' y1='2' x2='3' y2='4' stroke='red'/>",
+                  {"M 1 -2 L 3 -4", ArtPaint::None(), FillRule::Nonzero, Stroke("#ff0000", 1)}},
+        PaintCase{
+            "StrokeOpacityAndCurrentColour",
+            "<g color='#00f' opacity='.5'><path d='M 0 0 L 1 0' fill='none' "
+            "stroke='currentColor' stroke-opacity='.5' stroke-width='2mm'/></g>",
+            {"M 0 0 L 1 0", ArtPaint::None(), FillRule::Nonzero, Stroke("#0000ff40", 7.5590553f)}},
+        PaintCase{"CapJoinAndMiterFromStyle",
+                  "<rect width='1' height='1' fill='#123' style='stroke: #fff; stroke-linecap: "
+                  "round; stroke-linejoin: bevel; stroke-miterlimit: 9; stroke-width: 3'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#112233", FillRule::Nonzero,
+                   RoundStroke("#ffffff", 3, 9)}},
+        // An odd dash array is drawn twice over; a similarity scales width,
+        // dashes and offset and is baked into the path.
+        PaintCase{"OddDashesUnderASimilarity",
+                  "<path d='M 0 0 L 1 0' fill='none' stroke='#000' stroke-dasharray='1,2 3' "
+                  "stroke-dashoffset='-1' transform='rotate(90) scale(2)'/>",
+                  {"M 0 0 L 0 -2", ArtPaint::None(), FillRule::Nonzero,
+                   Stroke("#000000", 2, {2, 4, 6, 2, 4, 6}, -2)}},
+        // A limit below 1 bevels every join, as a limit of 1 does.
+        PaintCase{"MiterLimitBelowOneIsOne",
+                  "<g stroke-miterlimit='9'><rect width='1' height='1' fill='#123' "
+                  "style='stroke: #fff; stroke-linecap: round; stroke-linejoin: bevel; "
+                  "stroke-miterlimit: 0; stroke-width: 3'/></g>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#112233", FillRule::Nonzero,
+                   RoundStroke("#ffffff", 3, 1)}},
+        PaintCase{"ZeroDashesAreSolid",
+                  "<path d='M 0 0 L 1 0' stroke='#000' stroke-dasharray='0 0' fill='none'/>",
+                  {"M 0 0 L 1 0", ArtPaint::None(), FillRule::Nonzero, Stroke("#000000", 1)}},
+        // Under a skew the stroke keeps the map: its width is measured before.
+        PaintCase{"StrokeUnderASkewKeepsTheMap",
+                  "<path d='M 0 0 L 1 0' fill='none' stroke='#000' stroke-width='2' "
+                  "stroke-dasharray='1' transform='translate(5 6) skewX(45)'/>",
+                  {"M 0 0 L 1 0", ArtPaint::None(), FillRule::Nonzero, Stroke("#000000", 2, {1, 1}),
+                   KvMatrix{1, 0, 1, -1, 5, -6}}},
+        PaintCase{
+            "StrokeUnderANonUniformScaleKeepsTheMap",
+            "<circle r='1' stroke='#000' fill='#fff' transform='scale(2 1)'/>",
+            {"M 1 0 C 1 0.5522848 0.5522848 1 0 1 C -0.5522848 1 -1 0.5522848 -1 0 C "
+             "-1 -0.5522848 -0.5522848 -1 0 -1 C 0.5522848 -1 1 -0.5522848 1 0 Z",
+             "#ffffff", FillRule::Nonzero, Stroke("#000000", 1), KvMatrix{2, 0, 0, -1, 0, 0}}},
+        // A stroke of no width draws nothing and leaves the fill as it was.
+        PaintCase{"ZeroWidthStrokeLeavesAPlainFill",
+                  "<rect width='1' height='1' stroke='#000' stroke-width='0'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#000000"}}),
+    CaseName<PaintCase>);
+
+ArtGradient Gradient(GradientKind kind, KvMatrix transform, std::vector<GradientStop> stops,
+                     SpreadMethod spread = SpreadMethod::Pad) {
+  ArtGradient gradient;
+  gradient.kind = kind;
+  gradient.units = GradientUnits::UserSpaceOnUse;
+  gradient.transform = transform;
+  gradient.stops = std::move(stops);
+  gradient.spread = spread;
+  return gradient;
+}
+
+ArtGradient Radial(float cx, float cy, float r, float fx, float fy, KvMatrix transform,
+                   std::vector<GradientStop> stops) {
+  ArtGradient gradient = Gradient(GradientKind::Radial, transform, std::move(stops));
+  gradient.cx = cx, gradient.cy = cy, gradient.r = r, gradient.fx = fx, gradient.fy = fy;
+  return gradient;
+}
+
+ArtGradient Linear(float x1, float x2, KvMatrix transform) {
+  ArtGradient gradient =
+      Gradient(GradientKind::Linear, transform, {{0, "#ff0000ff"}, {1, "#0000ffff"}});
+  gradient.x1 = x1, gradient.x2 = x2;
+  return gradient;
+}
+
+#define TWO_STOPS "<stop stop-color='#f00'/><stop offset='1' stop-color='#00f'/>"
+
+// Gradients become the shape's own user space: a box's fractions and the
+// file's maps are carried into the gradient's transform.
+INSTANTIATE_TEST_SUITE_P(
+    SvgImportGradients, Paints,
+    ::testing::Values(
+        // Stops and attributes come through href, the gradient's own
+        // attributes first; stops are styled by a sheet; the fill's opacity
+        // is folded into them.
+        PaintCase{"StopsInheritedThroughHref",
+                  "<style>.b { stop-color: #00f }</style>"
+                  "<linearGradient id='base' x2='0' spreadMethod='reflect'><stop offset='0' "
+                  "stop-color='red'/>"
+                  "<stop class='b' offset='50%' stop-opacity='.5'/></linearGradient>"
+                  "<linearGradient id='g' xlink:href='#base' x2='1' "
+                  "xmlns:xlink='http://www.w3.org/1999/xlink'/>"
+                  "<rect x='10' y='20' width='4' height='2' fill='url(#g)' fill-opacity='.5'/>",
+                  {"M 10 -20 L 14 -20 L 14 -22 L 10 -22 Z",
+                   Gradient(GradientKind::Linear, {4, 0, 0, -2, 10, -20},
+                            {{0, "#ff000080"}, {0.5f, "#0000ff40"}}, SpreadMethod::Reflect)}},
+        // Under a quarter turn the box's x runs down the document.
+        PaintCase{"BoxGradientOnARotatedShape",
+                  "<linearGradient id='g'>" TWO_STOPS
+                  "</linearGradient><rect width='2' height='1' fill='url(#g)' "
+                  "transform='rotate(90)'/>",
+                  {"M 0 0 L 0 -2 L -1 -2 L -1 0 Z", Linear(0, 1, {0, -2, -1, 0, 0, 0})}},
+        PaintCase{"UserSpaceRadialWithItsTransformAndFocus",
+                  "<radialGradient id='r' gradientUnits='userSpaceOnUse' cx='5' cy='5' r='5' "
+                  "fx='6' gradientTransform='translate(1 0)'>" TWO_STOPS
+                  "</radialGradient><rect width='1' height='1' fill='url(#r)'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", Radial(5, 5, 5, 6, 5, {1, 0, 0, -1, 1, 0},
+                                                         {{0, "#ff0000ff"}, {1, "#0000ffff"}})}},
+        // A stroke under a skew keeps the map: its gradient is in the
+        // shape's own coordinates.
+        PaintCase{
+            "StrokeGradientUnderASkew",
+            "<linearGradient id='g' x1='1' x2='0'>" TWO_STOPS
+            "</linearGradient><path d='M 0 0 L 2 0 L 2 1' fill='none' stroke='url(#g)' "
+            "transform='skewX(45)' stroke-dasharray='1 2'/>",
+            {"M 0 0 L 2 0 L 2 1", ArtPaint::None(), FillRule::Nonzero,
+             Stroke(Linear(1, 0, {2, 0, 0, 1, 0, 0}), 1, {1, 2}), KvMatrix{1, 0, 1, -1, 0, 0}}},
+        PaintCase{"OneStopPaintsItsColour",
+                  "<linearGradient id='g'><stop offset='.3' stop-color='#0f0' "
+                  "stop-opacity='.5'/></linearGradient><rect width='1' height='1' "
+                  "fill='url(#g)'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", "#00ff0080"}},
+        // No stops paint nothing; a missing gradient its fallback.
+        PaintCase{"NoStopsPaintNothingAndAMissingOneItsFallback",
+                  "<linearGradient id='g'/><rect width='1' height='1' fill='url(#g)' "
+                  "stroke='url(#missing) #123'/>",
+                  {"M 0 0 L 1 0 L 1 -1 L 0 -1 Z", ArtPaint::None(), FillRule::Nonzero,
+                   Stroke("#112233", 1)}}),
+    CaseName<PaintCase>);
+
+#undef TWO_STOPS
+
+TEST(SvgImport, WhatNeitherFillsNorStrokesIsLeftOut) {
+  const std::vector<PathShape> shapes =
+      ImportSvg(Document("<line x2='5' y2='5'/><line x2='5' stroke='red' transform='scale(0)'/>"
+                         "<rect width='1' height='1' fill='none' stroke='red' stroke-width='0'/>"
+                         "<rect width='2' height='2'/>"),
+                "paints.svg");
+  ASSERT_EQ(shapes.size(), 1u);
+  EXPECT_EQ(shapes[0].pathData, "M 0 0 L 2 0 L 2 -2 L 0 -2 Z");
+}
+
 struct RefusalCase {
   const char *name;
   const char *body;  // from line 2 of the document
@@ -493,7 +717,7 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         RefusalCase{"Text", "<g>\n<text>Hi</text></g>",
                     "leaf.svg: <text> at line 3 is not supported (paths, rects, circles, "
-                    "ellipses, polygons and polylines with fills are)"},
+                    "ellipses, lines, polygons and polylines are)"},
         RefusalCase{"UseOfAnotherFile", "<use href='other.svg#a'/>",
                     "leaf.svg: <use> at line 2: href: references to other files are not "
                     "supported (other.svg#a)"},
@@ -530,32 +754,54 @@ INSTANTIATE_TEST_SUITE_P(
                     "names is not read)"},
         RefusalCase{"Image", "<image href='a.png' width='1' height='1'/>",
                     "leaf.svg: <image> at line 2 is not supported (paths, rects, circles, "
-                    "ellipses, polygons and polylines with fills are)"},
+                    "ellipses, lines, polygons and polylines are)"},
         RefusalCase{
             "HiddenTextShownAgain",
             "<g visibility='hidden'><text><tspan visibility='visible'>Hi</tspan></text></g>",
             "leaf.svg: <text> at line 2 is not supported (paths, rects, circles, "
-            "ellipses, polygons and polylines with fills are)"},
+            "ellipses, lines, polygons and polylines are)"},
         RefusalCase{
             "NestedViewBoxWithoutSize", "<svg viewBox='0 0 1 1'><rect width='1' height='1'/></svg>",
             "leaf.svg: <svg> at line 2: a viewBox needs the width and height of its viewport, "
             "which nothing gives"},
-        RefusalCase{"Line", "<line x2='5' y2='5' stroke='black'/>",
-                    "leaf.svg: <line> at line 2 is not supported: a line has no fill, and only "
-                    "fills are drawn"},
-        RefusalCase{"Stroke", "<path d='M 0 0 L 1 1 Z' stroke='#000'/>",
-                    "leaf.svg: <path> at line 2 has a stroke (#000), which is not supported: "
-                    "shapes are filled, never stroked"},
-        RefusalCase{"InheritedStrokeWithoutFill",
-                    "<g style='stroke:red'>\n<rect fill='none' width='1' height='1'/></g>",
-                    "leaf.svg: <rect> at line 3 has a stroke (red), which is not supported: "
-                    "shapes are filled, never stroked"},
-        RefusalCase{"Gradient", "<rect fill='url(#g)' width='1' height='1'/>",
-                    "leaf.svg: <rect> at line 2: fill: gradients and patterns are not supported "
-                    "(fills are plain colours)"},
-        RefusalCase{"GradientInStyle", "<rect style='fill:url(#p)' width='1' height='1'/>",
-                    "leaf.svg: <rect> at line 2: fill: gradients and patterns are not supported "
-                    "(fills are plain colours)"},
+        RefusalCase{"NonScalingStroke",
+                    "<path d='M 0 0 L 1 1' stroke='#000' vector-effect='non-scaling-stroke'/>",
+                    "leaf.svg: <path> at line 2: vector-effect non-scaling-stroke is not "
+                    "supported (a symbol's strokes scale with it)"},
+        RefusalCase{"OpacityOverFillAndStroke",
+                    "<g opacity='.5'>\n<rect stroke='red' width='1' height='1'/></g>",
+                    "leaf.svg: <rect> at line 3: opacity on a shape that is both filled and "
+                    "stroked is not supported (the stroke would show the fill through it)"},
+        RefusalCase{"NegativeStrokeWidth", "<path d='M 0 0 L 1 1' stroke='red' stroke-width='-1'/>",
+                    "leaf.svg: <path> at line 2: stroke-width: must not be negative"},
+        RefusalCase{"StrokeWidthInPercent", "<path d='M 0 0 L 1 1' style='stroke-width: 5%'/>",
+                    "leaf.svg: <path> at line 2: stroke-width: the unit '%' is not supported "
+                    "(lengths are numbers, px, pt, pc, mm, cm or in)"},
+        RefusalCase{"NegativeDash", "<path d='M 0 0 L 1 1' stroke-dasharray='1 -2'/>",
+                    "leaf.svg: <path> at line 2: stroke-dasharray: must not be negative"},
+        RefusalCase{"MiterClipJoin", "<path d='M 0 0 L 1 1' stroke-linejoin='miter-clip'/>",
+                    "leaf.svg: <path> at line 2: stroke-linejoin: 'miter-clip' is not supported "
+                    "(miter, round and bevel are)"},
+        RefusalCase{"HugeStrokeWidth",
+                    "<path d='M 0 0 L 1 1' stroke='red' stroke-width='1e30' "
+                    "transform='scale(1e20)'/>",
+                    "leaf.svg: <path> at line 2: the stroke or its transform is too large"},
+        RefusalCase{"Pattern", "<pattern id='p'/><rect fill='url(#p)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: patterns are not supported"},
+        RefusalCase{"PaintOfNoGradient",
+                    "<g id='g'/><rect style='fill:url(\"#g\")' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: the paint #g is a <g>, not a gradient"},
+        RefusalCase{"GradientOfAnotherFile", "<rect fill='url(a.svg#g)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: fill: references to other files are not "
+                    "supported (a.svg#g)"},
+        RefusalCase{"GradientInheritingFromItself",
+                    "<linearGradient id='a' href='#b'/>\n<linearGradient id='b' href='#a'/>"
+                    "<rect fill='url(#a)' width='1' height='1'/>",
+                    "leaf.svg: <linearGradient> at line 2: inherits from itself through href"},
+        RefusalCase{"NegativeRadius",
+                    "<radialGradient id='r' r='-1'><stop/><stop offset='1'/></radialGradient>"
+                    "<rect fill='url(#r)' width='1' height='1'/>",
+                    "leaf.svg: <rect> at line 2: its gradient's radius is negative"},
         RefusalCase{"ClipPath", "<g clip-path='url(#c)'><rect width='1' height='1'/></g>",
                     "leaf.svg: <g> at line 2: clip-path is not supported (it changes what the "
                     "shapes draw)"},
@@ -565,9 +811,6 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"Filter", "<circle filter='url(#f)' r='1'/>",
                     "leaf.svg: <circle> at line 2: filter is not supported (it changes what the "
                     "shapes draw)"},
-        RefusalCase{"EvenOdd", "<path d='M 0 0 H 9 V 9 Z M 2 2 H 5 V 5 Z' fill-rule='evenodd'/>",
-                    "leaf.svg: <path> at line 2: fill-rule evenodd is not supported (shapes are "
-                    "filled by the nonzero rule)"},
         RefusalCase{"Markers", "<polyline points='0 0 1 1 2 0' marker-mid='url(#m)'/>",
                     "leaf.svg: <polyline> at line 2: markers are not supported"},
         RefusalCase{
@@ -632,6 +875,32 @@ TEST(SvgImport, RefusesWhatIsNoSvgDocument) {
             "leaf.svg: <svg> at line 2: not well-formed XML: a second root element");
   EXPECT_EQ(ErrorOf(std::string(kOpen) + std::string("<rect width='1'\0 height='1'/></svg>", 33)),
             "leaf.svg: line 1, column 56: not well-formed XML: a NUL byte");
+}
+
+// A gradient's stops are copied into each gradient that inherits them and
+// each shape it paints: the copies are bounded, as are chains of href.
+TEST(SvgImport, GradientsThatMultiplyAreBounded) {
+  std::string stops = "<linearGradient id='g'>";
+  for (int i = 0; i < 1000; ++i) stops += "<stop/>";
+  stops += "</linearGradient>";
+  std::string paints = stops;
+  for (int i = 0; i < 250; ++i) paints += "<rect fill='url(#g)' width='1' height='1'/>";
+  EXPECT_EQ(ErrorOf(Document(paints)),
+            "leaf.svg: <rect> at line 2: the file's gradients give more than 250000 stops in all");
+  std::string heirs = stops;
+  for (int i = 0; i < 250; ++i) {
+    heirs += "<linearGradient id='h" + std::to_string(i) + "' href='#g'/><rect fill='url(#h" +
+             std::to_string(i) + ")' width='1' height='1'/>";
+  }
+  EXPECT_NE(ErrorOf(Document(heirs)).find("stops in all"), std::string::npos);
+
+  std::string chain = "<rect fill='url(#g0)' width='1' height='1'/>\n";
+  for (int i = 0; i < 40; ++i) {
+    chain +=
+        "<linearGradient id='g" + std::to_string(i) + "' href='#g" + std::to_string(i + 1) + "'/>";
+  }
+  EXPECT_EQ(ErrorOf(Document(chain)),
+            "leaf.svg: <linearGradient> at line 3: inherits through more than 32 other gradients");
 }
 
 TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
@@ -770,6 +1039,25 @@ TEST(SvgImport, ImportedShapesMakeASymbolWithTheirBounds) {
   EXPECT_FLOAT_EQ(bounds.right, 55);
   EXPECT_FLOAT_EQ(bounds.top, 5);
   EXPECT_FLOAT_EQ(bounds.bottom, -30);
+}
+
+// The host takes what the importer makes of strokes and gradients, and a
+// stroke widens the symbol's bounds by half its width.
+TEST(SvgImport, StrokedAndGradientArtMakesASymbol) {
+  const std::vector<PathShape> shapes = ImportSvg(
+      Document("<linearGradient id='g'><stop stop-color='red'/><stop offset='1' "
+               "stop-opacity='.5'/></linearGradient>"
+               "<rect width='10' height='10' fill='url(#g)' stroke='url(#g)' stroke-width='2' "
+               "transform='skewX(10)'/><line x2='10' stroke='#000' stroke-dasharray='1'/>"),
+      "leaf.svg");
+  ASSERT_EQ(shapes.size(), 2u);
+  Host host;
+  host.AddSymbol("leaf", {shapes.begin(), shapes.end()});
+  ASSERT_EQ(host.Symbols().size(), 1u);
+  const KvRect bounds = host.Symbols()[0].bounds;
+  EXPECT_LT(bounds.left, 0);
+  EXPECT_GT(bounds.top, 0.49f);
+  EXPECT_LT(bounds.bottom, -10.9f);
 }
 
 }  // namespace
