@@ -16,6 +16,9 @@
 #include "app/module_path.h"
 #include "app/output_files.h"
 #include "app/player.h"
+#ifdef KAVRO_PNG
+#include "app/png_picture.h"
+#endif
 #include "app/script.h"
 #include "app/settings_fields.h"
 #include "app/svg_document.h"
@@ -80,6 +83,8 @@ struct PlayArguments {
   std::size_t maxArt = kavro::host::kDefaultArtLimit;
   std::string svg;
   bool svgWithoutScript = false;
+  std::string png;
+  uint64_t pngScale = 1;
   std::string json;
   std::string dialogs;  // a folder for the pictures of the dialogs
 };
@@ -119,6 +124,17 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
   command.add_flag("--svg-without-script", arguments.svgWithoutScript,
                    "Leave out of the SVG the script that replays it, which its metadata "
                    "carries otherwise");
+#ifdef KAVRO_PNG
+  command
+      .add_option("--png", arguments.png,
+                  "Write a PNG picture of the SVG, rendered by librsvg (not in the Windows and "
+                  "WebAssembly builds)")
+      ->type_name("FILE");
+  AddWholeNumberOption(command, "--scale", 1, static_cast<uint64_t>(kavro::app::kMaxPngScale),
+                       "Pixels per point of the --png picture",
+                       [&arguments](uint64_t scale) { arguments.pngScale = scale; })
+      ->default_str("1");
+#endif
   command
       .add_option("--json", arguments.json,
                   "Write a JSON dump of the host's state after the run (\"-\": standard "
@@ -172,6 +188,16 @@ std::vector<OutputFile> OutputFiles(const PlayArguments &arguments,
          [run, &documentScript](std::ostream &out) { run->WriteSvg(out, documentScript); },
          "--svg"});
   }
+#ifdef KAVRO_PNG
+  if (!arguments.png.empty()) {
+    files.push_back({arguments.png,
+                     [run, &arguments](std::ostream &out) {
+                       kavro::app::WritePng(out, run->SvgText(),
+                                            static_cast<double>(arguments.pngScale));
+                     },
+                     "--png"});
+  }
+#endif
   if (!arguments.json.empty()) {
     files.push_back({arguments.json, [run](std::ostream &out) { run->WriteJson(out); }, "--json",
                      arguments.json == "-"});
