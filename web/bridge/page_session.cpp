@@ -201,7 +201,7 @@ PageSession::Json PageSession::Dispatch(const Json &request) {
   if (op == "send") return Send(Field(request, "message"));
   if (op == "import_svg") return ImportSvg(request);
   if (op == "open_script") return OpenScript(request);
-  if (op == "open_svg") return OpenSvg(request);
+  if (op == "open") return Open(request);
   if (op == "export_script") return {{"text", ExportScript()}};
   if (op == "export_svg") return {{"text", ExportSvg()}};
   if (op == "toolbox") return Toolbox();
@@ -281,15 +281,19 @@ PageSession::Json PageSession::OpenScript(const Json &request) {
   return Json::object();
 }
 
-PageSession::Json PageSession::OpenSvg(const Json &request) {
-  const std::string svg = StringField(request, "svg");
-  std::string text;
+PageSession::Json PageSession::Open(const Json &request) {
+  const std::string text = StringField(request, "text");
+  if (!app::IsXmlText(text)) {
+    OpenScript(request);
+    return {{"document", true}};
+  }
+  std::string script;
   try {
-    text = app::ScriptOfSvg(svg);
+    script = app::ScriptOfSvg(text);
   } catch (const app::NoDocumentInSvg &) {
     return {{"document", false}};  // the page offers it as a symbol instead
   }
-  RebuildOrRestore(Json::parse(text));
+  RebuildOrRestore(Json::parse(script));
   return {{"document", true}};
 }
 

@@ -130,15 +130,20 @@ TEST_F(PageSessionTest, AnExportedSvgOpensAsTheSameDocument) {
   const std::string script = Export("export_script");
   EXPECT_NE(svg.find("<kavro:script xmlns:kavro=\"urn:kavro:document\">"), std::string::npos);
   Ok({{"op", "new"}, {"seed", "5"}});
-  const Json opened = Ok({{"op", "open_svg"}, {"svg", svg}});
+  const Json opened = Ok({{"op", "open"}, {"text", svg}});
   EXPECT_TRUE(opened["document"].get<bool>());
   EXPECT_EQ(Export("export_script"), script);
   EXPECT_EQ(Export("export_svg"), svg);
   EXPECT_EQ(opened["state"]["history"]["undo"], 2);
 
+  // A script opens as well.
+  Ok({{"op", "new"}, {"seed", "5"}});
+  EXPECT_TRUE(Ok({{"op", "open"}, {"text", script}})["document"].get<bool>());
+  EXPECT_EQ(Export("export_svg"), svg);
+
   // An SVG of no document is left to the page to import as a symbol.
   const Json plain =
-      Ok({{"op", "open_svg"}, {"svg", "<svg xmlns='http://www.w3.org/2000/svg'><rect/></svg>"}});
+      Ok({{"op", "open"}, {"text", "<svg xmlns='http://www.w3.org/2000/svg'><rect/></svg>"}});
   EXPECT_FALSE(plain["document"].get<bool>());
   EXPECT_EQ(Export("export_svg"), svg);
 }
@@ -209,15 +214,15 @@ TEST_F(PageSessionTest, RefusedRequestsLeaveTheDocumentAsItWas) {
        "messages[2] (select): the tool \"Vrol Duplicate\" is not registered"},
       {"a bad seed", {{"op", "new"}, {"seed", "-1"}}, "the seed must be"},
       {"an SVG of two scripts",
-       {{"op", "open_svg"},
-        {"svg",
+       {{"op", "open"},
+        {"text",
          "<svg xmlns='http://www.w3.org/2000/svg'><metadata>"
          "<s:script xmlns:s='urn:kavro:document'>{}</s:script>"
          "<s:script xmlns:s='urn:kavro:document'>{}</s:script></metadata></svg>"}},
        "more than one Kavro script"},
       {"an SVG whose script does not play",
-       {{"op", "open_svg"},
-        {"svg",
+       {{"op", "open"},
+        {"text",
          "<svg xmlns='http://www.w3.org/2000/svg'><metadata><s:script "
          "xmlns:s='urn:kavro:document'>{&quot;messages&quot;: [{}]}</s:script></metadata></svg>"}},
        "the Kavro script in its metadata: messages[0]"},
