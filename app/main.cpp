@@ -398,7 +398,8 @@ constexpr const char *kScriptSummary =
     "(replaced whole), a link (its target is written), a FIFO or a character device\n"
     "(written straight into: --json /dev/null, --svg /dev/stdout), never a file the run\n"
     "reads. Inputs are regular files; the script may also come through a pipe: /dev/stdin,\n"
-    "or <(generate-script).\n\n";
+    "or <(generate-script). Every SVG that kavro writes carries its script in its metadata\n"
+    "(--svg-without-script leaves it out), and plays again as one: kavro run drawing.svg.\n\n";
 
 constexpr const char *kFooter =
     "Exit codes: 0 success; 1 an output file could not be written; 2 a bad command line,\n"
