@@ -16,8 +16,12 @@
 #include "app/module_path.h"
 #include "app/output_files.h"
 #include "app/player.h"
+#ifdef KAVRO_PNG
+#include "app/png_picture.h"
+#endif
 #include "app/script.h"
 #include "app/settings_fields.h"
+#include "app/svg_document.h"
 #include "app/whole_number.h"
 #include "host/host.h"
 #include "host/host_error.h"
@@ -78,6 +82,9 @@ struct PlayArguments {
   std::optional<uint64_t> seed;
   std::size_t maxArt = kavro::host::kDefaultArtLimit;
   std::string svg;
+  bool svgWithoutScript = false;
+  std::string png;
+  uint64_t pngScale = 1;
   std::string json;
   std::string dialogs;  // a folder for the pictures of the dialogs
 };
@@ -114,6 +121,20 @@ void AddPlayOptions(CLI::App &command, PlayArguments &arguments) {
       "out of memory",
       [&arguments](uint64_t limit) { arguments.maxArt = static_cast<std::size_t>(limit); })
       ->default_str(std::to_string(arguments.maxArt));
+  command.add_flag("--svg-without-script", arguments.svgWithoutScript,
+                   "Leave out of the SVG the script that replays it, which its metadata "
+                   "carries otherwise");
+#ifdef KAVRO_PNG
+  command
+      .add_option("--png", arguments.png,
+                  "Write a PNG picture of the SVG, rendered by librsvg (not in the Windows and "
+                  "WebAssembly builds)")
+      ->type_name("FILE");
+  AddWholeNumberOption(command, "--scale", 1, static_cast<uint64_t>(kavro::app::kMaxPngScale),
+                       "Pixels per point of the --png picture",
+                       [&arguments](uint64_t scale) { arguments.pngScale = scale; })
+      ->default_str("1");
+#endif
   command
       .add_option("--json", arguments.json,
                   "Write a JSON dump of the host's state after the run (\"-\": standard "
@@ -149,14 +170,34 @@ Script ReadScript(std::string_view text, const fs::path &svgFolder, std::vector<
   return script;
 }
 
+// A script's text, or the text of the script an SVG document carries.
+std::string ScriptTextOf(std::string text) {
+  return kavro::app::IsXmlText(text) ? kavro::app::ScriptOfSvg(text) : text;
+}
+
 // The files a run writes, each with its writer, which reads the finished
 // run; without a run, their names alone, to check them before the run.
+// `documentScript` is what the SVG carries in its metadata.
 std::vector<OutputFile> OutputFiles(const PlayArguments &arguments,
-                                    const kavro::app::RunOutputs *run = nullptr) {
+                                    const kavro::app::RunOutputs *run = nullptr,
+                                    const std::string &documentScript = {}) {
   std::vector<OutputFile> files;
   if (!arguments.svg.empty()) {
-    files.push_back({arguments.svg, [run](std::ostream &out) { run->WriteSvg(out); }, "--svg"});
+    files.push_back(
+        {arguments.svg,
+         [run, &documentScript](std::ostream &out) { run->WriteSvg(out, documentScript); },
+         "--svg"});
   }
+#ifdef KAVRO_PNG
+  if (!arguments.png.empty()) {
+    files.push_back({arguments.png,
+                     [run, &arguments](std::ostream &out) {
+                       kavro::app::WritePng(out, run->SvgText(),
+                                            static_cast<double>(arguments.pngScale));
+                     },
+                     "--png"});
+  }
+#endif
   if (!arguments.json.empty()) {
     files.push_back({arguments.json, [run](std::ostream &out) { run->WriteJson(out); }, "--json",
                      arguments.json == "-"});
@@ -208,17 +249,21 @@ void PrintSummary(const kavro::app::PlayOutput &output) {
             << output.layers << (output.layers == 1 ? " layer" : " layers") << "\n";
 }
 
-// Plays a checked script and writes what was asked for, straight from the
-// run's document into each file. Host errors of the run are printed after
-// the files are written.
-int Play(Script &script, const PlayArguments &arguments, const std::vector<RunInput> &inputs) {
+// Plays a checked script, read from `text`, and writes what was asked for,
+// straight from the run's document into each file. Host errors of the run
+// are printed after the files are written.
+int Play(std::string_view text, Script &script, const PlayArguments &arguments,
+         const std::vector<RunInput> &inputs) {
   kavro::app::CheckAgainstModule(script, arguments.module);
+  const std::string documentScript = arguments.svg.empty() || arguments.svgWithoutScript
+                                         ? std::string()
+                                         : kavro::app::DocumentScript(text, script, arguments.seed);
   const bool quiet = StandardOutputCarriesAFile(arguments);
-  const kavro::app::PlayOutput output =
-      kavro::app::PlayScript(script, {arguments.module, arguments.seed, arguments.maxArt},
-                             [&](const kavro::app::RunOutputs &run) {
-                               kavro::app::WriteOutputs(OutputFiles(arguments, &run), inputs);
-                             });
+  const kavro::app::PlayOutput output = kavro::app::PlayScript(
+      script, {arguments.module, arguments.seed, arguments.maxArt},
+      [&](const kavro::app::RunOutputs &run) {
+        kavro::app::WriteOutputs(OutputFiles(arguments, &run, documentScript), inputs);
+      });
   if (!quiet) PrintSummary(output);
   for (const std::string &error : output.hostErrors) PrintError("host error: " + error);
   return output.hostErrors.empty() ? 0 : kExitHostErrors;
@@ -254,11 +299,11 @@ int RunCommand(const std::string &scriptPath, PlayArguments arguments) {
   return Guarded(scriptPath, [&] {
     arguments.module = ModuleToLoad(arguments.module);
     std::vector<RunInput> inputs = {{arguments.module, "the module"}, {scriptPath, "the script"}};
-    const std::string text =
-        kavro::app::ReadInputFile(scriptPath, "a script", kavro::app::HandedPipe::Allowed);
+    const std::string text = ScriptTextOf(
+        kavro::app::ReadInputFile(scriptPath, "a script", kavro::app::HandedPipe::Allowed));
     Script script = ReadScript(text, SvgFolder(scriptPath), inputs);
     CheckOutputPaths(arguments, inputs);
-    return Play(script, arguments, inputs);
+    return Play(text, script, arguments, inputs);
   });
 }
 
@@ -273,7 +318,7 @@ int DemoCommand(PlayArguments arguments, bool printScript) {
     Script script = ReadScript(kavro::app::DemoScript(), fs::path(), inputs);
     CheckOutputPaths(arguments, inputs);
     const bool quiet = StandardOutputCarriesAFile(arguments);
-    const int code = Play(script, arguments, inputs);
+    const int code = Play(kavro::app::DemoScript(), script, arguments, inputs);
     if (!quiet) std::cout << "drew " << arguments.svg << "\n";
     return code;
   });
@@ -353,7 +398,8 @@ constexpr const char *kScriptSummary =
     "(replaced whole), a link (its target is written), a FIFO or a character device\n"
     "(written straight into: --json /dev/null, --svg /dev/stdout), never a file the run\n"
     "reads. Inputs are regular files; the script may also come through a pipe: /dev/stdin,\n"
-    "or <(generate-script).\n\n";
+    "or <(generate-script). Every SVG that kavro writes carries its script in its metadata\n"
+    "(--svg-without-script leaves it out), and plays again as one: kavro run drawing.svg.\n\n";
 
 constexpr const char *kFooter =
     "Exit codes: 0 success; 1 an output file could not be written; 2 a bad command line,\n"
@@ -376,8 +422,13 @@ int main(int argc, char **argv) {
   PlayArguments runArguments;
   CLI::App *run = app.add_subcommand(
       "run", "Play a script of host messages (docs/script-format.md) and write what it drew");
-  run->add_option("script", scriptPath, "The script, a JSON file")->required();
-  run->add_option("--svg", runArguments.svg, "Write the document as SVG")->type_name("FILE");
+  run->add_option("script", scriptPath,
+                  "The script: a JSON file, or an SVG file that Kavro wrote, which carries "
+                  "its script")
+      ->required();
+  run->add_option("--svg", runArguments.svg,
+                  "Write the document as SVG, with the script that replays it in its metadata")
+      ->type_name("FILE");
   AddPlayOptions(*run, runArguments);
   run->footer(std::string(kScriptSummary) + kFooter);
 

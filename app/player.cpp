@@ -80,8 +80,8 @@ void RunOutputs::WriteJson(std::ostream &out) const {
   Written("the JSON dump", [&] { host::WriteJsonDump(out, state_); });
 }
 
-void RunOutputs::WriteSvg(std::ostream &out) const {
-  Written("the SVG", [&] { host::WriteSvg(out, scene_); });
+void RunOutputs::WriteSvg(std::ostream &out, std::string_view documentScript) const {
+  Written("the SVG", [&] { host::WriteSvg(out, scene_, documentScript); });
 }
 
 std::vector<DialogPicture> RunOutputs::DialogPictures() const {

@@ -9,6 +9,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "app/dialog_pictures.h"
@@ -36,7 +37,8 @@ class RunOutputs {
   RunOutputs(host::DumpState state, host::SvgScene scene, const host::DialogLog &dialogs);
 
   void WriteJson(std::ostream &out) const;
-  void WriteSvg(std::ostream &out) const;
+  // `documentScript`: the script the SVG carries in its metadata; empty: none.
+  void WriteSvg(std::ostream &out, std::string_view documentScript = {}) const;
   std::vector<DialogPicture> DialogPictures() const;
   // The same JSON and SVG as strings, for checks that read them whole.
   std::string JsonText() const;

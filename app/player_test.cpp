@@ -125,8 +125,9 @@ TEST_F(PlayerTest, UndoAndRedoTakeWholeStrokesBackAndPutThemAgain) {
   const std::string idle = R"({"message": "undo"}, {"message": "redo"}, )";
   const auto dumpOf = [&](const std::string &name, const std::string &messages) {
     folder_.Write(name + ".json", WithSquares(messages));
-    const KavroRun run =
-        folder_.Run("run " + name + ".json --json " + name + ".dump --svg " + name + ".svg");
+    // The drawings are compared: the scripts they came of differ.
+    const KavroRun run = folder_.Run("run " + name + ".json --json " + name + ".dump --svg " +
+                                     name + ".svg --svg-without-script");
     EXPECT_EQ(run.exitCode, 0) << run.err;
     return folder_.Read(name + ".dump");
   };

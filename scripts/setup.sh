@@ -17,6 +17,7 @@ packages=(
   clang libclang-rt-14-dev                   # the fuzz targets: clang, libFuzzer and its sanitizers
   python3                                    # icon and cursor generator, its check
   librsvg2-bin                               # rsvg-convert: pictures of the demo output and of the art corpus
+  librsvg2-dev                               # kavro run --png: renders the SVG it writes (Linux builds)
   inkscape                                   # opens the SVG output in a test, as an editor would; its share folder is art of the corpus
   adwaita-icon-theme                         # SVG icons of the art corpus (scripts/art-corpus/)
   python3-pil python3-numpy                  # the art corpus check: reads and compares its pictures

@@ -183,6 +183,8 @@ check "same run in WebAssembly: dialogs, unload and reload" check_same_run sessi
   scripts/windows-parity/session.json
 check "same run in WebAssembly: SVG files as symbols" check_same_run svg-symbols \
   scripts/wasm-checks/svg-symbols.json
+check "same run in WebAssembly: the SVG document the Linux run wrote" check_same_run \
+  svg-document "$out/svg-symbols.linux.svg"
 check "files that are no sound module are refused" check_bad_modules_refused
 
 if ((${#failed[@]} > 0)); then

@@ -574,9 +574,20 @@ void AppendCaptions(std::string &out, const std::vector<Caption> &captions) {
   out += "  </g>\n";
 }
 
+// The document script in the root's metadata, escaped so that it stays on
+// one line: a reader that leaves it out sees the file as it is without it.
+void AppendDocumentScript(std::string &out, std::string_view script) {
+  if (script.empty()) return;
+  out += "  <metadata><kavro:script xmlns:kavro=\"";
+  out += kDocumentNamespace;
+  out += "\">";
+  AppendXmlText(out, script);
+  out += "</kavro:script></metadata>\n";
+}
+
 }  // namespace
 
-void WriteSvg(std::ostream &out, const SvgScene &scene) {
+void WriteSvg(std::ostream &out, const SvgScene &scene, std::string_view documentScript) {
   const std::vector<std::string> ids = SymbolIds(scene.symbols);
   const SceneSurvey survey(scene);
   std::string head = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n";
@@ -584,6 +595,7 @@ void WriteSvg(std::ostream &out, const SvgScene &scene) {
       "<svg xmlns=\"http://www.w3.org/2000/svg\" xmlns:xlink=\"http://www.w3.org/1999/xlink\" "
       "xmlns:inkscape=\"http://www.inkscape.org/namespaces/inkscape\" version=\"1.1\" ";
   head += ViewBoxAttributes(survey.DrawnBounds()) + ">\n";
+  AppendDocumentScript(head, documentScript);
   std::vector<ArtDefinitions> definitions(scene.symbols.size());
   AppendSymbolDefinitions(head, scene, ids, survey.Use(), definitions);
   Put(out, head);
@@ -595,9 +607,9 @@ void WriteSvg(std::ostream &out, const SvgScene &scene) {
   Put(out, tail);
 }
 
-std::string WriteSvg(const SvgScene &scene) {
+std::string WriteSvg(const SvgScene &scene, std::string_view documentScript) {
   std::ostringstream out;
-  WriteSvg(out, scene);
+  WriteSvg(out, scene, documentScript);
   return std::move(out).str();
 }
 

@@ -7,6 +7,7 @@
 
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "host/document.h"
@@ -36,8 +37,16 @@ inline constexpr float kCaptionFontSize = 12.0f;
 // y-down space, and the viewBox fits everything drawn (art and captions) with
 // a margin. Throws HostError for a page whose size no float can hold, before
 // anything is written.
-void WriteSvg(std::ostream &out, const SvgScene &scene);
+//
+// A non-empty `documentScript` (the script that replays the document) is
+// written escaped into the root's <metadata>, as the text of a
+// <kavro:script> element of the namespace kDocumentNamespace, on a line of
+// its own; without it the file has no <metadata>.
+void WriteSvg(std::ostream &out, const SvgScene &scene, std::string_view documentScript = {});
 // The same file as a string, for callers that keep it.
-std::string WriteSvg(const SvgScene &scene);
+std::string WriteSvg(const SvgScene &scene, std::string_view documentScript = {});
+
+// The XML namespace of the document script that an SVG file carries.
+inline constexpr std::string_view kDocumentNamespace = "urn:kavro:document";
 
 }  // namespace kavro::host

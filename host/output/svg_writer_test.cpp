@@ -189,6 +189,23 @@ TEST(SvgWriter, ControlCharactersInTextStillParse) {
             "tab\tnew\nline\xEF\xBF\xBDnul");
 }
 
+// The document script rides in the metadata on one line of its own: the
+// file without that line is the file written without the script.
+TEST(SvgWriter, TheDocumentScriptIsMetadataOfItsOwnNamespaceOnOneLine) {
+  const std::string script = "{\n  \"symbols\": [\"a <&> \\\"b\\\" 'c' \xC3\xA9\"],\r\n\t]]>\n}\n";
+  const std::string with = WriteSvg(SampleScene(), script);
+  const ParsedSvg svg(with);
+  ASSERT_TRUE(svg.Parsed());
+  EXPECT_EQ(svg.Value("/svg:svg/svg:metadata/*[local-name()='script' and "
+                      "namespace-uri()='urn:kavro:document']"),
+            script);
+  const std::size_t start = with.find("  <metadata>");
+  ASSERT_NE(start, std::string::npos);
+  const std::size_t end = with.find('\n', start);
+  EXPECT_EQ(with.substr(0, start) + with.substr(end + 1), WriteSvg(SampleScene()));
+  EXPECT_EQ(WriteSvg(SampleScene()).find("metadata"), std::string::npos);
+}
+
 // --- art beyond plain fills -------------------------------------------------
 
 ArtGradient TwoStops() {

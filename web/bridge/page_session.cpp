@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <utility>
 
+#include "app/svg_document.h"
 #include "app/tool_names.h"
 #include "host/output/art_json.h"
 #include "host/output/host_snapshot.h"
@@ -115,11 +116,6 @@ Json SymbolsJson(const std::vector<host::Symbol> &symbols) {
   return list;
 }
 
-// The script's form of an imported symbol.
-Json SymbolEntry(const std::string &name, const host::ArtTree &art) {
-  return {{"name", name}, {"shapes", Json(host::ArtJson(art))}};
-}
-
 bool OpensDialogsOfTheUser(app::MessageKind kind) {
   return kind == app::MessageKind::EditOptions || kind == app::MessageKind::About;
 }
@@ -205,6 +201,7 @@ PageSession::Json PageSession::Dispatch(const Json &request) {
   if (op == "send") return Send(Field(request, "message"));
   if (op == "import_svg") return ImportSvg(request);
   if (op == "open_script") return OpenScript(request);
+  if (op == "open") return Open(request);
   if (op == "export_script") return {{"text", ExportScript()}};
   if (op == "export_svg") return {{"text", ExportSvg()}};
   if (op == "toolbox") return Toolbox();
@@ -259,7 +256,7 @@ PageSession::Json PageSession::ImportSvg(const Json &request) {
   const std::string name = StringField(request, "name");
   const std::string file = request.contains("file") ? StringField(request, "file") : name;
   const std::vector<host::PathShape> shapes = host::ImportSvg(StringField(request, "svg"), file);
-  const Json symbol = SymbolEntry(name, {shapes.begin(), shapes.end()});
+  const Json symbol = app::SymbolEntry(name, {shapes.begin(), shapes.end()});
   if (script_["messages"].empty()) {
     // Before anything is drawn the symbol is simply one of the document's.
     Json script = script_;
@@ -284,6 +281,22 @@ PageSession::Json PageSession::OpenScript(const Json &request) {
   return Json::object();
 }
 
+PageSession::Json PageSession::Open(const Json &request) {
+  const std::string text = StringField(request, "text");
+  if (!app::IsXmlText(text)) {
+    OpenScript(request);
+    return {{"document", true}};
+  }
+  std::string script;
+  try {
+    script = app::ScriptOfSvg(text);
+  } catch (const app::NoDocumentInSvg &) {
+    return {{"document", false}};  // the page offers it as a symbol instead
+  }
+  RebuildOrRestore(Json::parse(script));
+  return {{"document", true}};
+}
+
 std::string PageSession::ExportScript() const {
   if (!sequence_.ModuleLoaded()) {
     throw RequestError("the module is unloaded: reload it before exporting the script");
@@ -291,23 +304,11 @@ std::string PageSession::ExportScript() const {
   if (sequence_.StrokeRunning()) {
     throw RequestError("a stroke is running: finish it before exporting the script");
   }
-  // One message per line: a long session stays readable.
-  std::string text = "{\n";
-  for (const auto &[key, value] : script_.items()) {
-    if (key == "messages") continue;
-    text += "  " + Json(key).dump() + ": " + value.dump() + ",\n";
-  }
-  text += "  \"messages\": [";
-  const Json &messages = script_["messages"];
-  for (std::size_t i = 0; i < messages.size(); ++i) {
-    text += (i == 0 ? "\n    " : ",\n    ") + messages[i].dump();
-  }
-  text += messages.empty() ? "]\n}\n" : "\n  ]\n}\n";
-  return text;
+  return app::ScriptText(script_);
 }
 
 std::string PageSession::ExportSvg() const {
-  return host::WriteSvg(host::SceneOf(session_->Host(), captions_));
+  return host::WriteSvg(host::SceneOf(session_->Host(), captions_), ExportScript());
 }
 
 PageSession::Json PageSession::Toolbox() const {

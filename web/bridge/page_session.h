@@ -64,6 +64,10 @@ class PageSession {
   Json Send(const Json &message);
   Json ImportSvg(const Json &request);
   Json OpenScript(const Json &request);
+  // Opens a script, or the document an SVG file carries; answers
+  // "document": false, the document left as it was, for an SVG that holds
+  // none.
+  Json Open(const Json &request);
   std::string ExportScript() const;
   std::string ExportSvg() const;
   Json Toolbox() const;

@@ -120,6 +120,34 @@ TEST_F(PageSessionTest, TheExportedScriptReplaysToTheSameSvg) {
   EXPECT_EQ(Replay(Export("export_script")), Export("export_svg"));
 }
 
+// The exported SVG carries the script: opened, it is the same document,
+// which exports the same SVG and script again.
+TEST_F(PageSessionTest, AnExportedSvgOpensAsTheSameDocument) {
+  Drag("Vrol Duplicate", {{0, 0}, {40, 30}, {90, 60}});
+  Send({{"message", "select_symbol"}, {"symbol", "leaf"}});
+  Drag("Vrol Random", {{0, 200}, {50, 230}});
+  const std::string svg = Export("export_svg");
+  const std::string script = Export("export_script");
+  EXPECT_NE(svg.find("<kavro:script xmlns:kavro=\"urn:kavro:document\">"), std::string::npos);
+  Ok({{"op", "new"}, {"seed", "5"}});
+  const Json opened = Ok({{"op", "open"}, {"text", svg}});
+  EXPECT_TRUE(opened["document"].get<bool>());
+  EXPECT_EQ(Export("export_script"), script);
+  EXPECT_EQ(Export("export_svg"), svg);
+  EXPECT_EQ(opened["state"]["history"]["undo"], 2);
+
+  // A script opens as well.
+  Ok({{"op", "new"}, {"seed", "5"}});
+  EXPECT_TRUE(Ok({{"op", "open"}, {"text", script}})["document"].get<bool>());
+  EXPECT_EQ(Export("export_svg"), svg);
+
+  // An SVG of no document is left to the page to import as a symbol.
+  const Json plain =
+      Ok({{"op", "open"}, {"text", "<svg xmlns='http://www.w3.org/2000/svg'><rect/></svg>"}});
+  EXPECT_FALSE(plain["document"].get<bool>());
+  EXPECT_EQ(Export("export_svg"), svg);
+}
+
 TEST_F(PageSessionTest, TheUsersDialogActionsGoIntoTheScript) {
   // The Duplicate tool's options: its first count to 5, then OK.
   user_.actions = {R"({"set": 3, "value": 5})", R"({"press": 1})"};
@@ -185,6 +213,19 @@ TEST_F(PageSessionTest, RefusedRequestsLeaveTheDocumentAsItWas) {
           {"message": "select", "tool": "Vrol Duplicate"}]})"}},
        "messages[2] (select): the tool \"Vrol Duplicate\" is not registered"},
       {"a bad seed", {{"op", "new"}, {"seed", "-1"}}, "the seed must be"},
+      {"an SVG of two scripts",
+       {{"op", "open"},
+        {"text",
+         "<svg xmlns='http://www.w3.org/2000/svg'><metadata>"
+         "<s:script xmlns:s='urn:kavro:document'>{}</s:script>"
+         "<s:script xmlns:s='urn:kavro:document'>{}</s:script></metadata></svg>"}},
+       "more than one Kavro script"},
+      {"an SVG whose script does not play",
+       {{"op", "open"},
+        {"text",
+         "<svg xmlns='http://www.w3.org/2000/svg'><metadata><s:script "
+         "xmlns:s='urn:kavro:document'>{&quot;messages&quot;: [{}]}</s:script></metadata></svg>"}},
+       "the Kavro script in its metadata: messages[0]"},
   };
   for (const RefusedCase &c : cases) {
     SCOPED_TRACE(c.what);

@@ -47,7 +47,7 @@ function documentKey(state) {
 // The command a key pressed with Ctrl (or Cmd) stands for, if any.
 function shortcutCommand(key, shift) {
   if (key === 'z') return shift ? 'redo' : 'undo';
-  return {y: 'redo', 0: 'fit'}[key] ?? null;
+  return {y: 'redo', 0: 'fit', s: 'save'}[key] ?? null;
 }
 
 class Page {
@@ -270,12 +270,10 @@ class Page {
     on('reload', () => this.act(() => this.host.send({message: 'reload'})));
     on('about', () => this.act(() => this.host.send({message: 'about'})));
     on('new-document', () => this.newDocument());
-    on('open-script', () => this.openScript());
+    on('open-document', () => this.openDocument());
+    on('save', () => this.save());
     on('import-svg', () => this.importSvg());
-    on(
-        'export-svg',
-        () => this.exportText(() => this.host.exportSvg(), 'kavro.svg', 'image/svg+xml'),
-    );
+    on('export-svg', () => this.save());
     on(
         'export-script',
         () => this.exportText(
@@ -304,6 +302,8 @@ class Page {
     event.preventDefault();
     if (command === 'fit')
       this.view.fit();
+    else if (command === 'save')
+      this.save();
     else
       this.history(command);
   }
@@ -337,28 +337,49 @@ class Page {
     });
   }
 
-  async openScript() {
-    const file = await pickFile(byId('script-file'));
+  // Opens a script, or an SVG file that Kavro wrote, as the document; an
+  // SVG that holds no document is offered as a symbol to import.
+  async openDocument() {
+    const file = await pickFile(byId('document-file'));
     if (!file) return;
-    const opened = await this.act(async () => {
-      const state = await withFileText(file, (text) => this.host.openScript(text));
-      this.hiddenLayers.clear();
-      return state;
-    });
-    if (opened) {
+    let isDocument = true;
+    const opened = await this.act(() => withFileText(file, async (text) => {
+      isDocument = await this.host.open(text);
+      if (isDocument) this.hiddenLayers.clear();
+      return this.host.state;
+    }));
+    if (opened && isDocument) {
       this.view.fit();
       this.autosave.matchesFile();
     }
+    if (opened && !isDocument && (await this.confirmSymbolImport(file.name)))
+      await this.importSymbol(file);
+  }
+
+  confirmSymbolImport(fileName) {
+    return askToConfirm(this.modal, {
+      title: 'Import SVG',
+      text: `${fileName} holds no Kavro document. Import it as a symbol instead?`,
+      confirmLabel: 'Import',
+    });
   }
 
   async importSvg() {
     const file = await pickFile(byId('svg-file'));
-    if (!file) return;
+    if (file) await this.importSymbol(file);
+  }
+
+  async importSymbol(file) {
     const name = symbolNameFor(
         file.name,
         this.state.symbols.map((symbol) => symbol.name),
     );
     await this.act(() => withFileText(file, (text) => this.host.importSvg(name, text)));
+  }
+
+  // Writes the document as SVG, the script that replays it inside.
+  save() {
+    return this.exportText(() => this.host.exportSvg(), 'kavro.svg', 'image/svg+xml');
   }
 
   async exportText(produce, fileName, type) {

@@ -1,8 +1,10 @@
 // Files in and out of the page: SVG symbols imported, the session exported
-// as a script and as SVG (checked against the command line), and scripts
-// opened; bad files leave the document as it was.
+// as a script and as SVG (checked against the command line), saved as SVG,
+// and scripts and saved SVG files opened; bad files leave the document as it
+// was.
 import assert from 'node:assert/strict';
-import {readFile} from 'node:fs/promises';
+import {mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
+import {tmpdir} from 'node:os';
 import path from 'node:path';
 import {test} from 'node:test';
 
@@ -106,9 +108,9 @@ test(
           'the A key is in the script');
     }));
 
-test('Open script plays a script as a new document', options, () => site.run(async (page) => {
+test('Open plays a script as a new document', options, () => site.run(async (page) => {
   const text = await readFile(path.join(FIXTURES, 'two-strokes.json'), 'utf8');
-  await chooseFixture(page, /^Open script/, 'two-strokes.json');
+  await chooseFixture(page, /^Open$/, 'two-strokes.json');
   await page.waitForFunction(
       () => window.kavroPage.host.state.symbols.some((symbol) => symbol.name === 'dot'));
   assert.equal(await hostState(page, (state) => state.seed), '42');
@@ -123,18 +125,122 @@ const badScripts = [
 ];
 for (const [fixture, what, names] of badScripts) {
   test(
-      `Open script of ${what} shows a message and leaves the document alone`, options,
+      `Open of ${what} shows a message and leaves the document alone`, options,
       () => site.run(async (page) => {
         await chooseTool(page, DUPLICATE);
         await drawStroke(page, [0, 0], [180, 120]);
         const art = await allArt(page);
         const history = await hostState(page, (state) => state.history);
-        await chooseFixture(page, /^Open script/, fixture);
+        await chooseFixture(page, /^Open$/, fixture);
         const message = await alertText(page);
         assert.match(message, names);
         assert.doesNotMatch(message, /\n/, 'one line');
         assert.deepEqual(await allArt(page), art);
         assert.deepEqual(await hostState(page, (state) => state.history), history);
         assert.equal(await artCount(page), 36);
+      }));
+}
+
+// Picks a file that the test wrote (a download kept, a damaged copy).
+async function chooseFile(page, buttonName, fileName, bytes) {
+  const folder = await mkdtemp(path.join(tmpdir(), 'kavro-open-'));
+  try {
+    const file = path.join(folder, fileName);
+    await writeFile(file, bytes);
+    const [chooser] = await Promise.all(
+        [page.waitForEvent('filechooser'), page.getByRole('button', {name: buttonName}).click()]);
+    await chooser.setFiles(file);
+  } finally {
+    await rm(folder, {recursive: true, force: true});
+  }
+}
+
+// What the document is, as far as the page sees it.
+async function documentShown(page) {
+  return {
+    art: await allArt(page),
+    state: await hostState(
+        page,
+        (state) => ({
+          history: state.history,
+          seed: state.seed,
+          selected: state.selected,
+          symbols: state.symbols.map((symbol) => symbol.name),
+          layers: state.layers.map((layer) => layer.title),
+        })),
+  };
+}
+
+test(
+    'Save writes the SVG with its script, and Open restores the same document', options,
+    () => site.run(async (page) => {
+      await page.getByLabel('Seed').fill('99');
+      await button(page, 'New document').click();
+      await page.waitForFunction(() => window.kavroPage.host.state.seed === '99');
+      await chooseFixture(page, 'Import SVG...', 'badge.svg');
+      await page.waitForFunction(() => window.kavroPage.host.state.selected?.startsWith('badge'));
+      await chooseTool(page, 'Vrol Random');
+      await drawStroke(page, [0, 0], [120, 80]);
+      await chooseTool(page, DUPLICATE);
+      await drawStroke(page, [0, -150], [160, -60], {keys: ['a']});
+      const before = await documentShown(page);
+      const script = await download(page, 'Export script');
+      const saved = await download(page, 'Save');
+      assert.equal(saved.name, 'kavro.svg');
+      assert.deepEqual((await download(page, 'Export SVG')).bytes, saved.bytes, 'Export SVG');
+      // kavro run takes the saved file as its script, to the same SVG.
+      assert.equal(
+          (await svgOfKavroRun(saved.bytes.toString())).toString('latin1'),
+          saved.bytes.toString('latin1'), 'kavro run of the saved SVG');
+
+      await button(page, 'New document').click();
+      await button(page, 'Start new').click();
+      await page.waitForFunction(() => window.kavroPage.host.state.messages === 0);
+      await chooseFile(page, /^Open$/, 'drawing.svg', saved.bytes);
+      await page.waitForFunction(
+          (count) => window.kavroPage.host.state.messages === count,
+          JSON.parse(script.bytes.toString()).messages.length);
+      assert.deepEqual(await documentShown(page), before);
+      assert.deepEqual((await download(page, 'Export script')).bytes, script.bytes);
+      assert.deepEqual((await download(page, 'Save')).bytes, saved.bytes);
+    }));
+
+test(
+    'Open of an SVG that holds no document offers it as a symbol', options,
+    () => site.run(async (page) => {
+      const before = await paletteNames(page);
+      await chooseFixture(page, /^Open$/, 'badge.svg');
+      await page.getByRole('alertdialog').getByText('holds no Kavro document').waitFor();
+      await button(page, 'Import').click();
+      await page.waitForFunction(
+          (count) => window.kavroPage.host.state.symbols.length === count, before.length + 1);
+      assert.match((await paletteNames(page)).at(-1), /^badge/);
+      assert.equal(await hostState(page, (state) => state.messages), 0, 'the document stays');
+    }));
+
+// Damaged copies of a saved SVG: its script's element given twice, its
+// script cut short, its metadata in another namespace than Kavro's.
+const damages = [
+  ['two scripts', (svg) => svg.replace(/<metadata>(.*)<\/metadata>/, '<metadata>$1$1</metadata>'),
+   /more than one Kavro script/],
+  ['a script that is not JSON', (svg) => svg.replace('{&#10;', '{&#10;[['),
+   /Kavro script in its metadata: line \d+, column \d+: invalid JSON/],
+  ['XML cut short', (svg) => svg.slice(0, svg.indexOf('</metadata>') + 20), /not well-formed XML/],
+];
+for (const [what, damage, names] of damages) {
+  test(
+      `Open of a saved SVG with ${what} shows a message and leaves the document alone`, options,
+      () => site.run(async (page) => {
+        await chooseTool(page, DUPLICATE);
+        await drawStroke(page, [0, 0], [180, 120]);
+        const saved = (await download(page, 'Save')).bytes.toString();
+        const before = await documentShown(page);
+        await chooseFile(page, /^Open$/, 'damaged.svg', damage(saved));
+        const message = await alertText(page);
+        assert.match(message, names);
+        assert.match(message, /^damaged\.svg: /);
+        assert.doesNotMatch(message, /\n/, 'one line');
+        assert.deepEqual(await documentShown(page), before);
+        assert.equal(await page.getByRole('alertdialog').count(), 0, 'no offer to import it');
       }));
 }

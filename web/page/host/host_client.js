@@ -91,6 +91,12 @@ export class HostClient {
     return this.#request({ op: "open_script", text });
   }
 
+  // Opens a script, or the document an SVG file carries; resolves to
+  // false, the document left as it was, for an SVG that holds none.
+  async open(text) {
+    return (await this.#request({ op: "open", text }, "document"));
+  }
+
   // Sends a request after those before it; resolves to the new state, or
   // to the answer's field `field`.
   #request(request, field = null) {
