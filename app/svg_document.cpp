@@ -1,6 +1,5 @@
 #include "app/svg_document.h"
 
-#include <algorithm>
 #include <memory>
 #include <nlohmann/json.hpp>
 #include <rapidxml/rapidxml.hpp>
@@ -10,6 +9,7 @@
 #include "host/output/art_json.h"
 #include "host/output/svg_writer.h"
 #include "host/svg_import.h"
+#include "host/xml_extent.h"
 
 namespace kavro::app {
 namespace {
@@ -19,118 +19,11 @@ using Node = rapidxml::xml_node<char>;
 
 [[noreturn]] void Refuse(const std::string &what) { throw ScriptError("", what); }
 
-// RapidXML reads nested elements by recursion, one level of the stack per
-// level, and allocates a node for each element: both are bounded before it
-// runs, by a scan that skips what the parser skips (comments, processing
-// instructions, CDATA, the DOCTYPE, quoted attribute values) with the
-// parser's own character classes. Where the text stops being XML the parser
-// stops too, and so does the scan.
-class ElementScan {
- public:
-  explicit ElementScan(std::string_view text) : text_(text) {}
-
-  void Run() {
-    while (pos_ < text_.size() &&
-           (pos_ = std::min(text_.find('<', pos_), text_.size())) < text_.size()) {
-      ++pos_;
-      if (!Markup()) return;
-    }
-  }
-
-  std::size_t deepest = 0;
-  std::size_t elements = 0;
-
- private:
-  using Tables = rapidxml::internal::lookup_tables<0>;
-
-  static bool In(const unsigned char *table, char c) {
-    return table[static_cast<unsigned char>(c)] != 0;
-  }
-  char At(std::size_t offset) const { return offset < text_.size() ? text_[offset] : '\0'; }
-  bool Starts(std::string_view opening) const {
-    return text_.substr(pos_, opening.size()) == opening;
-  }
-  bool SkipPast(std::size_t opening, std::string_view end) {
-    const std::size_t at = text_.find(end, pos_ + opening);
-    if (at == std::string_view::npos) return false;
-    pos_ = at + end.size();
-    return true;
-  }
-  void Skip(const unsigned char *table) {
-    while (pos_ < text_.size() && In(table, text_[pos_])) ++pos_;
-  }
-
-  bool Markup() {
-    if (Starts("?")) return SkipPast(1, "?>");
-    if (Starts("!--")) return SkipPast(3, "-->");
-    if (Starts("![CDATA[")) return SkipPast(8, "]]>");
-    if (Starts("!DOCTYPE")) return Doctype();
-    if (Starts("!")) return SkipPast(1, ">");
-    if (Starts("/")) return ClosingTag();
-    return OpeningTag();
-  }
-
-  bool Doctype() {
-    for (int brackets = 0; pos_ < text_.size(); ++pos_) {
-      const char c = text_[pos_];
-      if (c == '[') ++brackets;
-      if (c == ']' && brackets > 0) --brackets;
-      if (c == '>' && brackets == 0) {
-        ++pos_;
-        return true;
-      }
-    }
-    return false;
-  }
-
-  bool ClosingTag() {
-    if (depth_ == 0) return false;
-    ++pos_;
-    Skip(Tables::lookup_node_name);
-    Skip(Tables::lookup_whitespace);
-    if (At(pos_) != '>') return false;
-    ++pos_;
-    --depth_;
-    return true;
-  }
-
-  bool OpeningTag() {
-    const std::size_t name = pos_;
-    Skip(Tables::lookup_node_name);
-    if (pos_ == name) return false;
-    Skip(Tables::lookup_whitespace);
-    while (In(Tables::lookup_attribute_name, At(pos_))) {
-      Skip(Tables::lookup_attribute_name);
-      Skip(Tables::lookup_whitespace);
-      if (At(pos_) != '=') return false;
-      ++pos_;
-      Skip(Tables::lookup_whitespace);
-      const char quote = At(pos_);
-      if ((quote != '"' && quote != '\'') || !SkipPast(1, std::string_view(&quote, 1))) {
-        return false;
-      }
-      Skip(Tables::lookup_whitespace);
-    }
-    ++elements;
-    if (At(pos_) == '/' && At(pos_ + 1) == '>') {
-      pos_ += 2;
-      return true;
-    }
-    if (At(pos_) != '>') return false;
-    ++pos_;
-    deepest = std::max(deepest, ++depth_);
-    return true;
-  }
-
-  std::string_view text_;
-  std::size_t pos_ = 0;
-  std::size_t depth_ = 0;
-};
-
+// RapidXML recurses per level of nesting and allocates per element: both
+// are bounded before it runs.
 void CheckBounds(std::string_view svg) {
   if (svg.find('\0') != std::string_view::npos) Refuse("not well-formed XML: a NUL byte");
-  ElementScan scan(svg);
-  scan.Run();
+  const host::XmlExtent scan = host::MeasureXml(svg);
   if (scan.deepest > host::kMaxSvgNesting) {
     Refuse("elements nest deeper than " + std::to_string(host::kMaxSvgNesting) + " levels");
   }

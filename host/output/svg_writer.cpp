@@ -581,7 +581,7 @@ void AppendDocumentScript(std::string &out, std::string_view script) {
   out += "  <metadata><kavro:script xmlns:kavro=\"";
   out += kDocumentNamespace;
   out += "\">";
-  AppendXmlText(out, script);
+  AppendXmlCharacterData(out, script);
   out += "</kavro:script></metadata>\n";
 }
 

@@ -204,6 +204,8 @@ TEST(SvgWriter, TheDocumentScriptIsMetadataOfItsOwnNamespaceOnOneLine) {
   const std::size_t end = with.find('\n', start);
   EXPECT_EQ(with.substr(0, start) + with.substr(end + 1), WriteSvg(SampleScene()));
   EXPECT_EQ(WriteSvg(SampleScene()).find("metadata"), std::string::npos);
+  // A script is mostly quotes: as text they stay as they are.
+  EXPECT_NE(with.find(R"({&#10;  "symbols": ["a &lt;&amp;&gt; \"b\" 'c')"), std::string::npos);
 }
 
 // --- art beyond plain fills -------------------------------------------------

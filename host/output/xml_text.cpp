@@ -15,9 +15,9 @@ bool IsXmlCharacter(char32_t c) {
          (c >= 0xE000 && c <= 0xFFFD) || (c >= 0x10000 && c <= 0x10FFFF);
 }
 
-}  // namespace
-
-void AppendXmlText(std::string &out, std::string_view text) {
+// Quotes need escaping in attribute values only; `quotes` says whether the
+// text may land in one.
+void AppendEscaped(std::string &out, std::string_view text, bool quotes) {
   while (!text.empty()) {
     char32_t c = 0;
     const std::size_t length = DecodeUtf8(text, c);
@@ -37,10 +37,10 @@ void AppendXmlText(std::string &out, std::string_view text) {
         out += "&gt;";
         break;
       case '"':
-        out += "&quot;";
+        out += quotes ? "&quot;" : "\"";
         break;
       case '\'':
-        out += "&apos;";
+        out += quotes ? "&apos;" : "'";
         break;
       case '\t':
         out += "&#9;";
@@ -56,6 +56,14 @@ void AppendXmlText(std::string &out, std::string_view text) {
     }
     text.remove_prefix(length);
   }
+}
+
+}  // namespace
+
+void AppendXmlText(std::string &out, std::string_view text) { AppendEscaped(out, text, true); }
+
+void AppendXmlCharacterData(std::string &out, std::string_view text) {
+  AppendEscaped(out, text, false);
 }
 
 std::string XmlText(std::string_view text) {

@@ -12,7 +12,10 @@ namespace kavro::host {
 // into spaces is written as references, and bytes that XML cannot carry
 // become U+FFFD, so the file always parses.
 void AppendXmlText(std::string &out, std::string_view text);
-// The same, as a string of its own.
+// The same for an element's text alone, where quotes stand as they are: a
+// JSON text stays about its own size.
+void AppendXmlCharacterData(std::string &out, std::string_view text);
+// The same as AppendXmlText, as a string of its own.
 std::string XmlText(std::string_view text);
 
 }  // namespace kavro::host
