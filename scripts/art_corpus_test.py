@@ -219,8 +219,8 @@ class ImportAndCompare(Pictures):
         cases = [
             ("accepted and the same", svg(TWO_SHAPES), "same", ""),
             ("art beyond the page, accepted and the same", moved, "same", ""),
-            ("refused with its reason", svg('<path d="M 1 1 H 9" stroke="#000"/>'), "refused",
-             "<path> at line 1 has a stroke (#000), which is not supported"),
+            ("refused with its reason", svg('<path d="M 1 1 H 9" stroke="#000" marker-end="url(#m)"/>'),
+             "refused", "<path> at line 1: markers are not supported"),
             ("not drawn by rsvg-convert", "<svg", "not drawn", ""),
         ]
         for name, text, verdict, detail in cases:
