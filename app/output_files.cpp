@@ -92,6 +92,17 @@ constexpr const char *kWritableKinds = " (outputs go to files, FIFOs and charact
   throw OutputError(file.path.string() + ": " + what);
 }
 
+// The file's writer, whose failures name the file they were for.
+ContentWriter NamingItsFile(const OutputFile &file) {
+  return [&file](std::ostream &out) {
+    try {
+      file.write(out);
+    } catch (const OutputError &error) {
+      Fail(file, error.what());
+    }
+  };
+}
+
 fs::path FolderOf(const fs::path &path) {
   return path.has_parent_path() ? path.parent_path() : fs::path(".");
 }
@@ -558,7 +569,7 @@ void WriteTemporary(Staged &staged) {
     // Named before it exists: no moment leaves it behind. The name is this
     // process's own, so nothing else is removed under it.
     RemovedOnSignal removal(temporary);
-    const std::error_code error = WriteNewFile(temporary, staged.file->write);
+    const std::error_code error = WriteNewFile(temporary, NamingItsFile(*staged.file));
     if (!error) {
       staged.temporary = temporary;
       staged.temporaryRemoval = std::move(removal);
@@ -630,7 +641,7 @@ void StagedOutputs::WriteAside() {
   for (std::size_t i = 0; i < staged_.size(); ++i) {
     Staged &staged = staged_[i];
     if (staged.delivery != Delivery::Replace) {
-      const std::error_code error = staged.spool.Fill(staged.file->write);
+      const std::error_code error = staged.spool.Fill(NamingItsFile(*staged.file));
       if (error) Fail(*staged.file, "cannot be written: " + error.message());
       continue;
     }

@@ -4,6 +4,7 @@
 #include <sstream>
 #include <utility>
 
+#include "app/module_error_dialog.h"
 #include "app/output_files.h"
 #include "host/output/host_snapshot.h"
 #include "host/output/json_dump.h"
@@ -119,6 +120,7 @@ PlayOutput PlayScript(const Script &script, const PlayOptions &options,
   const std::vector<std::string> failures = session.Failures();
   host::DumpState state = host::SnapshotHost(host, session.TakeResults(), std::move(globals));
   state.tools = std::move(tools);
+  state.errorDialog = kModuleErrorDialog;
   state.unplayedActions = session.TakeUnplayedActions();
   state.hostErrors.insert(state.hostErrors.end(), failures.begin(), failures.end());
   output.hostErrors = state.hostErrors;

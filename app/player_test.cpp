@@ -472,8 +472,8 @@ TEST_F(PlayerTest, RunsTheHostCannotCarryOutEndWithOneLineAndNoFiles) {
        "precision\n"},
       {"a page no float can measure",
        R"({"messages":[],"captions":[{"at":[0,-3e38],"text":"a"},{"at":[0,3e38],"text":"b"}]})", 1,
-       "kavro: cannot write the SVG: the drawing is too large to write as SVG (its page spans "
-       "more than 3.4028235e+38 units)\n"},
+       "kavro: out.svg: cannot write the SVG: the drawing is too large to write as SVG (its page "
+       "spans more than 3.4028235e+38 units)\n"},
   };
   for (const Case &c : cases) {
     SCOPED_TRACE(c.what);

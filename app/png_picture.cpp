@@ -4,7 +4,9 @@
 #include <librsvg/rsvg.h>
 
 #include <cmath>
+#include <iomanip>
 #include <memory>
+#include <sstream>
 #include <string>
 
 #include "app/output_files.h"
@@ -54,8 +56,10 @@ void WritePng(std::ostream &out, std::string_view svg, double scale) {
   const double pixelsWide = std::ceil(width * scale);
   const double pixelsHigh = std::ceil(height * scale);
   if (pixelsWide < 1 || pixelsHigh < 1 || pixelsWide * pixelsHigh > kMaxPngPixels) {
-    Fail("a picture of " + std::to_string(pixelsWide) + " by " + std::to_string(pixelsHigh) +
-         " pixels is past the limit");
+    std::ostringstream size;
+    size << std::fixed << std::setprecision(0) << pixelsWide << " by " << pixelsHigh;
+    Fail("a picture of " + size.str() + " pixels is past the limit of " +
+         std::to_string(kMaxPngPixels) + " pixels");
   }
   const Surface surface(cairo_image_surface_create(
       CAIRO_FORMAT_ARGB32, static_cast<int>(pixelsWide), static_cast<int>(pixelsHigh)));

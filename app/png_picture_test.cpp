@@ -63,5 +63,18 @@ TEST(PngPicture, AScaleOutOfRangeIsRefusedAndNothingWritten) {
   }
 }
 
+TEST(PngPicture, APictureOfTooManyPixelsIsRefusedAndNothingWritten) {
+  KavroFolder folder;
+  folder.Write("script.json", R"({"symbols": ["arrow"], "selected": "arrow",
+    "messages": [{"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [90000, 90000]]}]})");
+  const KavroRun run = folder.Run("run script.json --png out.png --scale 64");
+  EXPECT_NE(run.exitCode, 0);
+  EXPECT_NE(run.err.find("out.png"), std::string::npos) << run.err;
+  EXPECT_TRUE(std::regex_search(run.err, std::regex("a picture of [0-9]+ by [0-9]+ pixels is past "
+                                                    "the limit of 268435456 pixels")))
+      << run.err;
+  EXPECT_FALSE(folder.Exists("out.png"));
+}
+
 }  // namespace
 }  // namespace kavro::app

@@ -45,6 +45,9 @@ LAYERS = [
     ("plugin settings", ["plugin/settings/*"]),
     ("plugin options", ["plugin/options/*"]),
     ("plugin patterns", ["plugin/patterns/*"]),
+    # Where the module reports failures: the one fact about its dialogs that
+    # a front end reads, to list the failures a run reported.
+    ("plugin error dialog", ["plugin/shell/error_dialog.h"]),
     ("plugin shell", ["plugin/shell/*"]),
     # The module the host's own tests load: it sees the seam only.
     ("host test module", ["host/testdata/*"]),
@@ -67,7 +70,7 @@ LAYERS = [
 
 PLUGIN_SETTINGS = ["plugin settings schema", "plugin settings record", "plugin settings"]
 PLUGIN_MODULE = ["plugin suites"] + PLUGIN_SETTINGS + ["plugin options", "plugin patterns",
-                                                       "plugin shell"]
+                                                       "plugin error dialog", "plugin shell"]
 HOST = ["host platform", "host parts", "host facade", "host output"]
 
 # What each layer may include besides its own files.
@@ -80,6 +83,7 @@ ALLOWED = {
     "plugin settings": ["hostapi", "plugin suites"] + PLUGIN_SETTINGS,
     "plugin options": ["hostapi", "plugin suites"] + PLUGIN_SETTINGS,
     "plugin patterns": ["hostapi", "plugin suites"] + PLUGIN_SETTINGS,
+    "plugin error dialog": [],
     "plugin shell": ["hostapi"] + PLUGIN_MODULE,
     "plugin tests": ["hostapi", "plugin testing"] + PLUGIN_MODULE,
     "plugin testing": ["hostapi"] + PLUGIN_MODULE + HOST,
@@ -89,8 +93,9 @@ ALLOWED = {
     "host facade": ["hostapi", "host platform", "host parts"],
     "host output": ["hostapi", "host parts", "host facade"],
     "host tests": ["hostapi"] + HOST,
-    "app": ["hostapi", "plugin settings schema"] + HOST,
-    "app tests": ["hostapi", "app", "plugin settings schema", "plugin settings record"] + HOST,
+    "app": ["hostapi", "plugin settings schema", "plugin error dialog"] + HOST,
+    "app tests": ["hostapi", "app", "plugin settings schema", "plugin settings record",
+                  "plugin error dialog"] + HOST,
     "web bridge": ["hostapi", "app"] + HOST,
     "web tests": ["hostapi", "app", "web bridge"] + HOST,
     # The benchmarks set the single-shot figures' parameters in the record,

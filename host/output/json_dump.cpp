@@ -142,15 +142,9 @@ std::string ItemText(const DialogRecord &dialog, int32_t id) {
   return {};
 }
 
-// The error dialogs among the dialogs: the message is item 2 of the frame,
-// the code item 3.
-bool IsErrorDialog(const DialogRecord &dialog) {
-  constexpr int32_t kErrorFrame = 16051;
-  return dialog.frame == kErrorFrame;
-}
-
-Json ErrorJson(const DialogRecord &dialog) {
-  return {{"message", ItemText(dialog, 2)}, {"code_text", ItemText(dialog, 3)}};
+Json ErrorJson(const DialogRecord &dialog, const ErrorDialogForm &form) {
+  return {{"message", ItemText(dialog, form.messageItem)},
+          {"code_text", ItemText(dialog, form.codeItem)}};
 }
 
 // The members between "layers" and the lists that grow with the messages.
@@ -375,8 +369,10 @@ void PutGrowingMembers(std::ostream &out, const DumpState &state) {
   PutTextList(out, "alerts", state.alerts);
   out << ",\n";
   ObjectListWriter errors(out, "errors");
-  for (const DialogRecord &dialog : state.dialogs) {
-    if (IsErrorDialog(dialog)) errors.Add(ErrorJson(dialog));
+  if (const std::optional<ErrorDialogForm> &form = state.errorDialog) {
+    for (const DialogRecord &dialog : state.dialogs) {
+      if (dialog.frame == form->frame) errors.Add(ErrorJson(dialog, *form));
+    }
   }
   errors.Finish();
   out << ",\n";

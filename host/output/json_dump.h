@@ -34,6 +34,15 @@ struct HistoryCounts {
   std::size_t redo = 0;
 };
 
+// The dialog a module reports its failures in, and its items that hold the
+// message and the code: the front end that drives the module knows them, the
+// host does not.
+struct ErrorDialogForm {
+  int32_t frame = 0;
+  int32_t messageItem = 0;
+  int32_t codeItem = 0;
+};
+
 // Everything the dump shows.
 struct DumpState {
   std::vector<MessageResult> results;
@@ -49,6 +58,8 @@ struct DumpState {
   CursorState cursor;
   std::vector<std::string> alerts;
   DialogLog dialogs;
+  // Where the dump's "errors" come from; without it the list is empty.
+  std::optional<ErrorDialogForm> errorDialog;
   std::vector<UnplayedAction> unplayedActions;
   std::vector<std::string> hostErrors;
 };

@@ -171,12 +171,16 @@ std::string Indented(const std::string &text, std::size_t spaces) {
   return out;
 }
 
+// The error dialog of some module, as its front end describes it.
+constexpr ErrorDialogForm kErrorForm{700, 5, 6};
+
 DialogRecord ErrorDialogRecord(const std::string &code) {
   DialogRecord record;
   record.name = "Error Dialog";
-  record.frame = 16051;
+  record.frame = kErrorForm.frame;
   record.closedBy = 1;
-  for (const auto &[id, text] : {std::pair{2, std::string("Message")}, std::pair{3, code}}) {
+  for (const auto &[id, text] : {std::pair{kErrorForm.messageItem, std::string("Message")},
+                                 std::pair{kErrorForm.codeItem, code}}) {
     DialogItemRecord item;
     item.id = id;
     item.type = "ADM Text Static Type";
@@ -192,7 +196,7 @@ TEST(JsonDump, LaysOutTheListsThatGrowWithTheMessagesAsEveryOtherList) {
   state.alerts = {"one", "two \"quoted\""};
   DialogRecord about = ErrorDialogRecord("");
   about.name = "About";
-  about.frame = 16050;
+  about.frame = 701;
   about.snapshots.push_back({"now", about.items});
   // A dialog shown twice is kept once and written each time.
   for (const DialogRecord &record : {ErrorDialogRecord("-108"), about, ErrorDialogRecord("-108")}) {
@@ -200,6 +204,7 @@ TEST(JsonDump, LaysOutTheListsThatGrowWithTheMessagesAsEveryOtherList) {
   }
   state.unplayedActions = {{"messages[2].dialog[0]", "no dialog was open"}};
   state.hostErrors = {"suite still held: AI Art Suite"};
+  state.errorDialog = kErrorForm;
   const std::string text = WriteJsonDump(state);
   EXPECT_EQ(text.substr(0, text.find("  \"layers\"")),
             "{\n"
@@ -228,6 +233,19 @@ TEST(JsonDump, LaysOutTheListsThatGrowWithTheMessagesAsEveryOtherList) {
   EXPECT_EQ(empty.substr(empty.find("  \"alerts\"")),
             "  \"alerts\": [],\n  \"errors\": [],\n  \"dialogs\": [],\n"
             "  \"unplayed_dialog_actions\": [],\n  \"host_errors\": []\n}\n");
+}
+
+// The host knows no module's dialogs: its errors are those of the dialog
+// the front end names, and none without one.
+TEST(JsonDump, ListsTheErrorsOfTheDialogTheFrontEndNames) {
+  DumpState state;
+  state.dialogs.Add(ErrorDialogRecord("-108"));
+  EXPECT_EQ(Json::parse(WriteJsonDump(state))["errors"], Json::array());
+  state.errorDialog = ErrorDialogForm{kErrorForm.frame + 1, 5, 6};
+  EXPECT_EQ(Json::parse(WriteJsonDump(state))["errors"], Json::array());
+  state.errorDialog = kErrorForm;
+  EXPECT_EQ(Json::parse(WriteJsonDump(state))["errors"],
+            Json::parse(R"([{"message": "Message", "code_text": "-108"}])"));
 }
 
 TEST(JsonDump, SameStateSameBytes) {

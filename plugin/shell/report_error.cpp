@@ -8,6 +8,7 @@
 #include <optional>
 
 #include "plugin/shell/dialog_forwarding.h"
+#include "plugin/shell/error_dialog.h"
 #include "plugin/suites/host_suites.h"
 
 namespace kavro {
@@ -18,11 +19,7 @@ namespace {
 // entry serves every code without one.
 constexpr int32_t kErrorListId = 16050;
 constexpr int32_t kFirstCodeEntry = 1;
-constexpr int32_t kErrorFrameId = 16051;
 constexpr const char *kErrorDialogName = "Error Dialog";
-constexpr int32_t kOkItem = 1;
-constexpr int32_t kMessageItem = 2;
-constexpr int32_t kCodeItem = 3;
 
 constexpr int32_t kTextBufferSize = 256;
 constexpr int32_t kLongestPrefixed = 255;
@@ -171,13 +168,13 @@ void SetItemText(KvDialogHandle dialog, int32_t id, const char *text) {
 KvError KV_CALL InitErrorDialog(KvDialogHandle dialog) {
   // Without the item operations the frame's own texts are all that shows.
   if (sADMItem == nullptr) return kvNoErr;
-  if (KvItemHandle ok = sADMDialog->GetItem(dialog, kOkItem)) {
+  if (KvItemHandle ok = sADMDialog->GetItem(dialog, kErrorOkItem)) {
     sADMItem->SetNotifyProc(ok, ForwardToDefault);
   }
   const auto *texts = static_cast<const ErrorTexts *>(sADMDialog->GetUserData(dialog));
   if (texts == nullptr) return kvNoErr;
-  SetItemText(dialog, kMessageItem, texts->message);
-  SetItemText(dialog, kCodeItem, texts->codeText);
+  SetItemText(dialog, kErrorMessageItem, texts->message);
+  SetItemText(dialog, kErrorCodeItem, texts->codeText);
   return kvNoErr;
 }
 
