@@ -14,7 +14,6 @@ export class LayersPanel {
   constructor(list, commands, on) {
     Object.assign(this, {list, commands, on});
     this.key = null;
-    this.layers = [];
     this.current = 0;
     this.dragged = null;  // the index of the row being dragged
     const click = (button, handler) => button.addEventListener('click', handler);
@@ -27,7 +26,6 @@ export class LayersPanel {
 
   // `enabled`: false while the layers cannot change (a stroke runs).
   render(layers, current, enabled) {
-    this.layers = layers;
     this.current = current;
     const key = JSON.stringify([layers.map((l) => [l.title, l.hidden, l.locked]), current]);
     if (key !== this.key) {
