@@ -265,6 +265,7 @@ int Play(std::string_view text, Script &script, const PlayArguments &arguments,
         kavro::app::WriteOutputs(OutputFiles(arguments, &run, documentScript), inputs);
       });
   if (!quiet) PrintSummary(output);
+  for (const std::string &note : output.notes) PrintError("note: " + note);
   for (const std::string &error : output.hostErrors) PrintError("host error: " + error);
   return output.hostErrors.empty() ? 0 : kExitHostErrors;
 }

@@ -96,7 +96,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "messages[0]: unknown message \"\\u001b[2J\\u202E\" (messages: startup, "
                   "shutdown, about, unload, reload, mouse_down, drag, mouse_up, stroke, select, "
                   "deselect, track_cursor, edit_options, raw, fault, clear_faults, settings, "
-                  "select_symbol, add_symbol, undo, redo)"},
+                  "select_symbol, add_symbol, undo, redo, add_layer, select_layer, rename_layer, "
+                  "delete_layer, move_layer, hide_layer, lock_layer)"},
         BadScript{"long_unclosed_text",
                   "{\"messages\": [], \"comment\": \"" + std::string(100000, 'x'),
                   "line 1, column 100030: invalid JSON: syntax error while parsing value - "
@@ -110,7 +111,8 @@ INSTANTIATE_TEST_SUITE_P(
                   "messages[0]: unknown message \"drgg\" (messages: startup, shutdown, about, "
                   "unload, reload, mouse_down, drag, mouse_up, stroke, select, deselect, "
                   "track_cursor, edit_options, raw, fault, clear_faults, settings, "
-                  "select_symbol, add_symbol, undo, redo)"},
+                  "select_symbol, add_symbol, undo, redo, add_layer, select_layer, rename_layer, "
+                  "delete_layer, move_layer, hide_layer, lock_layer)"},
         BadScript{"message_not_object", WithMessages(R"("startup")"),
                   "messages[0]: a message must be an object like {\"message\": \"startup\"}"},
         BadScript{"no_message_name", WithMessages(R"({"tool": "Drag"})"),

@@ -124,6 +124,7 @@ PlayOutput PlayScript(const Script &script, const PlayOptions &options,
   state.unplayedActions = session.TakeUnplayedActions();
   state.hostErrors.insert(state.hostErrors.end(), failures.begin(), failures.end());
   output.hostErrors = state.hostErrors;
+  output.notes = session.Notes();
   const host::ArtCounts counts = host::CountArt(state.art);
   output.layers = counts.layers;
   output.artObjects = counts.art;

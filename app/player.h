@@ -55,6 +55,8 @@ using OutputWriting = std::function<void(const RunOutputs &)>;
 
 struct PlayOutput {
   std::vector<std::string> hostErrors;
+  // What the user should know of the run that is no error (Session::Notes).
+  std::vector<std::string> notes;
   std::size_t messagesSent = 0;
   std::size_t artObjects = 0;
   std::size_t layers = 0;

@@ -153,6 +153,129 @@ TEST_F(PlayerTest, UndoAndRedoTakeWholeStrokesBackAndPutThemAgain) {
   EXPECT_EQ(MessagesOf(undone), MessagesOf(Json::parse(both)));
 }
 
+TEST_F(PlayerTest, LayerMessagesEditTheLayersAsStepsOfTheHistory) {
+  const std::string grid =
+      R"({"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [30, 10]]})";
+  const std::string edits = grid + R"(,
+    {"message": "add_layer", "title": "Sky"},
+    {"message": "stroke", "tool": "Duplicate", "path": [[0, 50], [30, 60]]},
+    {"message": "add_layer"},
+    {"message": "rename_layer", "layer": 2, "title": "Top & <more>"},
+    {"message": "move_layer", "layer": 2, "to": 0},
+    {"message": "hide_layer", "layer": 2},
+    {"message": "lock_layer", "layer": 1, "locked": true},
+    {"message": "add_layer", "title": "Doomed"},
+    {"message": "delete_layer", "layer": 1},
+    {"message": "select_layer", "layer": 0})";
+  folder_.Write("edits.json", WithSquares(edits));
+  ASSERT_EQ(folder_.Run("run edits.json --json edits.dump --svg edits.svg").exitCode, 0);
+  const Json dump = Json::parse(folder_.Read("edits.dump"));
+  std::vector<std::string> titles;
+  for (const Json &layer : dump["layers"]) titles.push_back(layer["title"]);
+  EXPECT_EQ(titles, (std::vector<std::string>{"Top & <more>", "Layer 1", "Sky"}));
+  // The state fields are there only when they are true.
+  EXPECT_FALSE(dump["layers"][0].contains("hidden"));
+  EXPECT_FALSE(dump["layers"][0].contains("locked"));
+  EXPECT_EQ(dump["layers"][1]["locked"], true);
+  EXPECT_FALSE(dump["layers"][1].contains("hidden"));
+  EXPECT_EQ(dump["layers"][2]["hidden"], true);
+  EXPECT_EQ(dump["layers"][1]["art"].size(), dump["layers"][2]["art"].size());
+  EXPECT_EQ(dump["current_layer"], 0);
+  // Two strokes and seven edits that changed the document; choosing a layer
+  // is no step.
+  EXPECT_EQ(dump["history"], Json::parse(R"({"undo": 10, "redo": 0})"));
+  const ParsedSvg svg(folder_.Read("edits.svg"));
+  ASSERT_TRUE(svg.Parsed());
+  EXPECT_EQ(svg.Values("//svg:g[@inkscape:groupmode='layer']/@inkscape:label"), titles);
+  EXPECT_EQ(svg.Values("//svg:g[@inkscape:groupmode='layer']/@style"),
+            std::vector<std::string>{"display:none"});
+  EXPECT_EQ(svg.Values("//svg:g[@style='display:none']/@inkscape:label"),
+            std::vector<std::string>{"Sky"});
+  EXPECT_EQ(svg.Count("//svg:g[@inkscape:groupmode='layer']/@sodipodi:insensitive"), 1u);
+
+  // Taken back one by one to the first stroke, and put again, the document
+  // is each time what the script up to there makes.
+  folder_.Write("first.json", WithSquares(grid));
+  ASSERT_EQ(folder_.Run("run first.json --json first.dump").exitCode, 0);
+  std::string undos;
+  for (int i = 0; i < 9; ++i) undos += R"(, {"message": "undo"})";
+  folder_.Write("undone.json", WithSquares(edits + undos));
+  ASSERT_EQ(folder_.Run("run undone.json --json undone.dump").exitCode, 0);
+  const Json undone = Json::parse(folder_.Read("undone.dump"));
+  EXPECT_EQ(undone["layers"], Json::parse(folder_.Read("first.dump"))["layers"]);
+  std::string redos;
+  for (int i = 0; i < 9; ++i) redos += R"(, {"message": "redo"})";
+  folder_.Write("redone.json", WithSquares(edits + undos + redos));
+  ASSERT_EQ(folder_.Run("run redone.json --json redone.dump").exitCode, 0);
+  const Json redone = Json::parse(folder_.Read("redone.dump"));
+  EXPECT_EQ(redone["layers"], dump["layers"]);
+}
+
+TEST_F(PlayerTest, AHiddenOrLockedCurrentLayerTakesNoArtAndTheRunSaysSo) {
+  for (const std::string state : {"hide", "lock"}) {
+    SCOPED_TRACE(state);
+    KavroFolder folder;
+    folder.Write("script.json", WithSquares(R"({"message": ")" + state + R"(_layer", "layer": 0},
+      {"message": "stroke", "tool": "Duplicate", "path": [[0, 0], [30, 10], [60, 20]]},
+      {"message": "stroke", "tool": "Drag", "path": [[0, 0], [30, 10]]},
+      {"message": "settings", "tool": "Drag", "values": {"newLayer": true}},
+      {"message": "stroke", "tool": "Drag", "path": [[0, 0], [30, 10]]})"));
+    const KavroRun run = folder.Run("run script.json --json dump.json");
+    EXPECT_EQ(run.exitCode, 0) << run.err;
+    const std::string word = state == "hide" ? "hidden" : "locked";
+    EXPECT_EQ(run.err, "kavro: note: messages[1] (stroke): the current layer \"Layer 1\" is " +
+                           word + ": the tool cannot draw on it, and made no art there\n");
+    const Json dump = Json::parse(folder.Read("dump.json"));
+    // The refused strokes left nothing; the tool that makes its own layer
+    // drew there.
+    ASSERT_EQ(dump["layers"].size(), 2u);
+    EXPECT_TRUE(dump["layers"][0]["art"].empty());
+    EXPECT_FALSE(dump["layers"][1]["art"].empty());
+    // Each refused drag came back with the code the module reports, and
+    // the module showed its error dialog for it.
+    const int32_t refused = KV_FOUR_CHAR('S', 'E', 'G', 'M');
+    const std::vector<int32_t> codes = ResultsOf(dump);
+    EXPECT_EQ(std::count(codes.begin(), codes.end(), refused), 3);
+    ASSERT_FALSE(dump["dialogs"].empty());
+    EXPECT_NE(dump["dialogs"][0].dump().find("a layer is locked or invisible"), std::string::npos);
+  }
+}
+
+TEST_F(PlayerTest, LayerMessagesThatCannotBeCarriedOutStopTheRun) {
+  struct Case {
+    std::string messages;
+    const char *error;
+  };
+  const Case cases[] = {
+      {R"({"message": "delete_layer", "layer": 0})",
+       "messages[0] (delete_layer): the only layer of the document cannot be deleted"},
+      {R"({"message": "add_layer"}, {"message": "move_layer", "layer": 1, "to": 2})",
+       "messages[1] (move_layer): no layer 2: the document has 2 (0 is the bottom one)"},
+      {R"({"message": "select_layer", "layer": 1})",
+       "messages[0] (select_layer): no layer 1: the document has 1 (0 is the bottom one)"},
+      {R"({"message": "mouse_down", "tool": "Drag", "at": [0, 0]},
+          {"message": "hide_layer", "layer": 0})",
+       "messages[1] (hide_layer): a stroke is running here (messages[0] (mouse_down) has no "
+       "mouse_up before it): the layers change between strokes only"},
+      {R"({"message": "rename_layer", "layer": 0, "title": ""})",
+       "messages[0] (rename_layer): \"title\" must not be empty"},
+      {R"({"message": "hide_layer", "layer": -1})",
+       "messages[0] (hide_layer): \"layer\" must be a layer's position: an integer from 0 (the "
+       "bottom layer)"},
+      {R"({"message": "lock_layer", "layer": 0, "locked": 1})",
+       "messages[0] (lock_layer): \"locked\" must be true or false"},
+  };
+  for (const Case &c : cases) {
+    SCOPED_TRACE(c.error);
+    KavroFolder folder;
+    folder.Write("script.json", WithSquares(c.messages));
+    const KavroRun run = folder.Run("run script.json --json dump.json");
+    EXPECT_EQ(run.exitCode, 2);
+    EXPECT_EQ(run.err, std::string("kavro: script.json: ") + c.error + "\n");
+    EXPECT_EQ(folder.Files(), std::vector<std::string>{"script.json"});
+  }
+}
+
 TEST_F(PlayerTest, ScriptWithoutStartupRunsBetweenImpliedStartupAndShutdown) {
   const Json dump = Play(WithSquares(
       R"({"message": "stroke", "tool": "Drag", "path": [[0, 0], [40, 10], [80, 20]]})"));

@@ -48,6 +48,13 @@ const std::vector<MessageType> &MessageTypes() {
       {K::AddSymbol, "add_symbol", {"symbol"}},
       {K::Undo, "undo", {}},
       {K::Redo, "redo", {}},
+      {K::AddLayer, "add_layer", {"title"}},
+      {K::SelectLayer, "select_layer", {"layer"}},
+      {K::RenameLayer, "rename_layer", {"layer", "title"}},
+      {K::DeleteLayer, "delete_layer", {"layer"}},
+      {K::MoveLayer, "move_layer", {"layer", "to"}},
+      {K::HideLayer, "hide_layer", {"layer", "hidden"}},
+      {K::LockLayer, "lock_layer", {"layer", "locked"}},
   };
   return types;
 }
@@ -146,6 +153,59 @@ std::string ReadSelection(const Json &value, const std::vector<ScriptSymbol> &sy
 }
 
 // --- messages ---------------------------------------------------------------
+
+// A layer's position: which layers there are shows only when the run gets
+// there, so the host checks that it names one.
+int ReadLayerPosition(const Json &entry, const char *key, const std::string &where) {
+  const std::optional<int64_t> position =
+      IntegerIn(Required(entry, key, where, "a layer's position, 0 for the bottom one"), 0,
+                std::numeric_limits<int>::max());
+  if (!position) {
+    throw ScriptError(where, "\"" + std::string(key) +
+                                 "\" must be a layer's position: an integer from 0 (the bottom "
+                                 "layer)");
+  }
+  return static_cast<int>(*position);
+}
+
+std::string ReadLayerTitle(const Json &value, const std::string &where) {
+  std::string title = ReadString(value, where, "title");
+  if (title.empty()) throw ScriptError(where, "\"title\" must not be empty");
+  return title;
+}
+
+bool ReadLayerFlag(const Json &entry, const char *key, const std::string &where) {
+  const Json *value = Field(entry, key);
+  if (value == nullptr) return true;
+  if (!value->is_boolean()) {
+    throw ScriptError(where, "\"" + std::string(key) + "\" must be true or false");
+  }
+  return value->get<bool>();
+}
+
+void ReadLayerEdit(const Json &entry, ScriptMessage &message, const std::string &where) {
+  LayerEdit &edit = message.layerEdit;
+  switch (message.kind) {
+    case MessageKind::AddLayer:
+      if (const Json *title = Field(entry, "title")) edit.title = ReadLayerTitle(*title, where);
+      return;
+    case MessageKind::RenameLayer:
+      edit.title = ReadLayerTitle(Required(entry, "title", where, "the layer's new title"), where);
+      break;
+    case MessageKind::MoveLayer:
+      edit.to = ReadLayerPosition(entry, "to", where);
+      break;
+    case MessageKind::HideLayer:
+      edit.on = ReadLayerFlag(entry, "hidden", where);
+      break;
+    case MessageKind::LockLayer:
+      edit.on = ReadLayerFlag(entry, "locked", where);
+      break;
+    default:
+      break;
+  }
+  edit.layer = ReadLayerPosition(entry, "layer", where);
+}
 
 ToolRef ReadToolRef(const Json &value, const std::string &where) {
   if (value.is_string()) return ToolRef{std::nullopt, value.get<std::string>()};
@@ -428,6 +488,7 @@ ScriptMessage ReadMessage(const Json &entry, std::size_t index,
       break;
     default:
       if (message.IsToolMessage()) ReadToolFields(entry, message, where);
+      if (message.IsLayerMessage()) ReadLayerEdit(entry, message, where);
   }
   ReadDialogActions(entry, message, where);
   return message;
@@ -762,6 +823,21 @@ bool ScriptMessage::IsToolMessage() const {
   }
 }
 
+bool ScriptMessage::IsLayerMessage() const {
+  switch (kind) {
+    case MessageKind::AddLayer:
+    case MessageKind::SelectLayer:
+    case MessageKind::RenameLayer:
+    case MessageKind::DeleteLayer:
+    case MessageKind::MoveLayer:
+    case MessageKind::HideLayer:
+    case MessageKind::LockLayer:
+      return true;
+    default:
+      return false;
+  }
+}
+
 bool Script::ImpliesStartup() const {
   return std::none_of(messages.begin(), messages.end(), [](const ScriptMessage &message) {
     return message.kind == MessageKind::Startup;
@@ -780,6 +856,8 @@ void MessageSequence::Advance(const ScriptMessage &message) {
 
 // Only a loaded module can be sent a message.
 void MessageSequence::CheckModule(const ScriptMessage &message) {
+  // The layers are the host's: they change while the module is unloaded too.
+  if (message.IsLayerMessage()) return;
   switch (message.kind) {
     case MessageKind::Fault:
     case MessageKind::ClearFaults:
@@ -808,8 +886,15 @@ void MessageSequence::CheckModule(const ScriptMessage &message) {
 }
 
 // The history of strokes is the host's: it takes back whole strokes only, so
-// an undo or a redo may not come between a mouse_down and its mouse_up.
+// an undo or a redo may not come between a mouse_down and its mouse_up; nor
+// may a layer change, which is a step of that history (or, choosing the
+// current layer, would move the stroke's art elsewhere halfway).
 void MessageSequence::CheckHistory(const ScriptMessage &message) {
+  if (message.IsLayerMessage() && runningFrom_) {
+    throw ScriptError(message.Label(), "a stroke is running here (" + *runningFrom_ +
+                                           " has no mouse_up before it): the layers change "
+                                           "between strokes only");
+  }
   switch (message.kind) {
     case MessageKind::MouseDown:
       runningFrom_ = message.Label();

@@ -54,6 +54,13 @@ enum class MessageKind {
   Undo,
   Redo,
   AddSymbol,
+  AddLayer,
+  SelectLayer,
+  RenameLayer,
+  DeleteLayer,
+  MoveLayer,
+  HideLayer,
+  LockLayer,
 };
 
 // The name a script gives the message ("mouse_down"); also its name in the
@@ -86,6 +93,14 @@ struct ScriptSymbol {
   std::string svgFile;  // an SVG file to read the art from, as the script names it
 };
 
+// What a layer message names and asks for.
+struct LayerEdit {
+  int layer = 0;      // position from the bottom layer, 0
+  int to = 0;         // move_layer: the position it goes to
+  std::string title;  // add_layer (empty: the host's own), rename_layer
+  bool on = true;     // hide_layer: hidden; lock_layer: locked
+};
+
 struct ScriptMessage {
   MessageKind kind = MessageKind::Startup;
   std::size_t index = 0;  // position in "messages"
@@ -99,6 +114,7 @@ struct ScriptMessage {
   std::vector<SettingValue> settings;
   std::string symbol;                       // select_symbol; empty: none
   std::optional<ScriptSymbol> addedSymbol;  // add_symbol
+  LayerEdit layerEdit;                      // the layer messages
   // The user's actions in the dialogs the message opens (edit_options, about).
   std::vector<host::DialogAction> dialog;
 
@@ -111,6 +127,8 @@ struct ScriptMessage {
   std::string Label() const;
   // Whether the message goes to the plug-in as an "AI Tool" message.
   bool IsToolMessage() const;
+  // Whether the message changes the layers (or which one is current).
+  bool IsLayerMessage() const;
 };
 
 struct Script {
@@ -128,7 +146,7 @@ struct Script {
 
 // The checks across a script's messages, followed message by message: only
 // a loaded module is sent messages, "unload" and "reload" alternate, and
-// undo and redo come between strokes.
+// undo, redo and the layer messages come between strokes.
 class MessageSequence {
  public:
   // Checks that `message` may come next, and takes it; throws ScriptError

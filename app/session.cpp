@@ -112,6 +112,20 @@ void Session::SendTool(const ScriptMessage &message, MessageKind kind, const cha
   const KvToolHandle tool = ToolHandle(message);
   host_.SetModifiers(message.modifiers);
   Send(message.Label(), kind, [&] { return host_.SendTool(selector, tool, at); });
+  NoteLayerRefusal(message);
+}
+
+// The module reports a refusal with its error dialog, in every message of
+// the stroke; the run says it once per layer, in plain words.
+void Session::NoteLayerRefusal(const ScriptMessage &message) {
+  const std::optional<host::LayerView> refused = host_.TakeLayerRefusal();
+  if (!refused) return;
+  const std::string note = message.Label() + ": the current layer " +
+                           QuotedForError(refused->title) + " is " +
+                           (refused->hidden ? "hidden" : "locked") +
+                           ": the tool cannot draw on it, and made no art there";
+  if (!notes_.empty() && notes_.back().second == refused->title) return;
+  notes_.emplace_back(note, refused->title);
 }
 
 // Sends a message with the user's actions for the dialogs it opens; every
@@ -171,16 +185,44 @@ void Session::WriteSettings(const ScriptMessage &message) {
   }
 }
 
-// Takes a stroke back or puts one again. With none to take back or put
-// again it does nothing, as in a drawing program. The script's checks
-// refuse one inside a stroke before the run; the host's own refusal is
-// the last guard.
+// Takes a stroke back or puts one again, or edits the layers. With none to
+// take back or put again it does nothing, as in a drawing program. The
+// script's checks refuse one inside a stroke before the run; the host's own
+// refusal is the last guard, and its refusal of a layer that is not there
+// names the message.
 template <class Step>
 void Session::StepHistory(const ScriptMessage &message, Step &&step) {
   try {
     step();
   } catch (const host::HostError &error) {
     throw ScriptError(message.Label(), error.what());
+  }
+}
+
+std::vector<std::string> Session::Notes() const {
+  std::vector<std::string> notes;
+  for (const auto &note : notes_) notes.push_back(note.first);
+  return notes;
+}
+
+void Session::EditLayers(MessageKind kind, const LayerEdit &edit) {
+  switch (kind) {
+    case MessageKind::AddLayer:
+      return host_.AddLayer(edit.title);
+    case MessageKind::SelectLayer:
+      return host_.SelectLayer(edit.layer);
+    case MessageKind::RenameLayer:
+      return host_.RenameLayer(edit.layer, edit.title);
+    case MessageKind::DeleteLayer:
+      return host_.DeleteLayer(edit.layer);
+    case MessageKind::MoveLayer:
+      return host_.MoveLayer(edit.layer, edit.to);
+    case MessageKind::HideLayer:
+      return host_.SetLayerHidden(edit.layer, edit.on);
+    case MessageKind::LockLayer:
+      return host_.SetLayerLocked(edit.layer, edit.on);
+    default:
+      return;
   }
 }
 
@@ -232,6 +274,14 @@ void Session::Play(const ScriptMessage &message) {
       return StepHistory(message, [&] { return host_.RedoStroke(); });
     case MessageKind::AddSymbol:
       return AddScriptSymbol(host_, *message.addedSymbol, label + ".symbol");
+    case MessageKind::AddLayer:
+    case MessageKind::SelectLayer:
+    case MessageKind::RenameLayer:
+    case MessageKind::DeleteLayer:
+    case MessageKind::MoveLayer:
+    case MessageKind::HideLayer:
+    case MessageKind::LockLayer:
+      return StepHistory(message, [&] { EditLayers(message.kind, message.layerEdit); });
   }
 }
 

@@ -12,6 +12,7 @@
 #include <optional>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/script.h"
@@ -80,6 +81,10 @@ class Session {
   const std::vector<host::MessageResult> &Results() const { return results_; }
   // Failures the host reported for messages, named by message.
   const std::vector<std::string> &Failures() const { return failures_; }
+  // Notes for the user, one per run of messages in which the current layer
+  // (hidden or locked) refused the module's art: "messages[4] (drag): the
+  // current layer "Layer 2" is locked: ...".
+  std::vector<std::string> Notes() const;
   // Dialog actions no dialog took because a planned fault fired.
   const std::vector<host::UnplayedAction> &UnplayedActions() const { return unplayed_; }
 
@@ -99,12 +104,15 @@ class Session {
   void WriteSettings(const ScriptMessage &message);
   template <class Step>
   void StepHistory(const ScriptMessage &message, Step &&step);
+  void EditLayers(MessageKind kind, const LayerEdit &edit);
+  void NoteLayerRefusal(const ScriptMessage &message);
 
   host::Host host_;
   const bool playsSequence_;  // the draws come from the script's list
   std::vector<host::MessageResult> results_;
   std::vector<std::string> failures_;
   std::vector<host::UnplayedAction> unplayed_;
+  std::vector<std::pair<std::string, std::string>> notes_;  // each note, and its layer's title
 };
 
 }  // namespace kavro::app

@@ -284,5 +284,30 @@ TEST_F(SvgInInkscape, MeasuresEveryObjectWhereTheHostDrewIt) {
   }
 }
 
+// A hidden layer is still in the file as Inkscape reads it: its query
+// lists the layer and each of its objects where they are, as for a layer
+// that shows, but the page's own box (the root's) covers only what shows.
+TEST_F(SvgInInkscape, ListsAHiddenOrLockedLayerWithItsArt) {
+  const std::vector<QueriedObject> shown = QueryAll();
+  std::string script = kTwoLayerScript;
+  script.insert(script.rfind(']'), R"(, {"message": "hide_layer", "layer": 1},
+      {"message": "lock_layer", "layer": 0})");
+  folder_.Write("script.json", script);
+  ASSERT_EQ(folder_.Run("run script.json --svg out.svg").exitCode, 0);
+  const std::vector<QueriedObject> hidden = QueryAll();
+  ASSERT_EQ(hidden.size(), shown.size());
+  for (std::size_t i = 1; i < shown.size(); ++i) {
+    SCOPED_TRACE(shown[i].id);
+    EXPECT_EQ(hidden[i].id, shown[i].id);
+    EXPECT_EQ(hidden[i].x, shown[i].x);
+    EXPECT_EQ(hidden[i].width, shown[i].width);
+  }
+  EXPECT_EQ(std::count_if(hidden.begin(), hidden.end(),
+                          [](const QueriedObject &o) { return o.id == "layer-2"; }),
+            1);
+  // The root's box leaves the hidden layer's art out.
+  EXPECT_LT(hidden[0].height, shown[0].height);
+}
+
 }  // namespace
 }  // namespace kavro::app

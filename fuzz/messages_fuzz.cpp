@@ -117,6 +117,24 @@ constexpr MessageKind kPlainKinds[] = {
     MessageKind::Undo,        MessageKind::Redo};
 constexpr int kPlainKindCount = static_cast<int>(std::size(kPlainKinds));
 
+// The user's layer edits, each naming layers by a position that may be
+// past the last one (the player then stops the sequence).
+constexpr MessageKind kLayerKinds[] = {MessageKind::AddLayer,    MessageKind::SelectLayer,
+                                       MessageKind::RenameLayer, MessageKind::DeleteLayer,
+                                       MessageKind::MoveLayer,   MessageKind::HideLayer,
+                                       MessageKind::LockLayer};
+
+void EditLayers(FuzzedDataProvider &data, ScriptMessage &message) {
+  message.kind =
+      kLayerKinds[data.ConsumeIntegralInRange<std::size_t>(0, std::size(kLayerKinds) - 1)];
+  message.tool.reset();
+  message.layerEdit.layer = data.ConsumeIntegralInRange(0, 3);
+  message.layerEdit.to = data.ConsumeIntegralInRange(0, 3);
+  message.layerEdit.on = data.ConsumeBool();
+  message.layerEdit.title = data.ConsumeBool() ? "edited" : "";
+  if (message.kind == MessageKind::RenameLayer) message.layerEdit.title = "edited";
+}
+
 // Arms a fault of any operation, noting the ones that excuse a suite left
 // held or a block left allocated.
 void ArmFault(FuzzedDataProvider &data, ScriptMessage &message, bool &armsRelease, bool &armsFree) {
@@ -139,7 +157,7 @@ bool NextMessage(FuzzedDataProvider &data, ScriptMessage &message, bool &armsRel
   message.tool = kavro::app::ToolRef{message.toolPosition, ""};
   message.at = PointFrom(data);
   message.modifiers = data.ConsumeBool() ? 0 : data.ConsumeIntegral<int32_t>();
-  const int choice = data.ConsumeIntegralInRange(0, kPlainKindCount + 5);
+  const int choice = data.ConsumeIntegralInRange(0, kPlainKindCount + 6);
   if (choice < kPlainKindCount) {
     message.kind = kPlainKinds[choice];
     return true;
@@ -170,6 +188,9 @@ bool NextMessage(FuzzedDataProvider &data, ScriptMessage &message, bool &armsRel
     case 4:
       message.kind = MessageKind::Settings;
       return AddSetting(data, message);
+    case 5:
+      EditLayers(data, message);
+      return true;
     default:
       message.kind = MessageKind::SelectSymbol;
       message.symbol = data.ConsumeBool() ? kSymbols[data.ConsumeIntegralInRange(0, 2)] : "";

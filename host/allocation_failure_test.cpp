@@ -276,7 +276,7 @@ class ShownArt : public ArtVisitor {
     document.VisitArt(shown);
     return shown.text_;
   }
-  void BeginLayer(std::string_view) override { text_ += "["; }
+  void BeginLayer(const LayerHead &) override { text_ += "["; }
   void Art(const ArtView &art) override {
     text_ += " " + std::to_string(art.symbolIndex) + "@" + std::to_string(art.matrix.tx);
   }

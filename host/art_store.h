@@ -52,6 +52,11 @@ struct Layer {
   ArtIndex bottom = kNoArt;
   ArtIndex top = kNoArt;
   bool inDocument = false;
+  bool hidden = false;  // the user hid it: it draws nothing and takes no new art
+  bool locked = false;  // the user locked it: it takes no new art
+
+  // Whether new art may go into the layer.
+  bool TakesArt() const { return !hidden && !locked; }
 };
 
 struct SymbolEntry {

@@ -83,7 +83,23 @@ int Document::CurrentLayerIndex() const {
   return static_cast<int>(at - layers_.begin());
 }
 
+Layer &Document::LayerAtPosition(int position) const {
+  if (position < 0 || position >= LayerCount()) {
+    throw HostError("no layer " + std::to_string(position) + ": the document has " +
+                    std::to_string(LayerCount()) + " (0 is the bottom one)");
+  }
+  return *layers_[static_cast<size_t>(position)];
+}
+
 Layer &Document::InsertLayer(PaintOrder order) {
+  return InsertLayerAt(order == PaintOrder::AboveAll ? layers_.size() : 0);
+}
+
+Layer &Document::InsertLayerAbove(const Layer &below) {
+  return InsertLayerAt(PositionOf(below) + 1);
+}
+
+Layer &Document::InsertLayerAt(size_t position) {
   Edited();
   // Whatever needs memory comes first: the layer is in the document only
   // once nothing more can fail.
@@ -95,11 +111,7 @@ Layer &Document::InsertLayer(PaintOrder order) {
   Layer &layer = *layerStore_.emplace_back(std::move(made));
   ++layersMade_;
   layer.inDocument = true;
-  if (order == PaintOrder::AboveAll) {
-    layers_.push_back(&layer);
-  } else {
-    layers_.insert(layers_.begin(), &layer);
-  }
+  layers_.insert(layers_.begin() + static_cast<std::ptrdiff_t>(position), &layer);
   if (undo_.Logging()) undo_.Log().LayerInserted(layer, *current_);
   current_ = &layer;
   return layer;
@@ -115,9 +127,37 @@ void Document::SetLayerTitle(Layer &layer, std::string_view title) {
   layer.title = std::move(newTitle);
 }
 
+void Document::DeleteLayer(Layer &layer) {
+  if (layers_.size() == 1) throw HostError("the only layer of the document cannot be deleted");
+  Edited();
+  if (undo_.Logging()) undo_.Log().MakeRoom();
+  const size_t position = TakeOutWithArt(layer);
+  if (undo_.Logging()) undo_.Log().LayerDeleted(layer, position);
+  if (current_ == &layer) current_ = layers_[position == 0 ? 0 : position - 1];
+}
+
+void Document::MoveLayer(Layer &layer, int position) {
+  LayerAtPosition(position);  // refuses a position that names no layer
+  Edited();
+  if (undo_.Logging()) undo_.Log().MakeRoom();
+  const size_t from = PositionOf(layer);
+  RelocateLayer(layer, static_cast<size_t>(position));
+  if (undo_.Logging()) undo_.Log().LayerMoved(layer, from, static_cast<size_t>(position));
+}
+
+void Document::SetLayerState(Layer &layer, bool hidden, bool locked) {
+  Edited();
+  if (undo_.Logging()) {
+    undo_.Log().MakeRoom();
+    undo_.Log().LayerStateChanged(layer);
+  }
+  layer.hidden = hidden;
+  layer.locked = locked;
+}
+
 void Document::VisitArt(ArtVisitor &visitor) const {
   for (const Layer *layer : layers_) {
-    visitor.BeginLayer(layer->title);
+    visitor.BeginLayer({layer->title, layer->hidden, layer->locked});
     for (ArtIndex at = layer->bottom; at != kNoArt;) {
       const ArtObject &art = pool_.At(at);
       visitor.Art({art.role == ArtRole::Expanded ? ArtKind::Expanded : ArtKind::Instance,
@@ -247,9 +287,31 @@ size_t Document::TakeOutLayer(Layer *layer) {
 }
 
 void Document::PutBackLayer(Layer *layer, size_t position) {
-  const auto at = static_cast<std::ptrdiff_t>(std::min(position, layers_.size()));
-  layers_.insert(layers_.begin() + at, layer);
-  layer->inDocument = true;
+  PlaceLayer(*layer, std::min(position, layers_.size()));
+}
+
+size_t Document::PositionOf(const Layer &layer) const {
+  return static_cast<size_t>(std::find(layers_.begin(), layers_.end(), &layer) - layers_.begin());
+}
+
+size_t Document::TakeOutWithArt(Layer &layer) {
+  const size_t position = PositionOf(layer);
+  if (position < layers_.size()) {
+    layers_.erase(layers_.begin() + static_cast<std::ptrdiff_t>(position));
+    layer.inDocument = false;
+  }
+  return position;
+}
+
+void Document::RelocateLayer(Layer &layer, size_t position) {
+  if (!layer.inDocument) return;
+  TakeOutWithArt(layer);
+  PlaceLayer(layer, std::min(position, layers_.size()));
+}
+
+void Document::PlaceLayer(Layer &layer, size_t position) {
+  layers_.insert(layers_.begin() + static_cast<std::ptrdiff_t>(position), &layer);
+  layer.inDocument = true;
 }
 
 void Document::MakeCurrent(Layer *layer) {

@@ -36,14 +36,23 @@ struct ArtView {
 struct LayerView {
   std::string title;
   std::vector<ArtView> art;  // bottom to top
+  bool hidden = false;
+  bool locked = false;
+};
+
+// What a writer learns of a layer before its art; the title lives only for
+// the call.
+struct LayerHead {
+  std::string_view title;
+  bool hidden = false;
+  bool locked = false;
 };
 
 // Receives a document's layers bottom to top, each followed by its art
-// bottom to top, as the document walks them: nothing is copied, and the
-// title lives only for the call.
+// bottom to top, as the document walks them: nothing is copied.
 class ArtVisitor {
  public:
-  virtual void BeginLayer(std::string_view title) = 0;
+  virtual void BeginLayer(const LayerHead &layer) = 0;
   virtual void Art(const ArtView &art) = 0;
   virtual void EndLayer() = 0;
 

@@ -51,11 +51,26 @@ class Document {
   SymbolEntry *FindSymbol(std::string_view name);
 
   // --- layers ------------------------------------------------------------
+  // Positions count from the bottom layer, 0, as VisitArt walks them.
   Layer &CurrentLayer() const { return *current_; }
   int CurrentLayerIndex() const;
+  int LayerCount() const { return static_cast<int>(layers_.size()); }
+  // The layer at a position; throws HostError for one that names no layer.
+  Layer &LayerAtPosition(int position) const;
   // Inserts a layer above or below all others and makes it current.
   Layer &InsertLayer(PaintOrder order);
+  // Inserts a layer right above `below` and makes it current.
+  Layer &InsertLayerAbove(const Layer &below);
   void SetLayerTitle(Layer &layer, std::string_view title);
+  // Makes a layer of the document current; no change the log records.
+  void SelectLayer(Layer &layer) { current_ = &layer; }
+  // Takes the layer out with its art, which stays for undo to bring back;
+  // the layer below it (or the new bottom one) becomes current when it was.
+  // Throws HostError for the only layer.
+  void DeleteLayer(Layer &layer);
+  // Moves the layer to `position` among the others.
+  void MoveLayer(Layer &layer, int position);
+  void SetLayerState(Layer &layer, bool hidden, bool locked);
   // Walks every layer and its art, bottom to top.
   void VisitArt(ArtVisitor &visitor) const;
 
@@ -69,12 +84,15 @@ class Document {
 
   // Where new art goes when placing it takes no more than the usual steps:
   // no strokes taken back to forget, the art limit not reached, an object
-  // free in the pool and, while changes are logged, the art lengthening the
-  // log's last run. No spot otherwise. A suite function that creates
-  // instance after instance asks first, so that its usual path calls nothing
-  // and keeps no stack frame.
+  // free in the pool, a current layer that takes art and, while changes are
+  // logged, the art lengthening the log's last run. No spot otherwise. A suite function that
+  // creates instance after instance asks first, so that its usual path calls nothing and keeps no
+  // stack frame.
   ReadySpot ReadyToPlace() {
-    if (undo_.RedoCount() != 0 || pool_.InUse() >= artLimit_ || !pool_.HasFree()) return {};
+    if (undo_.RedoCount() != 0 || pool_.InUse() >= artLimit_ || !pool_.HasFree() ||
+        !current_->TakesArt()) {
+      return {};
+    }
     ArtObject &next = pool_.NextFree();
     ChangeLog *log = undo_.LogIfLogging();
     if (log != nullptr && !log->LengthensRun(next)) return {};
@@ -303,6 +321,16 @@ class Document {
   // Puts a layer taken out back at `position` (or on top, when there are
   // fewer layers now).
   void PutBackLayer(Layer *layer, size_t position);
+  // Where the layer is among the document's; their count when it is out.
+  size_t PositionOf(const Layer &layer) const;
+  // Takes a layer out whatever it holds; returns where it was.
+  size_t TakeOutWithArt(Layer &layer);
+  void PlaceLayer(Layer &layer, size_t position);
+  // Moves a layer of the document to `position` (or to the top, when there
+  // are fewer layers).
+  void RelocateLayer(Layer &layer, size_t position);
+  // Inserts a new layer at `position` and makes it current.
+  Layer &InsertLayerAt(size_t position);
   // Makes `layer` current when it is in the document; the current layer is
   // always one that is.
   void MakeCurrent(Layer *layer);

@@ -410,7 +410,9 @@ void Host::VisitArt(ArtVisitor &visitor) const { impl_->document.VisitArt(visito
 std::vector<LayerView> Host::Layers() const {
   class Copier final : public ArtVisitor {
    public:
-    void BeginLayer(std::string_view title) override { layers.push_back({std::string(title), {}}); }
+    void BeginLayer(const LayerHead &layer) override {
+      layers.push_back({std::string(layer.title), {}, layer.hidden, layer.locked});
+    }
     void Art(const ArtView &art) override { layers.back().art.push_back(art); }
     void EndLayer() override {}
 
@@ -422,6 +424,73 @@ std::vector<LayerView> Host::Layers() const {
 }
 
 int Host::CurrentLayerIndex() const { return impl_->document.CurrentLayerIndex(); }
+
+namespace {
+
+void CheckNoStroke(const Document &document) {
+  if (document.Undo().StrokeRunning()) {
+    throw HostError("cannot change the layers while a stroke is running");
+  }
+}
+
+}  // namespace
+
+void Host::SelectLayer(int position) {
+  Document &document = impl_->document;
+  CheckNoStroke(document);
+  document.SelectLayer(document.LayerAtPosition(position));
+}
+
+void Host::AddLayer(const std::string &title) {
+  Document &document = impl_->document;
+  document.Undo().EditBetweenStrokes(document, [&] {
+    Layer &layer = document.InsertLayerAbove(document.CurrentLayer());
+    if (!title.empty()) document.SetLayerTitle(layer, title);
+  });
+}
+
+void Host::RenameLayer(int position, const std::string &title) {
+  Document &document = impl_->document;
+  Layer &layer = document.LayerAtPosition(position);
+  if (layer.title == title) return;
+  document.Undo().EditBetweenStrokes(document, [&] { document.SetLayerTitle(layer, title); });
+}
+
+void Host::DeleteLayer(int position) {
+  Document &document = impl_->document;
+  Layer &layer = document.LayerAtPosition(position);
+  document.Undo().EditBetweenStrokes(document, [&] { document.DeleteLayer(layer); });
+}
+
+void Host::MoveLayer(int position, int to) {
+  Document &document = impl_->document;
+  Layer &layer = document.LayerAtPosition(position);
+  document.LayerAtPosition(to);
+  if (position == to) return;
+  document.Undo().EditBetweenStrokes(document, [&] { document.MoveLayer(layer, to); });
+}
+
+void Host::SetLayerHidden(int position, bool hidden) {
+  Document &document = impl_->document;
+  Layer &layer = document.LayerAtPosition(position);
+  if (layer.hidden == hidden) return;
+  document.Undo().EditBetweenStrokes(document,
+                                     [&] { document.SetLayerState(layer, hidden, layer.locked); });
+}
+
+void Host::SetLayerLocked(int position, bool locked) {
+  Document &document = impl_->document;
+  Layer &layer = document.LayerAtPosition(position);
+  if (layer.locked == locked) return;
+  document.Undo().EditBetweenStrokes(document,
+                                     [&] { document.SetLayerState(layer, layer.hidden, locked); });
+}
+
+std::optional<LayerView> Host::TakeLayerRefusal() {
+  const Layer *layer = std::exchange(impl_->refusedLayer, nullptr);
+  if (layer == nullptr) return std::nullopt;
+  return LayerView{layer->title, {}, layer->hidden, layer->locked};
+}
 
 void Host::RecordCalls(bool on) {
   impl_->recording = on;

@@ -136,6 +136,28 @@ class Host {
   std::vector<LayerView> Layers() const;
   int CurrentLayerIndex() const;
 
+  // --- layers, as the user edits them ---------------------------------------
+  // A layer is named by its position, 0 the bottom one, as Layers() lists
+  // them. Each edit that changes the document is one step of the history of
+  // strokes (UndoStroke, RedoStroke); choosing the current layer is none,
+  // as in a drawing program. All throw HostError for a position that names
+  // no layer, and while a stroke runs.
+  void SelectLayer(int position);
+  // A new layer right above the current one, made current; an empty title
+  // gives it the host's own ("Layer 3").
+  void AddLayer(const std::string &title);
+  void RenameLayer(int position, const std::string &title);
+  // Throws HostError for the only layer.
+  void DeleteLayer(int position);
+  void MoveLayer(int position, int to);
+  // A hidden layer draws nothing; a hidden or a locked one takes no new
+  // art: the suites refuse to make any there (kvLayerLockedErr).
+  void SetLayerHidden(int position, bool hidden);
+  void SetLayerLocked(int position, bool locked);
+  // The title of the current layer that refused the module's art since the
+  // last call, and whether it is hidden (else locked); none if none did.
+  std::optional<LayerView> TakeLayerRefusal();
+
   // --- what the host saw -------------------------------------------------
   // While on, records every host operation the plug-in calls, in order, as
   // "<suite name>.<op>" (e.g. "AI Undo Suite.UndoChanges"); acquisitions and

@@ -101,6 +101,17 @@ struct kavro::host::Host::Impl {
   DialogManager dialogs;
   std::vector<std::string> hostErrors;
 
+  // The current layer (hidden or locked) that last refused the module's
+  // art, until a front end takes the note; null for none.
+  const Layer *refusedLayer = nullptr;
+  // Whether new art may go into the current layer; notes the refusal if not.
+  bool CurrentLayerTakesArt() {
+    const Layer &layer = document.CurrentLayer();
+    if (layer.TakesArt()) return true;
+    refusedLayer = &layer;
+    return false;
+  }
+
   void *Allocate(uint32_t size, std::optional<std::string> name);
   // Frees memory from Allocate of the given kind; false when unknown.
   bool Free(void *memory, bool named);

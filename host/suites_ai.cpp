@@ -243,6 +243,8 @@ template <bool kQuick>
   if (symbol == nullptr || instance == nullptr) return kvBadParameterErr;
   const std::optional<PaintOrder> order = OrderOf(paintOrder, reference);
   if (!order) return kvBadParameterErr;
+  // The quick path's spot is found only where the current layer takes art.
+  if (!kQuick && !host.CurrentLayerTakesArt()) return kvLayerLockedErr;
   // The document refuses a point where the centred art would reach past
   // the range of document coordinates (a point that is not finite
   // included): the same placement a matrix write refuses, so the same code.
@@ -304,6 +306,7 @@ KvError KV_CALL ExpandInstance(KvArtHandle handle, int16_t paintOrder, KvArtHand
     const ArtObject *art = LiveInstance(handle);
     const std::optional<PaintOrder> order = OrderOf(paintOrder, reference);
     if (art == nullptr || expanded == nullptr || !order) return kvBadParameterErr;
+    if (!host.CurrentLayerTakesArt()) return kvLayerLockedErr;
     *expanded = HandleOf(host.document.Expand(*art, *order));
     return kvNoErr;
   });

@@ -98,6 +98,8 @@ std::string Described(const Host &host) {
   std::string text = "current " + std::to_string(host.CurrentLayerIndex());
   for (const LayerView &layer : host.Layers()) {
     text += "\n[" + layer.title + "]";
+    if (layer.hidden) text += " hidden";
+    if (layer.locked) text += " locked";
     for (const ArtView &art : layer.art) {
       const KvMatrix &m = art.matrix;
       text += (art.kind == ArtKind::Expanded ? " e" : " i") + std::to_string(art.symbolIndex) +

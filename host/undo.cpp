@@ -31,6 +31,35 @@ void ChangeLog::LayerRetitled(const Layer &layer, std::string oldTitle) {
   titles_.push_back(std::move(oldTitle));
 }
 
+void ChangeLog::LayerDeleted(const Layer &layer, size_t position) {
+  changes_.push_back({Kind::LayerDeleted, 0, layer.index, static_cast<uint32_t>(position)});
+}
+
+void ChangeLog::LayerMoved(const Layer &layer, size_t from, size_t to) {
+  changes_.push_back(
+      {Kind::LayerMoved, static_cast<uint32_t>(to), layer.index, static_cast<uint32_t>(from)});
+}
+
+void ChangeLog::LayerStateChanged(const Layer &layer) {
+  changes_.push_back({Kind::LayerStateChanged, 0, layer.index, LayerStateBits(layer)});
+}
+
+uint32_t ChangeLog::LayerStateBits(const Layer &layer) {
+  return (layer.hidden ? 1u : 0u) | (layer.locked ? 2u : 0u);
+}
+
+void ChangeLog::SetLayerState(Layer &layer, uint32_t bits) {
+  layer.hidden = (bits & 1u) != 0;
+  layer.locked = (bits & 2u) != 0;
+}
+
+void ChangeLog::SwapLayerState(Document &document, Change &change) {
+  Layer &layer = document.LayerAt(change.target);
+  const uint32_t now = LayerStateBits(layer);
+  SetLayerState(layer, change.detail);
+  change.detail = now;
+}
+
 template <class Visit>
 void ChangeLog::EachCreated(Document &document, const Change &change, Visit &&visit) {
   for (uint32_t i = 0; i < change.detail; ++i) visit(document.Art(change.target + i));
@@ -81,6 +110,15 @@ void ChangeLog::RevertOne(Document &document, const Change &change) {
     case Kind::LayerRetitled:
       document.LayerAt(change.target).title = std::move(titles_[change.detail]);
       return;
+    case Kind::LayerDeleted:
+      document.PutBackLayer(&document.LayerAt(change.target), change.detail);
+      return;
+    case Kind::LayerMoved:
+      document.RelocateLayer(document.LayerAt(change.target), change.detail);
+      return;
+    case Kind::LayerStateChanged:
+      SetLayerState(document.LayerAt(change.target), change.detail);
+      return;
     case Kind::ArtCreated:
       return;
   }
@@ -110,6 +148,9 @@ void ChangeLog::Append(Change change, ChangeLog &from) {
       break;
     case Kind::ArtDeleted:
     case Kind::LayerInserted:
+    case Kind::LayerDeleted:
+    case Kind::LayerMoved:
+    case Kind::LayerStateChanged:
       break;
   }
   changes_.push_back(change);
@@ -179,6 +220,9 @@ void ChangeLog::Settle(Document &document, uint32_t firstStep) {
       }
       case Kind::LayerInserted:
       case Kind::LayerRetitled:
+      case Kind::LayerDeleted:
+      case Kind::LayerMoved:
+      case Kind::LayerStateChanged:
         kept.push_back(change);
         continue;
     }
@@ -240,6 +284,22 @@ void ChangeLog::Turn(Document &document, Change &change, bool back) {
     }
     case Kind::LayerRetitled:
       std::swap(document.LayerAt(change.target).title, titles_[change.detail]);
+      return;
+    case Kind::LayerDeleted: {
+      Layer &layer = document.LayerAt(change.target);
+      if (back && !layer.inDocument) {
+        document.PutBackLayer(&layer, change.detail);
+      } else if (!back && layer.inDocument) {
+        change.detail = static_cast<uint32_t>(document.TakeOutWithArt(layer));
+      }
+      return;
+    }
+    case Kind::LayerMoved:
+      document.RelocateLayer(document.LayerAt(change.target),
+                             back ? change.detail : change.generation);
+      return;
+    case Kind::LayerStateChanged:
+      SwapLayerState(document, change);
       return;
   }
 }

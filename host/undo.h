@@ -60,6 +60,11 @@ class ChangeLog {
   void MatrixWritten(const ArtObject &object, const KvMatrix &old);
   void LayerInserted(const Layer &layer, const Layer &previousCurrent);
   void LayerRetitled(const Layer &layer, std::string oldTitle);
+  // The layer has left the document, from `position`, with its art.
+  void LayerDeleted(const Layer &layer, size_t position);
+  void LayerMoved(const Layer &layer, size_t from, size_t to);
+  // Made before the layer's hidden and locked states change: keeps them.
+  void LayerStateChanged(const Layer &layer);
   // Room for the record of one change, made before the change: recording it
   // then allocates nothing, so that running out of memory leaves the change
   // unmade rather than made and unrecorded. A change that keeps an old
@@ -120,17 +125,28 @@ class ChangeLog {
   void Forget(Document &document, bool takenBack);
 
  private:
-  enum class Kind : uint8_t { ArtCreated, ArtDeleted, MatrixWritten, LayerInserted, LayerRetitled };
+  enum class Kind : uint8_t {
+    ArtCreated,
+    ArtDeleted,
+    MatrixWritten,
+    LayerInserted,
+    LayerRetitled,
+    LayerDeleted,
+    LayerMoved,
+    LayerStateChanged,
+  };
   struct Change {
     Kind kind;
     // ArtCreated, ArtDeleted, MatrixWritten: the life of the art object the
     // change is about (of each object of a run). LayerInserted: where the
-    // layer was when taken back.
+    // layer was when taken back. LayerMoved: where the layer went.
     uint32_t generation;
     uint32_t target;  // the art object (the first of a run), or the layer
     // ArtCreated: how many objects the run holds. ArtDeleted: the art it was
     // above. MatrixWritten: its old matrix in matrices_. LayerInserted: the
     // layer that was current before. LayerRetitled: its old title in titles_.
+    // LayerDeleted, LayerMoved: where the layer was. LayerStateChanged: the
+    // other state (LayerStateBits) it takes back or puts again.
     uint32_t detail;
   };
   static_assert(sizeof(Change) == 16);
@@ -160,6 +176,12 @@ class ChangeLog {
   static void EachCreated(Document &document, const Change &change, Visit &&visit);
   template <class Visit>
   static void EachCreatedNewestFirst(Document &document, const Change &change, Visit &&visit);
+
+  // A layer's hidden and locked states as one number, and back.
+  static uint32_t LayerStateBits(const Layer &layer);
+  static void SetLayerState(Layer &layer, uint32_t bits);
+  // Swaps the layer's state with the one the change keeps.
+  static void SwapLayerState(Document &document, Change &change);
 
   void RevertOne(Document &document, const Change &change);
   // Takes one change back (`back`), or puts it again; the change keeps what
@@ -217,6 +239,24 @@ class StrokeUndo {
   ChangeLog *LogIfLogging() { return inDrag_ ? &current_ : strokeRunning_ ? &stroke_ : nullptr; }
 
   // --- the history of strokes -------------------------------------------------
+  // A change a front end makes between strokes (a layer added, renamed,
+  // deleted, moved, hidden or locked): `edit` runs as a stroke of its own,
+  // so that what it changes is one step of the history. Throws HostError
+  // while a stroke runs.
+  template <class Edit>
+  void EditBetweenStrokes(Document &document, Edit &&edit) {
+    CheckNoStroke("change the layers");
+    StartStroke(document);
+    try {
+      edit();
+    } catch (...) {
+      FinishStroke(document);
+      throw;
+    }
+    FinishStroke(document);
+  }
+  bool StrokeRunning() const { return strokeRunning_; }
+
   // Takes back the last committed stroke that changed the document, or puts
   // back the last one taken back; false when there is none. Throws HostError
   // while a stroke runs (from a mouse down to the end of its mouse up).

@@ -4,6 +4,7 @@
 
 #include <functional>
 #include <limits>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -623,6 +624,199 @@ TEST_F(StrokeHistoryTest, TheHistorysArtCountsAgainstTheLimit) {
   Up();
   EXPECT_EQ(ArtSymbols(), (Art{{0, 0, 1}}));
   EXPECT_EQ(host.RedoableStrokes(), 0u);
+}
+
+// The user's layer edits between strokes, each one step of the history.
+class LayerEditTest : public StrokeHistoryTest {
+ protected:
+  // Three layers, each holding one instance of its own symbol, the top one
+  // current: five steps of the history, three strokes and two new layers.
+  static constexpr std::size_t kSetUpSteps = 5;
+  LayerEditTest() {
+    for (int symbol = 0; symbol < 3; ++symbol) {
+      if (symbol > 0) host.AddLayer("");
+      Down([symbol](Seam &seam) { seam.Place(symbol, {0, 0}); });
+      Up();
+    }
+  }
+};
+
+struct LayerEditCase {
+  const char *what;
+  std::function<void(Host &)> edit;
+  int current;        // the layer chosen before the edit
+  std::string after;  // Described(host) once edited
+};
+
+TEST_F(LayerEditTest, EachEditIsOneStepThatGoesBackAndComesAgain) {
+  // Each layer's art as the fixture left it.
+  std::vector<std::string> art;
+  for (const LayerView &layer : host.Layers()) {
+    std::string text;
+    for (const ArtView &object : layer.art) {
+      text += " i" + std::to_string(object.symbolIndex) + "(" + std::to_string(object.matrix.a) +
+              "," + std::to_string(object.matrix.d) + "," + std::to_string(object.matrix.tx) + "," +
+              std::to_string(object.matrix.ty) + ")";
+    }
+    art.push_back(text);
+  }
+  const std::string &i0 = art[0], &i1 = art[1], &i2 = art[2];
+  const LayerEditCase cases[] = {
+      {"add above the current layer, titled", [](Host &h) { h.AddLayer("Ink"); }, 2,
+       "current 3\n[Layer 1]" + i0 + "\n[Layer 2]" + i1 + "\n[Layer 3]" + i2 + "\n[Ink]"},
+      // The host's title counts every layer it made, the one taken back too.
+      {"add above a lower current layer, the host's title", [](Host &h) { h.AddLayer(""); }, 0,
+       "current 1\n[Layer 1]" + i0 + "\n[Layer 5]\n[Layer 2]" + i1 + "\n[Layer 3]" + i2},
+      {"rename", [](Host &h) { h.RenameLayer(1, "Trees & <hills>"); }, 2,
+       "current 2\n[Layer 1]" + i0 + "\n[Trees & <hills>]" + i1 + "\n[Layer 3]" + i2},
+      {"delete the current layer: the one below becomes current", [](Host &h) { h.DeleteLayer(2); },
+       2, "current 1\n[Layer 1]" + i0 + "\n[Layer 2]" + i1},
+      {"delete the bottom layer", [](Host &h) { h.DeleteLayer(0); }, 2,
+       "current 1\n[Layer 2]" + i1 + "\n[Layer 3]" + i2},
+      {"move the top layer to the bottom", [](Host &h) { h.MoveLayer(2, 0); }, 2,
+       "current 0\n[Layer 3]" + i2 + "\n[Layer 1]" + i0 + "\n[Layer 2]" + i1},
+      {"move the bottom layer up one", [](Host &h) { h.MoveLayer(0, 1); }, 2,
+       "current 2\n[Layer 2]" + i1 + "\n[Layer 1]" + i0 + "\n[Layer 3]" + i2},
+      {"hide", [](Host &h) { h.SetLayerHidden(1, true); }, 2,
+       "current 2\n[Layer 1]" + i0 + "\n[Layer 2] hidden" + i1 + "\n[Layer 3]" + i2},
+      {"lock", [](Host &h) { h.SetLayerLocked(2, true); }, 2,
+       "current 2\n[Layer 1]" + i0 + "\n[Layer 2]" + i1 + "\n[Layer 3] locked" + i2},
+  };
+  for (const LayerEditCase &c : cases) {
+    SCOPED_TRACE(c.what);
+    while (host.UndoableStrokes() > kSetUpSteps) ASSERT_TRUE(host.UndoStroke());
+    host.SelectLayer(c.current);
+    const std::string before = Described(host);
+    const std::size_t steps = host.UndoableStrokes();
+    c.edit(host);
+    EXPECT_EQ(Described(host), c.after);
+    EXPECT_EQ(host.UndoableStrokes(), steps + 1);
+    for (int round = 0; round < 2; ++round) {
+      ASSERT_TRUE(host.UndoStroke());
+      EXPECT_EQ(Described(host), before);
+      ASSERT_TRUE(host.RedoStroke());
+      EXPECT_EQ(Described(host), c.after);
+    }
+  }
+  EXPECT_TRUE(host.HostErrors().empty());
+}
+
+TEST_F(LayerEditTest, StrokesAndLayerEditsTakenBackAndPutAgainInOrder) {
+  std::vector<std::string> states{Described(host)};
+  const auto step = [&](const std::function<void()> &change) {
+    change();
+    states.push_back(Described(host));
+  };
+  step([&] { host.AddLayer("Sky"); });
+  step([&] { RedrawStroke(1, {2, 3}); });
+  step([&] { host.MoveLayer(3, 0); });
+  step([&] { host.SetLayerLocked(0, true); });
+  step([&] { host.SetLayerHidden(0, true); });
+  step([&] { host.DeleteLayer(0); });
+  step([&] { RedrawStroke(2, {1}); });
+  const std::size_t steps = states.size() - 1;
+  ASSERT_EQ(host.UndoableStrokes(), kSetUpSteps + steps);
+  for (std::size_t at = steps; at > 0; --at) {
+    ASSERT_TRUE(host.UndoStroke());
+    EXPECT_EQ(Described(host), states[at - 1]) << "taken back to " << at - 1;
+  }
+  for (std::size_t at = 1; at <= steps; ++at) {
+    ASSERT_TRUE(host.RedoStroke());
+    EXPECT_EQ(Described(host), states[at]) << "put again up to " << at;
+  }
+  EXPECT_TRUE(host.HostErrors().empty());
+}
+
+TEST_F(LayerEditTest, ChoosingTheCurrentLayerIsNoStepAndEditsThatChangeNothingAreNone) {
+  ASSERT_TRUE(host.UndoStroke());
+  host.SelectLayer(0);
+  host.RenameLayer(1, "Layer 2");
+  host.MoveLayer(1, 1);
+  host.SetLayerHidden(1, false);
+  host.SetLayerLocked(1, false);
+  EXPECT_EQ(host.CurrentLayerIndex(), 0);
+  EXPECT_EQ(host.UndoableStrokes(), kSetUpSteps - 1);
+  // Nothing changed the document: the stroke taken back can come again.
+  EXPECT_EQ(host.RedoableStrokes(), 1u);
+  host.SetLayerHidden(1, true);
+  EXPECT_EQ(host.RedoableStrokes(), 0u);
+}
+
+TEST_F(LayerEditTest, EditsThatCannotBeMadeChangeNothing) {
+  const std::string before = Described(host);
+  const std::function<void(Host &)> refused[] = {
+      [](Host &h) { h.SelectLayer(3); },          [](Host &h) { h.SelectLayer(-1); },
+      [](Host &h) { h.RenameLayer(3, "x"); },     [](Host &h) { h.DeleteLayer(7); },
+      [](Host &h) { h.MoveLayer(0, 3); },         [](Host &h) { h.MoveLayer(3, 0); },
+      [](Host &h) { h.SetLayerHidden(3, true); },
+  };
+  for (const auto &edit : refused) {
+    EXPECT_THROW(edit(host), HostError);
+    EXPECT_EQ(Described(host), before);
+    EXPECT_EQ(host.UndoableStrokes(), kSetUpSteps);
+  }
+  // The last layer stays.
+  host.DeleteLayer(2);
+  host.DeleteLayer(1);
+  EXPECT_THROW(host.DeleteLayer(0), HostError);
+  EXPECT_EQ(host.Layers().size(), 1u);
+  EXPECT_EQ(host.UndoableStrokes(), kSetUpSteps + 2);
+  // Nor do the layers change while a stroke runs.
+  Down();
+  EXPECT_THROW(host.AddLayer(""), HostError);
+  EXPECT_THROW(host.SelectLayer(0), HostError);
+  EXPECT_THROW(host.SetLayerLocked(0, true), HostError);
+  Up();
+  EXPECT_EQ(host.Layers().size(), 1u);
+  EXPECT_FALSE(host.Layers()[0].locked);
+}
+
+TEST_F(LayerEditTest, ALockedOrHiddenCurrentLayerTakesNoArt) {
+  for (const bool hide : {false, true}) {
+    SCOPED_TRACE(hide ? "hidden" : "locked");
+    KvArtHandle kept = nullptr;
+    Down([&](Seam &seam) { kept = seam.Place(2, {9, 9}); });
+    Up();
+    if (hide) {
+      host.SetLayerHidden(2, true);
+    } else {
+      host.SetLayerLocked(2, true);
+    }
+    const std::string before = Described(host);
+    Down([&](Seam &seam) {
+      KvArtHandle art = nullptr;
+      EXPECT_EQ(
+          seam.Symbol().NewInstance(seam.NthSymbol(0), {0, 0}, kvPlaceAboveAll, nullptr, &art),
+          kvLayerLockedErr);
+      EXPECT_EQ(art, nullptr);
+      // Nor can its art be expanded there.
+      KvArtHandle expanded = nullptr;
+      EXPECT_EQ(seam.Symbol().ExpandInstance(kept, kvPlaceAboveAll, nullptr, &expanded),
+                kvLayerLockedErr);
+      EXPECT_EQ(expanded, nullptr);
+    });
+    Drag([&](Seam &seam) {
+      KvArtHandle art = nullptr;
+      EXPECT_EQ(
+          seam.Symbol().NewInstance(seam.NthSymbol(1), {0, 0}, kvPlaceAboveAll, nullptr, &art),
+          kvLayerLockedErr);
+    });
+    Up();
+    EXPECT_EQ(Described(host), before);
+    const std::optional<LayerView> refusal = host.TakeLayerRefusal();
+    ASSERT_TRUE(refusal.has_value());
+    EXPECT_EQ(refusal->title, "Layer 3");
+    EXPECT_EQ(refusal->hidden, hide);
+    EXPECT_FALSE(host.TakeLayerRefusal().has_value());
+    // A new layer the module makes takes art, as does another layer chosen.
+    Down([&](Seam &seam) {
+      NewLayer(seam, kvPlaceAboveAll, " Kavro*");
+      seam.Place(0, {0, 0});
+    });
+    Up();
+    EXPECT_EQ(host.Layers().back().art.size(), 1u);
+    for (int step = 0; step < 3; ++step) ASSERT_TRUE(host.UndoStroke());
+  }
 }
 
 }  // namespace

@@ -38,7 +38,9 @@ typedef struct KvAISymbolSuite {
    * null, `reference` is not null or `paintOrder` is neither of the two;
    * kvOutOfRangeErr, creating nothing, when the art centred on `at` would
    * reach past the range of document coordinates (an `at` that is not
-   * finite included); kvOutOfMemoryErr as said above. */
+   * finite included); kvLayerLockedErr, creating nothing, when the user
+   * has locked or hidden the current layer; kvOutOfMemoryErr as said
+   * above. */
   KvError(KV_CALL *NewInstance)(KvSymbolHandle symbol, KvPoint at, int16_t paintOrder,
                                 KvArtHandle reference, KvArtHandle *instance);
   /* [any message] Reads the instance's matrix into *matrix.
@@ -57,7 +59,8 @@ typedef struct KvAISymbolSuite {
    * Returns kvNoErr, or kvBadParameterErr when `instance` is not a symbol
    * instance of the document, `expanded` is null, `reference` is not null or
    * `paintOrder` is neither kvPlaceAboveAll nor kvPlaceBelowAll;
-   * kvOutOfMemoryErr as said above. */
+   * kvLayerLockedErr, making nothing, when the user has locked or hidden
+   * the current layer; kvOutOfMemoryErr as said above. */
   KvError(KV_CALL *ExpandInstance)(KvArtHandle instance, int16_t paintOrder, KvArtHandle reference,
                                    KvArtHandle *expanded);
 } KvAISymbolSuite;

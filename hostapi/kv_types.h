@@ -102,6 +102,8 @@ KV_CONSTANT(KvError, kvBadParameterErr, KV_FOUR_CHAR('P', 'A', 'R', 'M'));
 /* A placement whose art would reach past the range of document coordinates
  * (half the largest float on either axis). */
 KV_CONSTANT(KvError, kvOutOfRangeErr, KV_FOUR_CHAR('R', 'N', 'G', 'E'));
+/* The current layer is locked or hidden: no art can be made there. */
+KV_CONSTANT(KvError, kvLayerLockedErr, KV_FOUR_CHAR('S', 'E', 'G', 'M'));
 /* The suite asked for is unknown, or not at that version. */
 KV_CONSTANT(KvError, kvSuiteNotFoundErr, KV_FOUR_CHAR('S', '!', 'N', 'F'));
 /* A suite released that was not held. */

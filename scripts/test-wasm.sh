@@ -8,8 +8,9 @@
 #  - `kavro run SCRIPT --json --svg` exits with the same code and writes the
 #    very dump and SVG, byte for byte, as the Linux `kavro run`, for the demo
 #    gallery (with its own seed and with another), for a session with
-#    options dialogs, an unload and a reload of the module, and for a script
-#    whose symbols are SVG files, one added between strokes;
+#    options dialogs, an unload and a reload of the module, for the user's
+#    layer edits, and for a script whose symbols are SVG files, one added
+#    between strokes;
 #  - files that are no sound module are refused with one line and exit code
 #    2: a file that is no WebAssembly module, the module without its
 #    resources, the module without its entry point, the module with code
@@ -183,6 +184,8 @@ check "same run in WebAssembly: dialogs, unload and reload" check_same_run sessi
   scripts/windows-parity/session.json
 check "same run in WebAssembly: SVG files as symbols" check_same_run svg-symbols \
   scripts/wasm-checks/svg-symbols.json
+check "same run in WebAssembly: layer edits and refused strokes" check_same_run layers \
+  scripts/windows-parity/layers.json
 check "same run in WebAssembly: the SVG document the Linux run wrote" check_same_run \
   svg-document "$out/svg-symbols.linux.svg"
 check "files that are no sound module are refused" check_bad_modules_refused

@@ -13,7 +13,7 @@ ArtWalk WalkOf(const Host &host) {
 ArtWalk WalkOf(std::vector<LayerView> layers) {
   return [layers = std::move(layers)](ArtVisitor &visitor) {
     for (const LayerView &layer : layers) {
-      visitor.BeginLayer(layer.title);
+      visitor.BeginLayer({layer.title, layer.hidden, layer.locked});
       for (const ArtView &art : layer.art) visitor.Art(art);
       visitor.EndLayer();
     }
@@ -27,7 +27,7 @@ void Walk(const ArtWalk &walk, ArtVisitor &visitor) {
 ArtCounts CountArt(const ArtWalk &walk) {
   class Counter final : public ArtVisitor {
    public:
-    void BeginLayer(std::string_view) override { ++counts.layers; }
+    void BeginLayer(const LayerHead &) override { ++counts.layers; }
     void Art(const ArtView &) override { ++counts.art; }
     void EndLayer() override {}
 

@@ -408,9 +408,11 @@ class LayersWriter final : public ArtVisitor {
     }
   }
 
-  void BeginLayer(std::string_view title) override {
+  void BeginLayer(const LayerHead &layer) override {
     out_ << (layers_++ == 0 ? "[\n" : ",\n");
-    title_.assign(title);
+    title_.assign(layer.title);
+    hidden_ = layer.hidden;
+    locked_ = layer.locked;
     artInLayer_ = 0;
   }
 
@@ -419,6 +421,8 @@ class LayersWriter final : public ArtVisitor {
     if (artInLayer_++ == 0) {
       line_ += "    {\n      \"title\": ";
       AppendQuoted(line_, title_);
+      if (hidden_) line_ += ",\n      \"hidden\": true";
+      if (locked_) line_ += ",\n      \"locked\": true";
       line_ += ",\n      \"art\": [\n        ";
     } else {
       line_ += ",\n        ";
@@ -438,7 +442,11 @@ class LayersWriter final : public ArtVisitor {
       return;
     }
     std::string text = "    ";
-    AppendText(text, {{"title", title_}, {"art", Json::array()}}, 4);
+    Json empty = {{"title", title_}};
+    if (hidden_) empty["hidden"] = true;
+    if (locked_) empty["locked"] = true;
+    empty["art"] = Json::array();
+    AppendText(text, empty, 4);
     Put(out_, text);
   }
 
@@ -486,7 +494,9 @@ class LayersWriter final : public ArtVisitor {
   std::vector<std::array<std::string, 2>> entryPrefixes_;
   std::string unknownPrefix_;
   std::size_t layers_ = 0;
-  std::string title_;  // the layer being written
+  std::string title_;  // the layer being written, and its state
+  bool hidden_ = false;
+  bool locked_ = false;
   std::size_t artInLayer_ = 0;
   std::string line_;
   MatrixText matrixText_{", "};

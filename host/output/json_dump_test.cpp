@@ -102,6 +102,34 @@ TEST(JsonDump, PrintsFloatsAsTheirShortestText) {
   EXPECT_EQ(text.find("0.1000000"), std::string::npos);
 }
 
+// A hidden or locked layer says so after its title, with art or without;
+// a layer that is neither carries no such field.
+TEST(JsonDump, NamesAHiddenOrLockedLayerOnlyWhenItIs) {
+  DumpState state;
+  state.symbols = {{"sq", {{"M 0 0 L 1 0 Z", "#c33"}}, {0, 1, 1, 0}}};
+  LayerView hidden{"hidden", {{ArtKind::Instance, 0, {1, 0, 0, 1, 0, 0}}}, true, false};
+  LayerView both{"both", {}, true, true};
+  LayerView locked{"locked", {}, false, true};
+  state.art = WalkOf({{"plain", {}}, hidden, both, locked});
+  const std::string text = WriteJsonDump(state);
+  EXPECT_EQ(text.substr(0, text.find("\"current_layer\"")),
+            "{\n"
+            "  \"results\": [],\n"
+            "  \"layers\": [\n"
+            "    {\"title\": \"plain\", \"art\": []},\n"
+            "    {\n"
+            "      \"title\": \"hidden\",\n"
+            "      \"hidden\": true,\n"
+            "      \"art\": [\n"
+            "        {\"kind\": \"instance\", \"symbol\": \"sq\", \"matrix\": [1, 0, 0, 1, 0, 0]}\n"
+            "      ]\n"
+            "    },\n"
+            "    {\"title\": \"both\", \"hidden\": true, \"locked\": true, \"art\": []},\n"
+            "    {\"title\": \"locked\", \"locked\": true, \"art\": []}\n"
+            "  ],\n"
+            "  ");
+}
+
 // The layers are written as the document is walked, entry by entry, in the
 // layout the rest of the dump has: an entry on one line when it fits the
 // width, a layer without art on one line when it fits.

@@ -27,6 +27,8 @@ class ParsedSvg {
     xmlXPathRegisterNs(context.get(), BAD_CAST "svg", BAD_CAST "http://www.w3.org/2000/svg");
     xmlXPathRegisterNs(context.get(), BAD_CAST "inkscape",
                        BAD_CAST "http://www.inkscape.org/namespaces/inkscape");
+    xmlXPathRegisterNs(context.get(), BAD_CAST "sodipodi",
+                       BAD_CAST "http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd");
     std::unique_ptr<xmlXPathObject, decltype(&xmlXPathFreeObject)> result(
         xmlXPathEvalExpression(BAD_CAST xpath.c_str(), context.get()), xmlXPathFreeObject);
     std::vector<std::string> values;

@@ -92,7 +92,7 @@ class SceneSurvey final : public ArtVisitor {
     for (const Caption &caption : scene.captions) AddCaption(bounds_, caption);
   }
 
-  void BeginLayer(std::string_view) override {}
+  void BeginLayer(const LayerHead &) override {}
   void Art(const ArtView &art) override {
     if (!ValidSymbolIndex(scene_, art.symbolIndex)) return;
     const auto index = static_cast<std::size_t>(art.symbolIndex);
@@ -523,11 +523,21 @@ class LayerWriter final : public ArtVisitor {
     }
   }
 
-  void BeginLayer(std::string_view title) override {
+  void BeginLayer(const LayerHead &layer) override {
     line_ = "  <g inkscape:groupmode=\"layer\" id=\"layer-" + std::to_string(++layers_) +
             "\" inkscape:label=\"";
-    AppendXmlText(line_, title);
-    line_ += "\" transform=\"scale(1,-1)\">\n";
+    AppendXmlText(line_, layer.title);
+    line_ += "\" transform=\"scale(1,-1)\"";
+    // As editors write them: a hidden layer is not displayed, a locked one
+    // is insensitive to the mouse (in the namespace of the editors that
+    // read it, declared where it is used).
+    if (layer.hidden) line_ += " style=\"display:none\"";
+    if (layer.locked) {
+      line_ +=
+          " xmlns:sodipodi=\"http://sodipodi.sourceforge.net/DTD/sodipodi-0.dtd\""
+          " sodipodi:insensitive=\"true\"";
+    }
+    line_ += ">\n";
     Put(out_, line_);
   }
 

@@ -59,6 +59,27 @@ TEST(SvgWriter, WritesEachUsedSymbolOnceAndEachInstanceAsUse) {
                                       "matrix(1 0 0 1 1000 -300)", "matrix(0.5 0 0 0.5 0 0)"}));
 }
 
+// As Inkscape writes them: a hidden layer is not displayed, a locked one
+// is insensitive; a layer that is neither carries neither attribute.
+TEST(SvgWriter, WritesAHiddenOrLockedLayerAsEditorsDo) {
+  SvgScene scene;
+  scene.symbols = {Square("sq", 5)};
+  const std::vector<ArtView> art{{ArtKind::Instance, 0, Translation(10, 0)}};
+  scene.art = WalkOf(std::vector<LayerView>{{"plain", art},
+                                            {"hidden", art, true, false},
+                                            {"locked", art, false, true},
+                                            {"both", art, true, true}});
+  const ParsedSvg svg(WriteSvg(scene));
+  ASSERT_TRUE(svg.Parsed());
+  const std::string layers = "/svg:svg/svg:g[@inkscape:groupmode='layer']";
+  EXPECT_EQ(svg.Values(layers + "[@style='display:none']/@inkscape:label"),
+            (std::vector<std::string>{"hidden", "both"}));
+  EXPECT_EQ(svg.Values(layers + "[@sodipodi:insensitive='true']/@inkscape:label"),
+            (std::vector<std::string>{"locked", "both"}));
+  EXPECT_EQ(svg.Count(layers + "/@style"), 2u);
+  EXPECT_EQ(svg.Count("//svg:use"), 4u);
+}
+
 TEST(SvgWriter, WritesExpandedArtAsPlainPathsWithTheirMatrix) {
   const ParsedSvg svg(WriteSvg(SampleScene()));
   ASSERT_TRUE(svg.Parsed());

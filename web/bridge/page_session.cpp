@@ -388,7 +388,10 @@ PageSession::Json PageSession::State() {
   Json layers = Json::array();
   art_.clear();
   for (const host::LayerView &layer : host.Layers()) {
-    layers.push_back({{"title", layer.title}, {"count", layer.art.size()}});
+    layers.push_back({{"title", layer.title},
+                      {"count", layer.art.size()},
+                      {"hidden", layer.hidden},
+                      {"locked", layer.locked}});
     for (const host::ArtView &art : layer.art) {
       const KvMatrix &m = art.matrix;
       art_.insert(art_.end(), {static_cast<float>(art.symbolIndex),

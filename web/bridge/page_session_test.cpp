@@ -120,6 +120,35 @@ TEST_F(PageSessionTest, TheExportedScriptReplaysToTheSameSvg) {
   EXPECT_EQ(Replay(Export("export_script")), Export("export_svg"));
 }
 
+// The layer messages go into the script like any other; the state says
+// which layers are hidden or locked, and one that names no layer is
+// refused with the document as it was.
+TEST_F(PageSessionTest, LayerEditsAreInTheStateAndReplay) {
+  Drag("Vrol Duplicate", {{0, 0}, {40, 30}});
+  Send({{"message", "add_layer"}, {"title", "Sky"}});
+  Drag("Vrol Duplicate", {{0, 100}, {40, 130}});
+  Send({{"message", "hide_layer"}, {"layer", 0}});
+  Send({{"message", "lock_layer"}, {"layer", 1}});
+  Send({{"message", "move_layer"}, {"layer", 1}, {"to", 0}});
+  const Json state = Ok({{"op", "state"}})["state"];
+  ASSERT_EQ(state["layers"].size(), 2u);
+  EXPECT_EQ(state["layers"][0]["title"], "Sky");
+  EXPECT_EQ(state["layers"][0]["locked"], true);
+  EXPECT_EQ(state["layers"][0]["hidden"], false);
+  EXPECT_EQ(state["layers"][1]["hidden"], true);
+  EXPECT_EQ(state["currentLayer"], 0);
+  EXPECT_EQ(state["history"]["undo"], 6);
+
+  const std::string svg = Export("export_svg");
+  EXPECT_EQ(Replay(Export("export_script")), svg);
+  const Json refused =
+      Request({{"op", "send"}, {"message", {{"message", "delete_layer"}, {"layer", 2}}}});
+  EXPECT_FALSE(refused["ok"].get<bool>());
+  EXPECT_EQ(refused["error"],
+            "messages[10] (delete_layer): no layer 2: the document has 2 (0 is the bottom one)");
+  EXPECT_EQ(Export("export_svg"), svg);
+}
+
 // The exported SVG carries the script: opened, it is the same document,
 // which exports the same SVG and script again.
 TEST_F(PageSessionTest, AnExportedSvgOpensAsTheSameDocument) {

@@ -2,7 +2,9 @@
 // with the current tool; the middle button, or the left one with Space
 // held, pans; the wheel scrolls and Ctrl with the wheel zooms about the
 // pointer. On a touch screen one finger draws and two pinch (zoom and
-// pan); a pen draws as the left button does, whatever its pressure.
+// pan); a pen draws as the left button does, whatever its pressure: the
+// tools know no pressure, so a pen's move with a pressure of 0 is a move
+// like any other, and never ends the stroke.
 
 const WHEEL_LINE = 16;      // CSS pixels a wheel "line" scrolls
 const WHEEL_ZOOM = 0.0015;  // zoom per scrolled CSS pixel (1.5x per 270 px)
@@ -37,11 +39,14 @@ function wheelPixels(event) {
 }
 
 export class CanvasInput {
-  // `currentTool()` names the tool that draws (null: none can); `modifiers`
-  // is the page's ModifierState; `onPointer(point)` hears where the pointer
-  // is in the document.
-  constructor({canvas, view, driver, currentTool, modifiers, onPointer}) {
-    Object.assign(this, {canvas, view, driver, currentTool, modifiers, onPointer});
+  // `currentTool()` names the tool that draws (null: none can);
+  // `drawRefusal()` says why the document takes no drawing now (null: it
+  // does), which `onRefused(text)` hears instead of a stroke; `modifiers` is
+  // the page's ModifierState; `onPointer(point)` hears where the pointer is
+  // in the document.
+  constructor({canvas, view, driver, currentTool, drawRefusal, onRefused, modifiers, onPointer}) {
+    Object.assign(
+        this, {canvas, view, driver, currentTool, drawRefusal, onRefused, modifiers, onPointer});
     this.spaceHeld = false;
     this.pan = null;  // {pointerId, x, y} while panning
     this.strokePointer = null;
@@ -89,8 +94,16 @@ export class CanvasInput {
       this.pan = {pointerId: event.pointerId, x: event.clientX, y: event.clientY};
       return;
     }
+    if (this.refused()) return;
     this.strokePointer = event.pointerId;
     this.driver.begin(tool, this.pointAt(event), this.modifiers.word);
+  }
+
+  // Whether the document takes no drawing now; the user is told why.
+  refused() {
+    const why = this.drawRefusal();
+    if (why) this.onRefused(why);
+    return why !== null;
   }
 
   pointerMove(event) {
@@ -189,7 +202,7 @@ export class CanvasInput {
     const {event} = this.pendingTouch;
     this.pendingTouch = null;
     const tool = this.currentTool();
-    if (!tool) return false;
+    if (!tool || this.refused()) return false;
     this.canvas.focus({preventScroll: true});
     this.strokePointer = event.pointerId;
     this.driver.begin(tool, this.pointAt(event), this.modifiers.word);

@@ -35,7 +35,11 @@ export function pickFile(input) {
 }
 
 export function downloadText(text, fileName, type) {
-  const url = URL.createObjectURL(new Blob([text], {type}));
+  downloadBlob(new Blob([text], {type}), fileName);
+}
+
+export function downloadBlob(blob, fileName) {
+  const url = URL.createObjectURL(blob);
   const link = document.createElement('a');
   link.href = url;
   link.download = fileName;

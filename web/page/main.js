@@ -5,16 +5,17 @@
 import {Autosave} from './autosave.js';
 import {CanvasInput} from './canvas_input.js';
 import {CanvasView} from './canvas_view.js';
-import {askToConfirm} from './confirm_box.js';
+import {askForText, askToConfirm} from './confirm_box.js';
 import {DialogView} from './dialog_view.js';
 import {hasArt} from './document_geometry.js';
 import {DocumentStore} from './document_store.js';
-import {downloadText, pickFile, symbolNameFor, withFileText} from './file_io.js';
+import {downloadBlob, downloadText, pickFile, symbolNameFor, withFileText} from './file_io.js';
 import {HostClient} from './host/host_client.js';
 import {LayersPanel} from './layers_panel.js';
 import {ModalLayer} from './modal_layer.js';
 import {ModifierBar} from './modifier_bar.js';
 import {ModifierState} from './modifier_keys.js';
+import {askPngOptions, svgSize, svgToPng} from './png_export.js';
 import {describeResult} from './result_text.js';
 import {parseSeed} from './seed.js';
 import {StatusLine} from './status_line.js';
@@ -55,7 +56,6 @@ class Page {
     this.host = null;
     this.state = null;
     this.tool = null;  // the title of the current tool
-    this.hiddenLayers = new Set();
     this.shownSeed = null;
     this.shownCursor = null;
     this.shownDocument = null;  // what the last committed change left: see documentKey
@@ -67,7 +67,7 @@ class Page {
     });
     this.modal = new ModalLayer(byId('app'), byId('modal-root'));
     this.view = new CanvasView(byId('canvas'));
-    this.view.setLayerFilter((index) => !this.hiddenLayers.has(index));
+    this.view.setLayerFilter((index) => !this.state?.layers[index]?.hidden);
     this.autosave = new Autosave({
       store: new DocumentStore(),
       exportScript: () => this.host.exportScript(),
@@ -91,6 +91,8 @@ class Page {
       view: this.view,
       driver: this.driver,
       currentTool: () => (this.state?.moduleLoaded ? this.tool : null),
+      drawRefusal: () => this.drawRefusal(),
+      onRefused: (text) => this.status.error(text),
       modifiers: this.modifiers,
       onPointer: (point) => this.status.pointerAt(point),
     });
@@ -101,9 +103,25 @@ class Page {
     this.palette = new SymbolsPalette(byId('palette'), {
       onChoose: (symbol) => this.act(() => this.host.send({message: 'select_symbol', symbol})),
     });
-    this.layers = new LayersPanel(byId('layers'), {
-      onToggle: (index, shown) => this.showLayer(index, shown),
-    });
+    this.layers = new LayersPanel(
+        byId('layers'),
+        {
+          add: byId('layer-add'),
+          rename: byId('layer-rename'),
+          remove: byId('layer-delete'),
+          up: byId('layer-up'),
+          down: byId('layer-down'),
+        },
+        {
+          select: (layer) => this.editLayers({message: 'select_layer', layer}),
+          show: (layer, shown) => this.editLayers({message: 'hide_layer', layer, hidden: !shown}),
+          lock: (layer, locked) => this.editLayers({message: 'lock_layer', layer, locked}),
+          move: (layer, to) => this.editLayers({message: 'move_layer', layer, to}),
+          add: () => this.editLayers({message: 'add_layer'}),
+          rename: (layer) => this.renameLayer(layer),
+          remove: (layer) => this.editLayers({message: 'delete_layer', layer}),
+        },
+    );
     this.wireCommands();
   }
 
@@ -188,11 +206,9 @@ class Page {
     this.state = state;
     if (!state.tools.some((tool) => tool.title === this.tool))
       this.showTool(state.tools[0]?.title ?? this.tool);
-    for (const index of this.hiddenLayers)
-      if (index >= state.layers.length) this.hiddenLayers.delete(index);
     this.toolbox.render(state.tools, this.tool, state.moduleLoaded);
     this.palette.render(state.symbols, state.selected);
-    this.layers.render(state.layers, state.currentLayer, this.hiddenLayers);
+    this.layers.render(state.layers, state.currentLayer, !state.strokeActive);
     this.showCommands(state);
     this.showCursor(state.cursor);
     this.view.show(state);
@@ -247,12 +263,31 @@ class Page {
     return this.act(() => this.host.send({message: 'edit_options', tool: title}));
   }
 
-  showLayer(index, shown) {
-    if (shown)
-      this.hiddenLayers.delete(index);
-    else
-      this.hiddenLayers.add(index);
-    this.view.requestDraw();
+  // The layers change between strokes only, as the host's history asks.
+  editLayers(message) {
+    if (this.driver.active) return null;
+    return this.act(() => this.host.send(message));
+  }
+
+  async renameLayer(layer) {
+    const title = await askForText(this.modal, {
+      title: 'Rename layer',
+      label: 'Layer name',
+      value: this.state.layers[layer].title,
+      confirmLabel: 'Rename',
+    });
+    if (title !== null) await this.editLayers({message: 'rename_layer', layer, title});
+  }
+
+  // Why the current layer cannot be drawn on, in plain words; null when it
+  // can.
+  drawRefusal() {
+    const layer = this.state?.layers[this.state.currentLayer];
+    if (!layer || !(layer.hidden || layer.locked)) return null;
+    const why = layer.hidden ? 'hidden' : 'locked';
+    const fix = layer.hidden ? 'Show it' : 'Unlock it';
+    return `You cannot draw on "${layer.title}": the layer is ${why}. ${
+        fix}, or choose another layer.`;
   }
 
   modifiersChanged() {
@@ -274,6 +309,7 @@ class Page {
     on('save', () => this.save());
     on('import-svg', () => this.importSvg());
     on('export-svg', () => this.save());
+    on('export-png', () => this.exportPng());
     on(
         'export-script',
         () => this.exportText(
@@ -319,9 +355,7 @@ class Page {
     if ((hasArt(this.state) || this.state.history.undo > 0) && !(await this.confirmDiscard()))
       return;
     const started = await this.act(async () => {
-      const state = await this.host.newDocument({seed});
-      this.hiddenLayers.clear();
-      return state;
+      return this.host.newDocument({seed});
     });
     if (started) {
       this.view.fit();
@@ -345,7 +379,6 @@ class Page {
     let isDocument = true;
     const opened = await this.act(() => withFileText(file, async (text) => {
       isDocument = await this.host.open(text);
-      if (isDocument) this.hiddenLayers.clear();
       return this.host.state;
     }));
     if (opened && isDocument) {
@@ -380,6 +413,22 @@ class Page {
   // Writes the document as SVG, the script that replays it inside.
   save() {
     return this.exportText(() => this.host.exportSvg(), 'kavro.svg', 'image/svg+xml');
+  }
+
+  // A PNG picture of the SVG that Export SVG writes, at the size and on the
+  // background the user chooses.
+  async exportPng() {
+    try {
+      const svg = await this.host.exportSvg();
+      const choice =
+          await askPngOptions(this.modal, {defaultWidth: Math.ceil(svgSize(svg).width * 2)});
+      if (!choice) return;
+      downloadBlob(await svgToPng(svg, choice), 'kavro.png');
+      this.status.error('');
+      this.status.info('Saved kavro.png.');
+    } catch (error) {
+      this.status.error(error.message);
+    }
   }
 
   async exportText(produce, fileName, type) {

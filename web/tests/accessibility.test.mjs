@@ -70,6 +70,46 @@ test(
       await assertNoViolations(page, 'the module\'s error dialog');
     }));
 
+test(
+    'axe finds nothing in the layers panel, the rename and PNG dialogs, and the focus shows on ' +
+        'the panel\'s controls',
+    options, () => site.run(async (page) => {
+      await button(page, 'Add').click();
+      await page.waitForFunction(() => window.kavroPage.host.state.layers.length === 2);
+      await page.getByRole('checkbox', {name: 'Show Layer 1'}).uncheck();
+      await page.getByRole('checkbox', {name: 'Lock Layer 2'}).check();
+      await page.waitForFunction(() => window.kavroPage.host.state.layers[1].locked);
+      await assertNoViolations(page, 'a hidden and a locked layer in the panel');
+
+      await button(page, 'Rename...').click();
+      await page.getByRole('dialog', {name: 'Rename layer'}).waitFor();
+      await assertNoViolations(page, 'the rename dialog');
+      await page.keyboard.press('Escape');
+      await button(page, 'Export PNG...').click();
+      await page.getByRole('dialog', {name: 'Export PNG'}).waitFor();
+      await assertNoViolations(page, 'the PNG dialog');
+      await page.keyboard.press('Escape');
+
+      // Each control of the panel takes the focus from the keyboard and shows
+      // it.
+      const layers = page.getByRole('list', {name: /Layers/});
+      for (const control
+               of [layers.getByRole('button', {name: 'Layer 1'}),
+                   layers.getByRole('checkbox', {name: 'Show Layer 1'}),
+                   button(page, 'Move the current layer down'),
+      ]) {
+        await control.focus();
+        await page.keyboard.press('Shift+Tab');
+        await page.keyboard.press('Tab');
+        const ring = await control.evaluate((element) => ({
+                                              focused: element === document.activeElement,
+                                              visible: element.matches(':focus-visible'),
+                                              shadow: getComputedStyle(element).boxShadow,
+                                            }));
+        assert.ok(ring.focused && ring.visible && ring.shadow !== 'none', JSON.stringify(ring));
+      }
+    }));
+
 test('axe finds nothing on a phone\'s screen', options, () => site.run(async (page) => {
   await assertNoViolations(page, 'on a phone');
 }, {context: PHONE}));

@@ -200,3 +200,68 @@ for (const [ways, undo, redo] of undoWays) {
     assert.ok(await button(page, 'Redo').isDisabled());
   }));
 }
+
+// Presses a pen at document point `from`, moves it through `to` in even
+// steps with the pressures given (0 among them: a pen that reports no
+// pressure while it moves still draws), and lifts it, through the browser's
+// own input pipeline.
+async function penStroke(page, from, to, pressures) {
+  const cdp = await page.context().newCDPSession(page);
+  const send = async (type, point, force, buttons) => cdp.send('Input.dispatchMouseEvent', {
+    type,
+    x: point[0],
+    y: point[1],
+    button: 'left',
+    buttons,
+    clickCount: 1,
+    pointerType: 'pen',
+    force
+  });
+  const start = await documentToClient(page, from);
+  await send('mouseMoved', start, 0, 0);
+  await send('mousePressed', start, 0.5, 1);
+  for (let i = 1; i <= pressures.length; i++) {
+    const t = i / pressures.length;
+    const point = await documentToClient(
+        page, [from[0] + (to[0] - from[0]) * t, from[1] + (to[1] - from[1]) * t]);
+    await send('mouseMoved', point, pressures[i - 1], 1);
+    await page.evaluate(() => new Promise((resolve) => requestAnimationFrame(resolve)));
+  }
+  await send('mouseReleased', await documentToClient(page, to), 0, 0);
+  await cdp.detach();
+}
+
+test(
+    'a pen draws the figure a mouse draws along the same path, whatever its pressure', options,
+    () => site.run(async (page) => {
+      await chooseTool(page, DUPLICATE);
+      const pressures = [0.9, 0, 0.05, 1, 0];
+      await drawStroke(page, [0, 0], [150, 100], {steps: pressures.length});
+      const byMouse = await allArt(page);
+      await button(page, 'Undo').click();
+      await page.waitForFunction(() => window.kavroPage.host.state.history.undo === 0);
+
+      const pointerTypes = [];
+      await page.exposeFunction(
+          'notePointer', (type, pressure) => pointerTypes.push([type, pressure]));
+      await page.evaluate(
+          () => document.querySelector('#canvas').addEventListener(
+              'pointermove', (event) => window.notePointer(event.pointerType, event.pressure)));
+      await penStroke(page, [0, 0], [150, 100], pressures);
+      await page.waitForFunction(() => {
+        const state = window.kavroPage.host.state;
+        return !state.strokeActive && state.history.undo === 1;
+      });
+      assert.ok(
+          pointerTypes.some(([type, pressure]) => type === 'pen' && pressure === 0),
+          `the page saw a pen move with no pressure: ${JSON.stringify(pointerTypes)}`);
+      assert.deepEqual(await allArt(page), byMouse);
+      const strokes = strokesOf(await exportedScript(page));
+      assert.equal(strokes.length, 2, 'the pen made one stroke, as the mouse did');
+      const ends = (stroke) => [stroke[0], stroke.at(-1)].map((m) => [m.message, m.at]);
+      assert.deepEqual(
+          ends(strokes[1]), ends(strokes[0]), 'pressed and lifted where the mouse was');
+      assert.ok(
+          strokes[1].filter((m) => m.message === 'drag').length >= 2,
+          'the pen\'s moves, those without pressure too, were sent as drags');
+    }));

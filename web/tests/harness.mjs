@@ -143,21 +143,35 @@ export async function openPage(page, url) {
 // Plays a script with the command-line build of kavro and returns the SVG
 // it wrote, as bytes; a failed run throws with kavro's own message.
 export async function svgOfKavroRun(scriptText) {
+  return (await kavroRun(scriptText)).svg;
+}
+
+// Plays a script with the command-line build of kavro and returns what it
+// wrote: the SVG (bytes), the JSON dump (parsed) and, with `pngScale`, the
+// PNG of `--png --scale` (bytes), and what it said on standard error; a
+// failed run throws with kavro's own message.
+export async function kavroRun(scriptText, {pngScale} = {}) {
   await mustExist(KAVRO, 'build it with the release build (scripts/test.sh does)');
   const folder = await mkdtemp(path.join(tmpdir(), 'kavro-replay-'));
   try {
-    const script = path.join(folder, 'script.json');
-    const svg = path.join(folder, 'out.svg');
-    await writeFile(script, scriptText);
-    await new Promise((resolve, reject) => {
+    const file = (name) => path.join(folder, name);
+    await writeFile(file('script.json'), scriptText);
+    const args =
+        ['run', file('script.json'), '--svg', file('out.svg'), '--json', file('dump.json')];
+    if (pngScale) args.push('--png', file('out.png'), '--scale', `${pngScale}`);
+    const stderr = await new Promise((resolve, reject) => {
       execFile(
-          KAVRO, ['run', script, '--svg', svg], {timeout: 60_000},
-          (error, _stdout, stderr) => error ?
-              reject(
-                  new Error(`kavro run failed (${error.code ?? error.signal}): ${stderr.trim()}`)) :
-              resolve());
+          KAVRO, args, {timeout: 60_000},
+          (error, _stdout, err) => error ?
+              reject(new Error(`kavro run failed (${error.code ?? error.signal}): ${err.trim()}`)) :
+              resolve(err));
     });
-    return await readFile(svg);
+    return {
+      svg: await readFile(file('out.svg')),
+      dump: JSON.parse(await readFile(file('dump.json'), 'utf8')),
+      png: pngScale ? await readFile(file('out.png')) : null,
+      stderr,
+    };
   } finally {
     await rm(folder, {recursive: true, force: true});
   }

@@ -24,7 +24,7 @@ function layersOf(layers, art) {
     const floats = layer.count * 8;
     const view = art.subarray(at, at + floats);
     at += floats;
-    return { title: layer.title, art: view };
+    return { title: layer.title, hidden: layer.hidden, locked: layer.locked, art: view };
   });
 }
 
