@@ -1158,9 +1158,6 @@ class Importer {
     return found->second;
   }
 
-  // The opacity of each group-forming element around the shape drawn now.
-  const std::vector<double> &OpacityFactors() const { return factors_; }
-
   // Counts one more shape, group or clip shape against the bound.
   void CountNode(const Node &node) {
     if (++nodes_ > kMaxSvgShapes) {
@@ -1840,9 +1837,9 @@ class Importer {
       shape.transform = MatrixOf(map);
     }
     if (!FitsFloats(shape)) FailAt(node, ": the stroke or its transform is too large");
-    out_->push_back(
-        DrawnShape{std::move(shape), ShapeRecipe{&node, name, context.baked, context.box, style,
-                                                 fills, strokes, OpacityFactors()}});
+    out_->push_back(DrawnShape{
+        std::move(shape),
+        ShapeRecipe{&node, name, context.baked, context.box, style, fills, strokes, factors_}});
   }
 
   // Whether a shape's stroke and transform stayed finite as floats.
