@@ -322,6 +322,29 @@ INSTANTIATE_TEST_SUITE_P(
                     "than sRGB is not supported (the blur would mix colours otherwise)"}),
     [](const ::testing::TestParamInfo<RefusalCase> &test) { return std::string(test.param.name); });
 
+// A group takes over the opacity that a lone shape would fold into its
+// gradient's stops: its shapes are painted again without it.
+TEST(SvgImport, GroupOpacityIsTakenOutOfGradientStops) {
+  const std::string gradient =
+      "<linearGradient id='g'><stop stop-color='#f00'/><stop offset='1' stop-color='#00f'/>"
+      "</linearGradient>";
+  const std::string shapes =
+      "<rect width='2' height='2' fill='url(#g)'/><rect x='1' width='2' height='2'/>";
+  const ArtTree grouped =
+      ImportSvg(Document(gradient + "<g opacity='.5'>" + shapes + "</g>"), "groups.svg");
+  const ArtTree plain = ImportSvg(Document(gradient + shapes), "groups.svg");
+  ASSERT_EQ(grouped.size(), 1u);
+  ASSERT_NE(grouped[0].Group(), nullptr);
+  EXPECT_EQ(grouped[0].Group()->opacity, 0.5f);
+  EXPECT_EQ(grouped[0].Group()->children, plain);
+  const ArtTree folded = ImportSvg(
+      Document(gradient + "<g opacity='.5'><rect width='2' height='2' fill='url(#g)'/></g>"),
+      "groups.svg");
+  ASSERT_EQ(folded.size(), 1u);
+  ASSERT_NE(folded[0].Shape(), nullptr);
+  EXPECT_EQ(folded[0].Shape()->fill.Gradient().stops[1].color, "#0000ff80");
+}
+
 // Clips multiplied by uses are bounded with the shapes: each drawn clip
 // shape counts.
 TEST(SvgImport, ClipShapesCountAgainstTheBound) {
