@@ -532,10 +532,10 @@ INSTANTIATE_TEST_SUITE_P(
                "leaf.svg: <text> at line 2 is not supported (paths, rects, circles, ellipses, "
                "lines, polygons and polylines are)"},
         BadSvg{"filter", "leaf.svg",
-               "<svg xmlns='http://www.w3.org/2000/svg'><path d='M 0 0 H 1 V 1' "
-               "filter='url(#f)'/></svg>",
-               "leaf.svg: <path> at line 1: filter is not supported (it changes what the shapes "
-               "draw)"},
+               "<svg xmlns='http://www.w3.org/2000/svg'><filter id='f'><feOffset/></filter>"
+               "<path d='M 0 0 H 1 V 1' filter='url(#f)'/></svg>",
+               "leaf.svg: <filter> at line 1: only a filter of one feGaussianBlur of the source "
+               "graphic is supported (it holds <feOffset>)"},
         BadSvg{"not_xml", "leaf.svg", "<svg><g></svg>",
                "leaf.svg: line 1, column 14: not well-formed XML: invalid closing tag name"},
         BadSvg{"no_shapes", "leaf.svg", "<svg xmlns='http://www.w3.org/2000/svg'/>",

@@ -966,8 +966,7 @@ void ImportSvgSymbol(ScriptSymbol &symbol, const std::string &where, const Scrip
     throw ScriptError(where, symbol.svgFile + ": " + error.what());
   }
   try {
-    const std::vector<host::PathShape> shapes = host::ImportSvg(text, symbol.svgFile);
-    symbol.art.assign(shapes.begin(), shapes.end());
+    symbol.art = host::ImportSvg(text, symbol.svgFile);
   } catch (const host::HostError &error) {
     throw ScriptError(where, error.what());
   }

@@ -1,14 +1,13 @@
 // Fuzz target: the SVG importer, and a symbol made of what it accepts. An
-// SVG document is either refused with a HostError or gives shapes that the
-// host takes as a symbol with finite bounds; anything else (a crash, a
-// sanitizer report, shapes the host's own path reader refuses) is a finding.
+// SVG document is either refused with a HostError or gives art that the host
+// takes as a symbol with finite bounds; anything else (a crash, a sanitizer
+// report, art the host's own readers refuse) is a finding.
 #include <cmath>
 #include <cstddef>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
-#include <vector>
 
 #include "host/host.h"
 #include "host/svg_import.h"
@@ -24,16 +23,16 @@ namespace {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
   const std::string text(reinterpret_cast<const char *>(bytes), size);
-  std::vector<kavro::host::PathShape> shapes;
+  kavro::host::ArtTree art;
   try {
-    shapes = kavro::host::ImportSvg(text, "fuzz.svg");
+    art = kavro::host::ImportSvg(text, "fuzz.svg");
   } catch (const kavro::host::HostError &) {
     return 0;
   }
-  if (shapes.empty()) Broken("an import without shapes was accepted", "");
+  if (art.empty()) Broken("an import without shapes was accepted", "");
   kavro::host::Host host;
   try {
-    host.AddSymbol("s", {shapes.begin(), shapes.end()});
+    host.AddSymbol("s", art);
   } catch (const kavro::host::HostError &error) {
     // The importer's coordinates fit a float, but the symbol's extent may
     // not: the document refuses a symbol it cannot measure. Anything else is
@@ -46,7 +45,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *bytes, size_t size) {
   }
   const KvRect &bounds = host.Symbols().front().bounds;
   for (const float side : {bounds.left, bounds.top, bounds.right, bounds.bottom}) {
-    if (!std::isfinite(side)) Broken("non-finite bounds", shapes.front().pathData);
+    if (!std::isfinite(side)) Broken("non-finite bounds", "");
   }
   return 0;
 }

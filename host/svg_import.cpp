@@ -9,6 +9,8 @@
 #include <rapidxml/rapidxml.hpp>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
+#include <variant>
 
 #include "host/host_error.h"
 #include "host/safe_text.h"
@@ -81,6 +83,8 @@ struct Style {
   double dashOffset = 0;
   std::array<bool, 3> markers{};  // marker-start, marker-mid and marker-end other than none
   bool evenOdd = false;
+  bool clipEvenOdd = false;
+  bool linearFilters = true;  // color-interpolation-filters is linearRGB
   bool visible = true;
   // A gradient stop's, which its parent does not pass on: `StopStyle` sets
   // them afresh.
@@ -91,7 +95,13 @@ struct Style {
 // The properties of one element that do not reach its children.
 struct OwnStyle {
   bool displayed = true;
-  std::string reference;             // a clip-path, mask, filter or blend it has: "mask" ...
+  double opacity = 1;
+  // The clip-path, mask and filter it has, as written; empty for none.
+  std::string_view clipPath;
+  std::string_view mask;
+  std::string_view filter;
+  bool blends = false;               // mix-blend-mode other than normal
+  bool alphaMask = false;            // mask-type alpha, of a <mask>
   PathPoint origin{0, 0};            // transform-origin
   bool viewBoxForTransforms = true;  // transform-box is view-box
   bool nonScalingStroke = false;     // vector-effect
@@ -127,8 +137,11 @@ bool PropertyMatters(std::string_view name) {
                         "marker-mid",
                         "marker-end",
                         "clip-path",
+                        "clip-rule",
                         "mask",
+                        "mask-type",
                         "filter",
+                        "color-interpolation-filters",
                         "mix-blend-mode",
                         "transform",
                         "transform-origin",
@@ -159,7 +172,7 @@ struct PropertyDefault {
   bool inherited;
 };
 
-constexpr std::array<PropertyDefault, 26> kPropertyDefaults{{
+constexpr std::array<PropertyDefault, 29> kPropertyDefaults{{
     {"fill", "black", true},
     {"color", "black", true},
     {"fill-opacity", "1", true},
@@ -183,7 +196,10 @@ constexpr std::array<PropertyDefault, 26> kPropertyDefaults{{
     {"opacity", "1", false},
     {"display", "inline", false},
     {"clip-path", "none", false},
+    {"clip-rule", "nonzero", true},
     {"mask", "none", false},
+    {"mask-type", "luminance", false},
+    {"color-interpolation-filters", "linearRGB", true},
     {"filter", "none", false},
     {"transform-origin", "0 0", false},
 }};
@@ -350,7 +366,8 @@ void ApplyProperty(std::string_view name, std::string_view value, bool fromCss,
   } else if (name == "fill-opacity") {
     style.fillOpacity = inherit ? inherited.fillOpacity : ParseOpacity(value);
   } else if (name == "opacity") {
-    style.opacity = inherited.opacity * (inherit ? 1.0 : ParseOpacity(value));
+    own.opacity = inherit ? 1.0 : ParseOpacity(value);
+    style.opacity = inherited.opacity * own.opacity;
   } else if (name == "stroke") {
     style.stroke = inherit ? inherited.stroke : ParsePaint(value);
   } else if (name == "stop-color") {
@@ -379,6 +396,10 @@ void ApplyProperty(std::string_view name, std::string_view value, bool fromCss,
     own.nonScalingStroke = svg::SameWord(value, "non-scaling-stroke");
   } else if (name == "fill-rule") {
     style.evenOdd = inherit ? inherited.evenOdd : svg::SameWord(value, "evenodd");
+  } else if (name == "clip-rule") {
+    style.clipEvenOdd = inherit ? inherited.clipEvenOdd : svg::SameWord(value, "evenodd");
+  } else if (name == "color-interpolation-filters") {
+    style.linearFilters = inherit ? inherited.linearFilters : !svg::SameWord(value, "sRGB");
   } else if (name == "visibility") {
     style.visible = inherit ? inherited.visible
                             : !svg::SameWord(value, "hidden") && !svg::SameWord(value, "collapse");
@@ -386,10 +407,16 @@ void ApplyProperty(std::string_view name, std::string_view value, bool fromCss,
     own.displayed = !none;
   } else if (name.substr(0, 6) == "marker") {
     SetMarkers(name, inherit, none, inherited, style);
-  } else if ((name == "clip-path" || name == "mask" || name == "filter") && !none) {
-    own.reference = name;
-  } else if (name == "mix-blend-mode" && !svg::SameWord(value, "normal")) {
-    own.reference = name;
+  } else if (name == "clip-path") {
+    own.clipPath = none ? std::string_view() : value;
+  } else if (name == "mask") {
+    own.mask = none ? std::string_view() : value;
+  } else if (name == "filter") {
+    own.filter = none ? std::string_view() : value;
+  } else if (name == "mask-type") {
+    own.alphaMask = svg::SameWord(value, "alpha");
+  } else if (name == "mix-blend-mode") {
+    own.blends = !svg::SameWord(value, "normal");
   } else if (name == "transform-origin") {
     own.origin = ParseOrigin(value);
   } else if (name == "transform-box") {
@@ -523,7 +550,7 @@ class Importer {
  public:
   Importer(std::string_view text, const std::string &origin) : text_(text), origin_(origin) {}
 
-  std::vector<PathShape> Run() {
+  ArtTree Run() {
     CheckSize();
     CheckNesting();
     buffer_.assign(text_.begin(), text_.end());
@@ -541,12 +568,37 @@ class Importer {
     const Namespaces scope(root, nullptr);
     const Element &element = Index(root, scope, nullptr);
     // The document's y runs up, the file's down.
+    std::vector<Drawn> drawn;
+    out_ = &drawn;
     Walk(element, RootMap(element), Style{}, 1);
-    if (shapes_.empty()) Fail("has no shapes");
-    return std::move(shapes_);
+    ArtTree art = Finished(std::move(drawn));
+    if (art.empty()) Fail("has no shapes");
+    return art;
   }
 
  private:
+  // What it takes to paint a drawn shape again with fewer opacities folded
+  // in: its element, the map baked into its path data, its bounds once a
+  // gradient has asked for them, its style, and the opacity of each
+  // group-forming element around it (its own last).
+  struct ShapeRecipe {
+    const Node *node;
+    std::string_view name;
+    Affine baked;
+    std::optional<std::optional<PathRect>> box;
+    Style style;
+    bool fills;
+    bool strokes;
+    std::vector<double> factors;
+  };
+  // A shape as the walk drew it, every opacity around it folded into its
+  // paints, until a group above it takes some of them over.
+  struct DrawnShape {
+    PathShape shape;
+    ShapeRecipe recipe;
+  };
+  using Drawn = std::variant<DrawnShape, ArtGroup>;
+
   [[noreturn]] void Fail(const std::string &what) const { throw HostError(origin_ + ": " + what); }
 
   // The line of a byte of the parsed buffer.
@@ -751,19 +803,38 @@ class Importer {
     CountVisit(element, depth);
     const auto [style, own] = StyleOf(element, parentStyle);
     if (!own.displayed) return;
-    if (!own.reference.empty()) {
-      FailAt(node, ": " + own.reference + " is not supported (it changes what the shapes draw)");
+    if (own.blends) {
+      FailAt(node, ": mix-blend-mode is not supported (it changes what the shapes draw)");
     }
     const Affine map = parentMap.After(Transform(element, own));
-    if (IsShape(name)) return AddShape(node, name, map, style, own);
-    if (!IsContainer(name) && !style.visible && !SetsVisibilityWithin(node)) {
-      return;  // hidden, and nothing in it shows itself again
-    }
-    if (!IsContainer(name)) {
+    if (!IsShape(name) && !IsContainer(name)) {
+      if (!style.visible && !SetsVisibilityWithin(node)) {
+        return;  // hidden, and nothing in it shows itself again
+      }
       FailAt(node,
              " is not supported (paths, rects, circles, ellipses, lines, polygons and "
              "polylines are)");
     }
+    const Effects effects = EffectsOf(element, own);
+    if (own.opacity == 1 && !effects.Any()) return Draw(element, map, style, own, depth, use);
+    // Clips, masks and filters take the element's user space, which its
+    // group's transform keeps; its content is drawn within it.
+    if (effects.Any() && map.a * map.d - map.b * map.c == 0) return;
+    factors_.push_back(own.opacity);
+    std::vector<Drawn> content;
+    std::vector<Drawn> *const outer = std::exchange(out_, &content);
+    Draw(element, effects.Any() ? Affine{} : map, style, own, depth, use);
+    out_ = outer;
+    Gather(element, std::move(content), map, own.opacity, effects, depth);
+    factors_.pop_back();
+  }
+
+  // Draws what an element holds: a shape, or a container's children.
+  void Draw(const Element &element, const Affine &map, const Style &style, const OwnStyle &own,
+            std::size_t depth, const Element *use) {
+    const Node &node = element.node();
+    const std::string_view name = element.Name();
+    if (IsShape(name)) return AddShape(node, name, map, style, own);
     if (name == "use") return DrawUse(element, map, style, depth);
     // The root's viewport is placed by RootMap; a nested svg or a symbol
     // places its own.
@@ -1040,6 +1111,457 @@ class Importer {
     return GradientPaint(gradient, opacity, shape);
   }
 
+  // --- groups, clips, masks and filters ---------------------------------------
+
+  static KvMatrix MatrixOf(const Affine &m) {
+    return {static_cast<float>(m.a), static_cast<float>(m.b), static_cast<float>(m.c),
+            static_cast<float>(m.d), static_cast<float>(m.e), static_cast<float>(m.f)};
+  }
+  static Affine AffineOf(const KvMatrix &m) { return {m.a, m.b, m.c, m.d, m.tx, m.ty}; }
+
+  // The clip path, mask and filter an element refers to; null for none.
+  struct Effects {
+    const Element *clip = nullptr;
+    const Element *mask = nullptr;
+    const Element *filter = nullptr;
+    bool Any() const { return clip != nullptr || mask != nullptr || filter != nullptr; }
+  };
+
+  Effects EffectsOf(const Element &element, const OwnStyle &own) const {
+    return {Referenced(element, "clip-path", own.clipPath, "clipPath"),
+            Referenced(element, "mask", own.mask, "mask"),
+            Referenced(element, "filter", own.filter, "filter")};
+  }
+
+  // The element that a clip-path, mask or filter value (`url(#id)`) refers
+  // to, which must be a `kind` element of the file; null for no value.
+  const Element *Referenced(const Element &element, const char *property, std::string_view value,
+                            std::string_view kind) const {
+    if (value.empty()) return nullptr;
+    const Node &node = element.node();
+    const std::string id = Read(node, property, [&] {
+      if (!svg::SameWord(value.substr(0, 4), "url(")) {
+        throw SvgValueError("only a reference to a <" + std::string(kind) +
+                            "> is supported (url(#id))");
+      }
+      return ParseReference(value).id;
+    });
+    const auto found = byId_.find(id);
+    if (found == byId_.end()) {
+      FailAt(node, ": " + std::string(property) + ": the file holds no element #" + Excerpt(id));
+    }
+    if (found->second->Name() != kind) {
+      FailAt(node, ": " + std::string(property) + ": #" + Excerpt(id) + " is a <" +
+                       Excerpt(NameOf(found->second->node())) + ">, not a <" + std::string(kind) +
+                       ">");
+    }
+    return found->second;
+  }
+
+  // Counts one more shape, group or clip shape against the bound.
+  void CountNode(const Node &node) {
+    if (++nodes_ > kMaxSvgShapes) {
+      FailAt(node, ": the file has more than " + std::to_string(kMaxSvgShapes) +
+                       " shapes, groups and clip shapes");
+    }
+  }
+
+  // Puts what an element drew where its parent draws. One shape with a fill
+  // or a stroke alone stays as it is, the element's opacity folded into its
+  // paint, which is exact; anything else becomes a group with the opacity,
+  // and with the element's clip, mask and filter in its user space `map`,
+  // which the group's transform keeps.
+  void Gather(const Element &element, std::vector<Drawn> content, const Affine &map, double opacity,
+              const Effects &effects, std::size_t depth) {
+    if (content.empty()) return;
+    const DrawnShape *single =
+        content.size() == 1 ? std::get_if<DrawnShape>(&content.front()) : nullptr;
+    if (!effects.Any() && single != nullptr && !(single->recipe.fills && single->recipe.strokes)) {
+      out_->push_back(std::move(content.front()));
+      return;
+    }
+    Refold(content, factors_.size() - 1);
+    const Node &node = element.node();
+    ArtGroup group;
+    group.children = Finished(std::move(content));
+    group.opacity = static_cast<float>(opacity);
+    if (effects.Any()) {
+      group.transform = MatrixOf(map);
+      const KvMatrix &m = *group.transform;
+      const float numbers[] = {m.a, m.b, m.c, m.d, m.tx, m.ty};
+      if (!std::all_of(std::begin(numbers), std::end(numbers),
+                       [](float n) { return std::isfinite(n); })) {
+        FailAt(node, ": its transform is too large");
+      }
+      if (!ApplyEffects(effects, group, depth)) return;  // they hide everything
+    }
+    CountNode(node);
+    if (NestingOf(group) > kMaxArtDepth) {
+      FailAt(node,
+             ": groups, clips and masks nest more than " + std::to_string(kMaxArtDepth) + " deep");
+    }
+    out_->push_back(std::move(group));
+  }
+
+  // Paints again the shapes drawn directly into a group whose element is the
+  // `floor`th of factors_: the group takes over its opacity and those
+  // around it, so only the opacities within it stay folded in.
+  void Refold(std::vector<Drawn> &content, std::size_t floor) {
+    for (Drawn &drawn : content) {
+      DrawnShape *shape = std::get_if<DrawnShape>(&drawn);
+      if (shape == nullptr) continue;
+      const ShapeRecipe &recipe = shape->recipe;
+      const auto within = recipe.factors.begin() + static_cast<std::ptrdiff_t>(floor) + 1;
+      if (std::all_of(recipe.factors.begin(), within, [](double f) { return f == 1; })) continue;
+      double opacity = 1;
+      for (auto factor = within; factor != recipe.factors.end(); ++factor) opacity *= *factor;
+      ShapeContext context{*recipe.node, recipe.name, recipe.baked, recipe.box};
+      const Style &style = recipe.style;
+      if (recipe.fills) {
+        shape->shape.fill = PaintOf(style.fill, style, style.fillOpacity * opacity, context);
+      }
+      if (recipe.strokes) {
+        shape->shape.stroke.paint =
+            PaintOf(style.stroke, style, style.strokeOpacity * opacity, context);
+      }
+    }
+  }
+
+  static ArtTree Finished(std::vector<Drawn> drawn) {
+    ArtTree art;
+    art.reserve(drawn.size());
+    for (Drawn &node : drawn) {
+      if (DrawnShape *shape = std::get_if<DrawnShape>(&node)) {
+        art.emplace_back(std::move(shape->shape));
+      } else {
+        art.emplace_back(std::move(std::get<ArtGroup>(node)));
+      }
+    }
+    return art;
+  }
+
+  // How deep a group nests as the document counts it: its children one
+  // level down, its mask's art too, and each clip of a clip one more.
+  static std::size_t NestingOf(const ArtTree &art) {
+    std::size_t deepest = 0;
+    for (const ArtNode &node : art) {
+      if (const ArtGroup *group = node.Group()) deepest = std::max(deepest, NestingOf(*group));
+    }
+    return deepest;
+  }
+  static std::size_t NestingOf(const ArtGroup &group) {
+    std::size_t clips = 0;
+    for (const ArtClip *clip = group.clip ? &*group.clip : nullptr; clip != nullptr;
+         clip = clip->clip.get()) {
+      ++clips;
+    }
+    return std::max(
+        {1 + NestingOf(group.children), clips, group.mask ? 1 + NestingOf(group.mask->art) : 0});
+  }
+
+  // A rectangle in user space.
+  struct Region {
+    double x, y, width, height;
+  };
+  // The map of the unit square onto a box, as objectBoundingBox units ask.
+  static Affine BoxMap(const Region &box) { return {box.width, 0, 0, box.height, box.x, box.y}; }
+
+  // The bounding box of a group's children in its user space (their
+  // geometry, strokes, clips and masks aside), worked out when first asked;
+  // none when it has no area, which objectBoundingBox units cannot use.
+  class ContentBox {
+   public:
+    explicit ContentBox(const ArtTree &art) : art_(art) {}
+    std::optional<Region> Get() {
+      if (!box_) {
+        PathBox box;
+        AddGeometry(art_, Affine{}, box);
+        box_.emplace();
+        if (!box.Empty() && box.maxX > box.minX && box.maxY > box.minY) {
+          box_->emplace(Region{box.minX, box.minY, box.maxX - box.minX, box.maxY - box.minY});
+        }
+      }
+      return *box_;
+    }
+
+   private:
+    static void AddGeometry(const ArtTree &art, const Affine &map, PathBox &box) {
+      for (const ArtNode &node : art) {
+        if (const PathShape *shape = node.Shape()) {
+          const Affine m = shape->transform ? map.After(AffineOf(*shape->transform)) : map;
+          const PathRect extent = SegmentExtent(ParsePathData(shape->pathData, "an SVG shape"),
+                                                PathMatrix{m.a, m.b, m.c, m.d, m.e, m.f});
+          box.Add(PathPoint{extent.left, extent.bottom});
+          box.Add(PathPoint{extent.right, extent.top});
+        } else {
+          const ArtGroup &group = *node.Group();
+          AddGeometry(group.children, group.transform ? map.After(AffineOf(*group.transform)) : map,
+                      box);
+        }
+      }
+    }
+
+    const ArtTree &art_;
+    std::optional<std::optional<Region>> box_;
+  };
+
+  // Sets a group's clip, mask and blur from its element's references, in
+  // its user space; false when they hide everything it holds.
+  bool ApplyEffects(const Effects &effects, ArtGroup &group, std::size_t depth) {
+    ContentBox content(group.children);
+    std::optional<ArtClip> clip;
+    if (effects.clip) {
+      clip = ClipOf(*effects.clip, content, depth);
+      if (!clip) return false;
+    }
+    if (effects.filter) {
+      const std::optional<Blur> blur = BlurOf(*effects.filter, content);
+      if (!blur) return false;
+      group.blur = static_cast<float>(blur->deviation);
+      if (!std::isfinite(group.blur)) FailAt(effects.filter->node(), ": its blur is too large");
+      // The filter's region cuts the blurred content off, after the blur
+      // as the group's clip is.
+      ArtClip region{{RectClip(effects.filter->node(), blur->region)}, {}};
+      if (clip) region.clip = std::make_shared<const ArtClip>(std::move(*clip));
+      clip = std::move(region);
+    }
+    group.clip = std::move(clip);
+    if (effects.mask) {
+      group.mask = MaskOf(*effects.mask, content, depth);
+      if (!group.mask) return false;
+    }
+    return true;
+  }
+
+  // Runs `build` with `effect` (a clip path, mask or filter) marked as being
+  // built: one that comes back to itself through what it holds or refers
+  // to is refused, as are chains of them too long.
+  template <class Build>
+  auto Building(const Element &effect, Build &&build) {
+    if (std::find(effects_.begin(), effects_.end(), &effect) != effects_.end()) {
+      FailAt(effect.node(), ": refers to itself through what it holds or clips it");
+    }
+    if (effects_.size() == kMaxSvgReferenceDepth) {
+      FailAt(effect.node(), ": clip paths, masks and filters refer through more than " +
+                                std::to_string(kMaxSvgReferenceDepth) + " others");
+    }
+    effects_.push_back(&effect);
+    auto built = build();
+    effects_.pop_back();
+    return built;
+  }
+
+  // The style of an element wherever it stands: its ancestors' first.
+  std::pair<Style, OwnStyle> StyleAt(const Element &element) {
+    return StyleOf(element,
+                   element.parent() == nullptr ? Style{} : StyleAt(*element.parent()).first);
+  }
+
+  // Whether an element's units attribute says objectBoundingBox; `byDefault`
+  // when it is absent or says neither, as a browser takes it.
+  static bool BoxUnits(const Element &element, const char *attribute, bool byDefault) {
+    const std::string_view units = svg::Trimmed(element.Attribute(attribute).value_or(""));
+    if (units == "objectBoundingBox") return true;
+    if (units == "userSpaceOnUse") return false;
+    return byDefault;
+  }
+
+  // A mask's or a filter's region, in bounding box fractions or in user
+  // space (x, y, width, height; by default -10%, -10%, 120%, 120%); none
+  // when it is empty or needs a box that the content does not have.
+  std::optional<Region> RegionOf(const Element &element, bool boxUnits, ContentBox &content) {
+    const auto side = [&](const char *name, Axis axis) {
+      const std::string_view value =
+          element.Attribute(name).value_or(name[0] == 'x' || name[0] == 'y' ? "-10%" : "120%");
+      return Read(element.node(), name, [&] {
+        return boxUnits ? svg::ParseNumber(svg::Trimmed(value), true) : UserLength(value, axis);
+      });
+    };
+    Region region{side("x", Axis::X), side("y", Axis::Y), side("width", Axis::X),
+                  side("height", Axis::Y)};
+    if (region.width <= 0 || region.height <= 0) return std::nullopt;
+    if (!boxUnits) return region;
+    const std::optional<Region> box = content.Get();
+    if (!box) return std::nullopt;
+    return Region{box->x + region.x * box->width, box->y + region.y * box->height,
+                  region.width * box->width, region.height * box->height};
+  }
+
+  // The clip a <clipPath> makes in the user space of the element it clips;
+  // none when it hides everything.
+  std::optional<ArtClip> ClipOf(const Element &clipPath, ContentBox &content, std::size_t depth) {
+    return Building(clipPath, [&]() -> std::optional<ArtClip> {
+      const Node &node = clipPath.node();
+      const auto [style, own] = StyleAt(clipPath);
+      Affine units = Transform(clipPath, own);
+      if (BoxUnits(clipPath, "clipPathUnits", false)) {
+        if (clipPath.Attribute("transform")) {
+          FailAt(node, ": a transform with clipPathUnits objectBoundingBox is not supported");
+        }
+        const std::optional<Region> box = content.Get();
+        if (!box) return std::nullopt;
+        units = BoxMap(*box);
+      }
+      ArtClip clip;
+      for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
+        if (child->type() != rapidxml::node_element) continue;
+        AddClipShapes(ElementOf(*child), units, style, depth + 1, clip.shapes);
+      }
+      if (clip.shapes.empty()) return std::nullopt;
+      if (const Element *outer = Referenced(clipPath, "clip-path", own.clipPath, "clipPath")) {
+        std::optional<ArtClip> itsClip = ClipOf(*outer, content, depth + 1);
+        if (!itsClip) return std::nullopt;
+        clip.clip = std::make_shared<const ArtClip>(std::move(*itsClip));
+      }
+      return clip;
+    });
+  }
+
+  // The shapes a child of a <clipPath> adds to its clip: a shape, or a use
+  // of one, in the clip's user space `map`.
+  void AddClipShapes(const Element &element, const Affine &map, const Style &parentStyle,
+                     std::size_t depth, std::vector<ClipShape> &shapes, bool viaUse = false) {
+    const std::string_view name = element.Name();
+    if (IsOneOf(name, {"", "title", "desc", "metadata"}) || !ConditionsHold(element)) return;
+    CountVisit(element, depth);
+    const Node &node = element.node();
+    const auto [style, own] = StyleOf(element, parentStyle);
+    if (!own.displayed) return;
+    if (!own.clipPath.empty() || !own.mask.empty() || !own.filter.empty()) {
+      FailAt(node, ": a clip-path, mask or filter on a shape of a clip path is not supported");
+    }
+    const Affine here = map.After(Transform(element, own));
+    if (name == "use" && !viaUse) {
+      const Element *target = ReferenceOf(element);
+      if (target == nullptr) return;
+      if (!IsShape(target->Name())) FailAt(node, ": in a clip path, a use must refer to a shape");
+      const Affine offset{1, 0, 0, 1, Length(node, "x"), Length(node, "y")};
+      return AddClipShapes(*target, here.After(offset), style, depth + 1, shapes, true);
+    }
+    if (!IsShape(name)) {
+      FailAt(node, " is not supported in a clip path (shapes and uses of shapes are)");
+    }
+    if (!style.visible || name == "line") return;  // a line encloses nothing
+    svg::OutlineWriter out(here, segmentBudget_);
+    Outline(node, name, out);
+    if (!out.Draws()) return;
+    CountNode(node);
+    const bool evenOdd = style.clipEvenOdd && IsOneOf(name, {"path", "polygon", "polyline"});
+    shapes.push_back(
+        ClipShape{out.TakeData(), evenOdd ? FillRule::EvenOdd : FillRule::Nonzero, {}});
+  }
+
+  // A rectangle of a group's clip.
+  ClipShape RectClip(const Node &node, const Region &region) {
+    svg::OutlineWriter out(Affine{}, segmentBudget_);
+    Read(node, "",
+         [&] { svg::WriteRect(region.x, region.y, region.width, region.height, 0, 0, out); });
+    CountNode(node);
+    return ClipShape{out.TakeData(), FillRule::Nonzero, {}};
+  }
+
+  // The mask a <mask> makes in the user space of the element it masks;
+  // null when it hides everything.
+  std::shared_ptr<const ArtMask> MaskOf(const Element &mask, ContentBox &content,
+                                        std::size_t depth) {
+    return Building(mask, [&]() -> std::shared_ptr<const ArtMask> {
+      const Node &node = mask.node();
+      auto [style, own] = StyleAt(mask);
+      const std::optional<Region> region =
+          RegionOf(mask, BoxUnits(mask, "maskUnits", true), content);
+      if (!region) return nullptr;
+      Affine units;
+      if (BoxUnits(mask, "maskContentUnits", false)) {
+        const std::optional<Region> box = content.Get();
+        if (!box) return nullptr;
+        units = BoxMap(*box);
+      }
+      // The mask's art is a drawing of its own: no opacity around it.
+      style.opacity = 1;
+      std::vector<Drawn> drawn;
+      std::vector<Drawn> *const outer = std::exchange(out_, &drawn);
+      std::vector<double> factors = std::exchange(factors_, {});
+      for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
+        if (child->type() == rapidxml::node_element) {
+          Walk(ElementOf(*child), units, style, depth + 1);
+        }
+      }
+      out_ = outer;
+      factors_ = std::move(factors);
+      auto result = std::make_shared<ArtMask>();
+      result->type = own.alphaMask ? MaskType::Alpha : MaskType::Luminance;
+      const double sides[] = {region->x, region->y, region->width, region->height};
+      for (int i = 0; i < 4; ++i) result->region[i] = static_cast<float>(sides[i]);
+      if (!std::all_of(std::begin(result->region), std::end(result->region),
+                       [](float n) { return std::isfinite(n); })) {
+        FailAt(node, ": its region is too large");
+      }
+      result->art = Finished(std::move(drawn));
+      if (result->art.empty()) return nullptr;
+      return result;
+    });
+  }
+
+  // A filter's blur and the region it is cut to.
+  struct Blur {
+    double deviation;
+    Region region;
+  };
+
+  // The blur of a <filter> that is one feGaussianBlur of the source graphic
+  // with one standard deviation; anything else is refused. None when it
+  // hides everything.
+  std::optional<Blur> BlurOf(const Element &filter, ContentBox &content) {
+    const Node &node = filter.node();
+    const std::string only =
+        ": only a filter of one feGaussianBlur of the source graphic is supported";
+    if (filter.Attribute("href") || Get(node, "xlink:href")) FailAt(node, only + " (not href)");
+    if (BoxUnits(filter, "primitiveUnits", false)) {
+      FailAt(node, ": primitiveUnits objectBoundingBox is not supported");
+    }
+    const Element *blur = nullptr;
+    for (const Node *child = node.first_node(); child != nullptr; child = child->next_sibling()) {
+      if (child->type() != rapidxml::node_element) continue;
+      const Element &primitive = ElementOf(*child);
+      if (IsOneOf(primitive.Name(), {"title", "desc", "metadata"})) continue;
+      if (blur != nullptr || primitive.Name() != "feGaussianBlur") {
+        FailAt(node, only + " (it holds <" + Excerpt(NameOf(*child)) + ">)");
+      }
+      blur = &primitive;
+    }
+    // A filter without primitives draws nothing.
+    if (blur == nullptr) return std::nullopt;
+    const Node &primitive = blur->node();
+    const std::string_view in = svg::Trimmed(blur->Attribute("in").value_or("SourceGraphic"));
+    if (in != "SourceGraphic") FailAt(primitive, ": in other than SourceGraphic is not supported");
+    for (const char *name : {"x", "y", "width", "height"}) {
+      if (Get(primitive, name)) FailAt(primitive, ": a subregion is not supported");
+    }
+    if (svg::Trimmed(blur->Attribute("edgeMode").value_or("none")) != "none") {
+      FailAt(primitive, ": edgeMode other than none is not supported");
+    }
+    const std::vector<std::string_view> deviations =
+        Words(blur->Attribute("stdDeviation").value_or("0"), false);
+    if (deviations.empty() || deviations.size() > 2) {
+      FailAt(primitive, ": stdDeviation: give one or two numbers");
+    }
+    const double x =
+        Read(primitive, "stdDeviation", [&] { return svg::ParseNumber(deviations[0]); });
+    const double y =
+        Read(primitive, "stdDeviation", [&] { return svg::ParseNumber(deviations.back()); });
+    if (x != y) FailAt(primitive, ": a blur that differs along x and y is not supported");
+    if (x < 0) FailAt(primitive, ": stdDeviation must not be negative");
+    if (StyleAt(*blur).first.linearFilters) {
+      FailAt(primitive,
+             ": color-interpolation-filters other than sRGB is not supported (the blur would mix "
+             "colours otherwise)");
+    }
+    const std::optional<Region> region =
+        RegionOf(filter, BoxUnits(filter, "filterUnits", true), content);
+    if (!region) return std::nullopt;
+    return Blur{x, *region};
+  }
+
   // --- gradients -------------------------------------------------------------
 
   static bool IsGradient(std::string_view name) {
@@ -1166,21 +1688,26 @@ class Importer {
     const std::string_view value = attribute != nullptr ? attribute->value : absent;
     const Node *node = attribute != nullptr ? attribute->node : nullptr;
     const auto read = [&] {
-      const std::string_view text = svg::Trimmed(value);
-      const bool percent = !text.empty() && text.back() == '%';
-      if (boxUnits) return svg::ParseNumber(text, true);
-      if (!percent) return svg::ParseLength(text);
-      if (viewports_.empty()) {
-        throw SvgValueError("a percentage needs the size of the viewport, which nothing gives");
-      }
-      const Size size = viewports_.back();
-      const double whole = axis == Axis::X   ? size.width
-                           : axis == Axis::Y ? size.height
-                                             : std::hypot(size.width, size.height) / std::sqrt(2.0);
-      return svg::ParseNumber(text, true) * whole;
+      if (boxUnits) return svg::ParseNumber(svg::Trimmed(value), true);
+      return UserLength(value, axis);
     };
     if (node == nullptr) return read();
     return Read(*node, name, read);
+  }
+
+  // A length in user space, where a percentage is of the viewport's side
+  // along `axis` (of its normalised diagonal for Diagonal).
+  double UserLength(std::string_view value, Axis axis) const {
+    const std::string_view text = svg::Trimmed(value);
+    if (text.empty() || text.back() != '%') return svg::ParseLength(text);
+    if (viewports_.empty()) {
+      throw SvgValueError("a percentage needs the size of the viewport, which nothing gives");
+    }
+    const Size size = viewports_.back();
+    const double whole = axis == Axis::X   ? size.width
+                         : axis == Axis::Y ? size.height
+                                           : std::hypot(size.width, size.height) / std::sqrt(2.0);
+    return svg::ParseNumber(text, true) * whole;
   }
 
   ArtPaint GradientPaint(const GradientTemplate &gradient, double opacity, ShapeContext &shape) {
@@ -1227,9 +1754,7 @@ class Importer {
       transform = fractions.After(transform);
     }
     transform = shape.baked.After(transform);
-    out.transform = KvMatrix{static_cast<float>(transform.a), static_cast<float>(transform.b),
-                             static_cast<float>(transform.c), static_cast<float>(transform.d),
-                             static_cast<float>(transform.e), static_cast<float>(transform.f)};
+    out.transform = MatrixOf(transform);
     if (const GradientAttribute *spread = gradient.Get("spreadMethod")) {
       const std::string_view value = svg::Trimmed(spread->value);
       if (value == "reflect") out.spread = SpreadMethod::Reflect;
@@ -1303,25 +1828,18 @@ class Importer {
     fills = !fill.IsNone();
     strokes = !stroke.IsNone();
     if (!fills && !strokes) return;
-    if (fills && strokes && style.opacity < 1) {
-      FailAt(node,
-             ": opacity on a shape that is both filled and stroked is not supported (the stroke "
-             "would show the fill through it)");
-    }
-    if (shapes_.size() == kMaxSvgShapes) {
-      FailAt(node, ": the file has more than " + std::to_string(kMaxSvgShapes) + " shapes");
-    }
+    CountNode(node);
     PathShape shape{out.TakeData(), fill};
     // A rect, a circle or an ellipse fills alike by either rule.
     if (fills && style.evenOdd && canHaveMarkers) shape.fillRule = FillRule::EvenOdd;
     if (strokes) shape.stroke = StrokeOf(style, stroke, keepsMap ? 1 : Scale(map));
     if (keepsMap) {
-      shape.transform =
-          KvMatrix{static_cast<float>(map.a), static_cast<float>(map.b), static_cast<float>(map.c),
-                   static_cast<float>(map.d), static_cast<float>(map.e), static_cast<float>(map.f)};
+      shape.transform = MatrixOf(map);
     }
     if (!FitsFloats(shape)) FailAt(node, ": the stroke or its transform is too large");
-    shapes_.push_back(std::move(shape));
+    out_->push_back(DrawnShape{
+        std::move(shape),
+        ShapeRecipe{&node, name, context.baked, context.box, style, fills, strokes, factors_}});
   }
 
   // Whether a shape's stroke and transform stayed finite as floats.
@@ -1386,8 +1904,12 @@ class Importer {
 
   std::string_view text_;
   const std::string &origin_;
-  std::vector<char> buffer_;  // the text, zero-terminated, which RapidXML parses in place
-  std::vector<PathShape> shapes_;
+  std::vector<char> buffer_;           // the text, zero-terminated, which RapidXML parses in place
+  std::vector<Drawn> *out_ = nullptr;  // where the walk puts what it draws
+  // The opacity of each group-forming element around the one being drawn.
+  std::vector<double> factors_;
+  std::size_t nodes_ = 0;                 // shapes, groups and clip shapes made
+  std::vector<const Element *> effects_;  // the clips, masks and filters being built
   std::size_t segmentBudget_ = kMaxSvgSegments;
   std::deque<Element> elements_;  // every element, which pointers to them rely on
   std::unordered_map<const Node *, const Element *> byNode_;
@@ -1403,7 +1925,7 @@ class Importer {
 
 }  // namespace
 
-std::vector<PathShape> ImportSvg(std::string_view text, const std::string &origin) {
+ArtTree ImportSvg(std::string_view text, const std::string &origin) {
   return Importer(text, origin).Run();
 }
 

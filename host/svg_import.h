@@ -1,4 +1,4 @@
-// Reads the filled shapes of an SVG document as a symbol's art.
+// Reads an SVG document as a symbol's art.
 #pragma once
 
 #include <cstddef>
@@ -31,13 +31,24 @@ inline constexpr std::size_t kMaxSvgReferenceDepth = 32;
 inline constexpr std::size_t kMaxSvgExpandedNesting = 256;
 inline constexpr std::size_t kMaxSvgExpandedElements = 250'000;
 
-// The shapes of an SVG document, in paint order, as the host's path data in
-// document coordinates, each with its fill and fill rule, and its stroke,
-// their opacities folded into each colour ("#rrggbbaa") or gradient stop. A
-// stroked shape under a transform that is no similarity keeps that
+// The art of an SVG document, in paint order: its shapes as the host's path
+// data in document coordinates, each with its fill and fill rule, and its
+// stroke, their opacities folded into each colour ("#rrggbbaa") or gradient
+// stop. A stroked shape under a transform that is no similarity keeps that
 // transform, its path data in its own coordinates. The root's viewBox is
 // fitted onto its width and height; SVG's y down is turned into the
 // document's y up (a point (x, y) of the root's viewport becomes (x, -y)).
+//
+// An element's opacity stays folded into the paint of the one shape it
+// draws when that shape has a fill or a stroke alone, which is exact;
+// over more than that it becomes a group with that opacity. An element with
+// a clip-path, a mask or a filter becomes a group that keeps its user space
+// as its transform, its content drawn within it: the clip (the clip path's
+// shapes and uses of shapes, in either units, by their clip rules, clipped
+// by the clip path's own clip-path), the mask (luminance or alpha, its
+// region and content in either units) and the filter, when it is one
+// feGaussianBlur of the source graphic with one standard deviation in sRGB
+// (the group's blur, cut to the filter's region by a clip).
 //
 // Paths, rects, circles, ellipses, lines, polygons and polylines are read,
 // in groups, links, nested svg elements, uses (of symbols too) and
@@ -46,11 +57,13 @@ inline constexpr std::size_t kMaxSvgExpandedElements = 250'000;
 // attributes cascade them. What draws nothing is left out (titles,
 // descriptions, metadata, definitions, hidden elements, shapes without
 // fill, stroke or area, elements of other XML namespaces). Anything else
-// that would draw (text, images, patterns, clips, masks, filters, markers,
-// and style rules that cannot be honoured) is refused. Throws HostError
-// with one line that starts with `origin` and names the element and its
-// line, also for text that is not well-formed XML, a document whose root is
-// no <svg>, one that has no shapes, and one past the limits above.
-std::vector<PathShape> ImportSvg(std::string_view text, const std::string &origin);
+// that would draw (text, images, patterns, markers, other filters, blend
+// modes, and style rules that cannot be honoured) is refused. Throws
+// HostError with one line that starts with `origin` and names the element
+// and its line, also for text that is not well-formed XML, a document whose
+// root is no <svg>, one that has no shapes, and one past the limits above
+// (kMaxSvgShapes counting groups and clip shapes too, and groups, clips and
+// masks nesting no deeper than kMaxArtDepth).
+ArtTree ImportSvg(std::string_view text, const std::string &origin);
 
 }  // namespace kavro::host

@@ -32,6 +32,16 @@ std::string CaseName(const ::testing::TestParamInfo<Case> &test) {
   return test.param.name;
 }
 
+// The shapes of an import whose art holds no groups.
+std::vector<PathShape> ImportShapes(const std::string &text, const std::string &origin) {
+  std::vector<PathShape> shapes;
+  for (const ArtNode &node : ImportSvg(text, origin)) {
+    EXPECT_NE(node.Shape(), nullptr) << "a group where only shapes were expected";
+    if (node.Shape() != nullptr) shapes.push_back(*node.Shape());
+  }
+  return shapes;
+}
+
 std::string ErrorOf(const std::string &text) {
   try {
     ImportSvg(text, "leaf.svg");
@@ -50,7 +60,7 @@ struct PathCase {
 class ElementPaths : public ::testing::TestWithParam<PathCase> {};
 
 TEST_P(ElementPaths, BecomeTheExpectedPathDataWithYUp) {
-  const std::vector<PathShape> shapes = ImportSvg(Document(GetParam().body), "leaf.svg");
+  const std::vector<PathShape> shapes = ImportShapes(Document(GetParam().body), "leaf.svg");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(shapes[0].pathData, GetParam().path);
   EXPECT_NO_THROW(ParsePathData(shapes[0].pathData, "imported"));
@@ -153,9 +163,9 @@ void ExpectOnEllipse(const PathShape &shape, const std::function<double(PathPoin
 
 TEST(SvgImport, CircleAndEllipseFollowTheirCurves) {
   const std::vector<PathShape> shapes =
-      ImportSvg(Document("<circle cx='5' cy='-5' r='10'/><ellipse cx='0' cy='0' rx='20' ry='10' "
-                         "transform='translate(100 0)'/>"),
-                "shapes.svg");
+      ImportShapes(Document("<circle cx='5' cy='-5' r='10'/><ellipse cx='0' cy='0' rx='20' ry='10' "
+                            "transform='translate(100 0)'/>"),
+                   "shapes.svg");
   ASSERT_EQ(shapes.size(), 2u);
   // The circle's centre (5, -5) is (5, 5) in the document.
   ExpectOnEllipse(shapes[0], [](PathPoint p) { return std::hypot(p.x - 5, p.y - 5) / 10; });
@@ -171,7 +181,7 @@ TEST(SvgImport, ArcsBecomeCubicsOnTheTrueEllipse) {
   const double c = std::cos(std::numbers::pi / 6), s = std::sin(std::numbers::pi / 6);
   const std::string p1 = std::to_string(20 * c) + " " + std::to_string(20 * s);
   const std::string p2 = std::to_string(-20 * c) + " " + std::to_string(-20 * s);
-  const std::vector<PathShape> shapes = ImportSvg(
+  const std::vector<PathShape> shapes = ImportShapes(
       Document("<path d='M " + p1 + " A 20 10 30 0 1 " + p2 + " A 20 10 30 0 1 " + p1 + " Z'/>"),
       "arc.svg");
   ASSERT_EQ(shapes.size(), 1u);
@@ -189,7 +199,7 @@ TEST(SvgImport, ArcTooSmallForItsEndsGrowsAndPackedFlagsRead) {
   // Radius 1 cannot span 10 units: it grows to 5, a half circle about (5, 0)
   // in the file; the flags "10" need no separator.
   const std::vector<PathShape> shapes =
-      ImportSvg(Document("<path d='M0 0a1 1 0 1010 0'/>"), "arc.svg");
+      ImportShapes(Document("<path d='M0 0a1 1 0 1010 0'/>"), "arc.svg");
   ASSERT_EQ(shapes.size(), 1u);
   ExpectOnEllipse(shapes[0], [](PathPoint p) { return std::hypot(p.x - 5, p.y) / 5; });
   const std::vector<PathSegment> segments = Segments(shapes[0]);
@@ -209,7 +219,7 @@ struct FillCase {
 class Fills : public ::testing::TestWithParam<FillCase> {};
 
 TEST_P(Fills, AreResolvedAndFoldedIntoOneColour) {
-  const std::vector<PathShape> shapes = ImportSvg(Document(GetParam().body), "fills.svg");
+  const std::vector<PathShape> shapes = ImportShapes(Document(GetParam().body), "fills.svg");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(shapes[0].fill, GetParam().fill);
 }
@@ -308,7 +318,7 @@ INSTANTIATE_TEST_SUITE_P(
 // Each shape as "path data fill", joined by " | ".
 std::string Drawn(const std::string &text) {
   std::string drawn;
-  for (const PathShape &shape : ImportSvg(text, "leaf.svg")) {
+  for (const PathShape &shape : ImportShapes(text, "leaf.svg")) {
     drawn += (drawn.empty() ? "" : " | ") + shape.pathData + " " + shape.fill.Colour();
   }
   return drawn;
@@ -455,21 +465,21 @@ TEST(SvgImport, SkipsWhatDrawsNothingWithoutAWord) {
       "<other xmlns='urn:elsewhere'><text>not ours</text></other>\n"
       "<path d='M 0 0 H 1 V 1 Z' fill='#abc' inkscape:connector-curvature='0'/>\n"
       "</g></svg>\n";
-  const std::vector<PathShape> shapes = ImportSvg(text, "leaf.svg");
+  const std::vector<PathShape> shapes = ImportShapes(text, "leaf.svg");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(shapes[0].pathData, "M 0 0 L 1 0 L 1 -1 Z");
   EXPECT_EQ(shapes[0].fill, "#aabbcc");
 }
 
 TEST(SvgImport, VisibleChildOfAHiddenGroupDraws) {
-  const std::vector<PathShape> shapes = ImportSvg(
+  const std::vector<PathShape> shapes = ImportShapes(
       Document("<g visibility='hidden'><rect width='1' height='1' visibility='visible'/></g>"),
       "leaf.svg");
   EXPECT_EQ(shapes.size(), 1u);
 }
 
 TEST(SvgImport, KeepsPaintOrderAndReadsAPrefixedSvgNamespace) {
-  const std::vector<PathShape> shapes = ImportSvg(
+  const std::vector<PathShape> shapes = ImportShapes(
       "<s:svg xmlns:s='http://www.w3.org/2000/svg'><s:rect width='1' height='1' fill='red'/>"
       "<s:circle r='1' fill='blue'/></s:svg>",
       "leaf.svg");
@@ -525,7 +535,7 @@ void PrintTo(const PaintCase &c, std::ostream *out) { *out << c.name; }
 class Paints : public ::testing::TestWithParam<PaintCase> {};
 
 TEST_P(Paints, BecomeTheShapesFillRuleStrokeAndTransform) {
-  const std::vector<PathShape> shapes = ImportSvg(Document(GetParam().body), "paints.svg");
+  const std::vector<PathShape> shapes = ImportShapes(Document(GetParam().body), "paints.svg");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(shapes[0], GetParam().shape);
 }
@@ -692,10 +702,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SvgImport, WhatNeitherFillsNorStrokesIsLeftOut) {
   const std::vector<PathShape> shapes =
-      ImportSvg(Document("<line x2='5' y2='5'/><line x2='5' stroke='red' transform='scale(0)'/>"
-                         "<rect width='1' height='1' fill='none' stroke='red' stroke-width='0'/>"
-                         "<rect width='2' height='2'/>"),
-                "paints.svg");
+      ImportShapes(Document("<line x2='5' y2='5'/><line x2='5' stroke='red' transform='scale(0)'/>"
+                            "<rect width='1' height='1' fill='none' stroke='red' stroke-width='0'/>"
+                            "<rect width='2' height='2'/>"),
+                   "paints.svg");
   ASSERT_EQ(shapes.size(), 1u);
   EXPECT_EQ(shapes[0].pathData, "M 0 0 L 2 0 L 2 -2 L 0 -2 Z");
 }
@@ -768,10 +778,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "<path d='M 0 0 L 1 1' stroke='#000' vector-effect='non-scaling-stroke'/>",
                     "leaf.svg: <path> at line 2: vector-effect non-scaling-stroke is not "
                     "supported (a symbol's strokes scale with it)"},
-        RefusalCase{"OpacityOverFillAndStroke",
-                    "<g opacity='.5'>\n<rect stroke='red' width='1' height='1'/></g>",
-                    "leaf.svg: <rect> at line 3: opacity on a shape that is both filled and "
-                    "stroked is not supported (the stroke would show the fill through it)"},
         RefusalCase{"NegativeStrokeWidth", "<path d='M 0 0 L 1 1' stroke='red' stroke-width='-1'/>",
                     "leaf.svg: <path> at line 2: stroke-width: must not be negative"},
         RefusalCase{"StrokeWidthInPercent", "<path d='M 0 0 L 1 1' style='stroke-width: 5%'/>",
@@ -802,15 +808,6 @@ INSTANTIATE_TEST_SUITE_P(
                     "<radialGradient id='r' r='-1'><stop/><stop offset='1'/></radialGradient>"
                     "<rect fill='url(#r)' width='1' height='1'/>",
                     "leaf.svg: <rect> at line 2: its gradient's radius is negative"},
-        RefusalCase{"ClipPath", "<g clip-path='url(#c)'><rect width='1' height='1'/></g>",
-                    "leaf.svg: <g> at line 2: clip-path is not supported (it changes what the "
-                    "shapes draw)"},
-        RefusalCase{"Mask", "<rect style='mask:url(#m)' width='1' height='1'/>",
-                    "leaf.svg: <rect> at line 2: mask is not supported (it changes what the "
-                    "shapes draw)"},
-        RefusalCase{"Filter", "<circle filter='url(#f)' r='1'/>",
-                    "leaf.svg: <circle> at line 2: filter is not supported (it changes what the "
-                    "shapes draw)"},
         RefusalCase{"Markers", "<polyline points='0 0 1 1 2 0' marker-mid='url(#m)'/>",
                     "leaf.svg: <polyline> at line 2: markers are not supported"},
         RefusalCase{
@@ -937,21 +934,22 @@ TEST(SvgImport, HostileFilesAreRefusedNotFollowed) {
   for (int i = 0; i < 1000; ++i)
     bindings += "<s:rect width='1' height='1'/><p1:rect width='1' height='1'/>";
   for (int level = 0; level < 100; ++level) bindings += "</g>";
-  EXPECT_EQ(ImportSvg(bindings + "</svg>", "leaf.svg").size(), 1000u);
+  EXPECT_EQ(ImportShapes(bindings + "</svg>", "leaf.svg").size(), 1000u);
 
   // What comments, CDATA and attribute values hold is no element.
   std::string hidden;
   for (int i = 0; i < 1000; ++i) hidden += "<g>";
-  EXPECT_EQ(ImportSvg(Document("<!--" + hidden + "--><![CDATA[" + hidden + "]]><rect title='" +
-                               hidden + "' width='1' height='1'/>"),
-                      "leaf.svg")
+  EXPECT_EQ(ImportShapes(Document("<!--" + hidden + "--><![CDATA[" + hidden + "]]><rect title='" +
+                                  hidden + "' width='1' height='1'/>"),
+                         "leaf.svg")
                 .size(),
             1u);
 
   std::string shapes;
   for (int i = 0; i <= 10'000; ++i) shapes += "<rect width='1' height='1'/>";
   EXPECT_EQ(ErrorOf(Document(shapes)),
-            "leaf.svg: <rect> at line 2: the file has more than 10000 shapes");
+            "leaf.svg: <rect> at line 2: the file has more than 10000 shapes, groups and clip "
+            "shapes");
 
   // Moves count too: a path of moves alone would otherwise grow unbounded.
   std::string segments = "<path d='M 0 0 L 1 1";
@@ -1008,7 +1006,7 @@ constexpr const char *kInkscapeLeaf = R"svg(<?xml version="1.0" encoding="UTF-8"
 </svg>)svg";
 
 TEST(SvgImport, ReadsAFileAsAnEditorSavesIt) {
-  const std::vector<PathShape> shapes = ImportSvg(kInkscapeLeaf, "leaf.svg");
+  const std::vector<PathShape> shapes = ImportShapes(kInkscapeLeaf, "leaf.svg");
   ASSERT_EQ(shapes.size(), 3u);
   EXPECT_EQ(shapes[0].fill, "#22aa77");
   EXPECT_EQ(shapes[1].fill, "#ffffffcc");
@@ -1027,7 +1025,7 @@ TEST(SvgImport, ReadsAFileAsAnEditorSavesIt) {
 TEST(SvgImport, ImportedShapesMakeASymbolWithTheirBounds) {
   // The file's y runs down: the rect from y = 10 to 30 lies from -30 to -10
   // in the document; the circle about (50, 0) spans -5 to 5.
-  const std::vector<PathShape> shapes = ImportSvg(
+  const std::vector<PathShape> shapes = ImportShapes(
       Document("<g transform='translate(10 10)'><rect x='-10' width='20' height='20'/></g>"
                "<circle cx='50' r='5' fill='#0f0'/>"),
       "leaf.svg");
@@ -1044,7 +1042,7 @@ TEST(SvgImport, ImportedShapesMakeASymbolWithTheirBounds) {
 // The host takes what the importer makes of strokes and gradients, and a
 // stroke widens the symbol's bounds by half its width.
 TEST(SvgImport, StrokedAndGradientArtMakesASymbol) {
-  const std::vector<PathShape> shapes = ImportSvg(
+  const std::vector<PathShape> shapes = ImportShapes(
       Document("<linearGradient id='g'><stop stop-color='red'/><stop offset='1' "
                "stop-opacity='.5'/></linearGradient>"
                "<rect width='10' height='10' fill='url(#g)' stroke='url(#g)' stroke-width='2' "

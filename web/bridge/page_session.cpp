@@ -255,8 +255,7 @@ void PageSession::PlayMessage(app::ScriptMessage message) {
 PageSession::Json PageSession::ImportSvg(const Json &request) {
   const std::string name = StringField(request, "name");
   const std::string file = request.contains("file") ? StringField(request, "file") : name;
-  const std::vector<host::PathShape> shapes = host::ImportSvg(StringField(request, "svg"), file);
-  const Json symbol = app::SymbolEntry(name, {shapes.begin(), shapes.end()});
+  const Json symbol = app::SymbolEntry(name, host::ImportSvg(StringField(request, "svg"), file));
   if (script_["messages"].empty()) {
     // Before anything is drawn the symbol is simply one of the document's.
     Json script = script_;
