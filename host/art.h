@@ -150,23 +150,21 @@ struct ArtMask {
   // x, y, width, height in the masked group's coordinates: outside it the
   // mask hides everything.
   float region[4] = {0, 0, 0, 0};
-  ArtTree art{};
+  // No default member initializer on either ArtTree: clang would build the
+  // vector's constructors here, where ArtNode is still incomplete.
+  ArtTree art;
   bool operator==(const ArtMask &other) const;
 };
 
 struct ArtGroup {
-  ArtTree children{};
+  ArtTree children;
   float opacity = 1;  // of the children drawn as one layer
   std::optional<ArtClip> clip{};
   // Shared: masks are trees and copies of the art keep one of each.
   std::shared_ptr<const ArtMask> mask{};
   float blur = 0;  // the Gaussian blur's standard deviation; 0: none
   std::optional<KvMatrix> transform{};
-  bool operator==(const ArtGroup &other) const {
-    return children == other.children && opacity == other.opacity && clip == other.clip &&
-           (mask == other.mask || (mask && other.mask && *mask == *other.mask)) &&
-           blur == other.blur && transform == other.transform;
-  }
+  bool operator==(const ArtGroup &other) const;
 };
 
 // A shape or a group. `{path, fill}` makes a plain filled shape, so that
@@ -186,6 +184,12 @@ struct ArtNode {
 
 inline bool ArtMask::operator==(const ArtMask &other) const {
   return type == other.type && std::equal(region, region + 4, other.region) && art == other.art;
+}
+
+inline bool ArtGroup::operator==(const ArtGroup &other) const {
+  return children == other.children && opacity == other.opacity && clip == other.clip &&
+         (mask == other.mask || (mask && other.mask && *mask == *other.mask)) &&
+         blur == other.blur && transform == other.transform;
 }
 
 // Art as it always was: filled shapes only, each by the nonzero rule with a
