@@ -78,62 +78,6 @@ Json SymbolsJson(const DumpState &state) {
   return symbols;
 }
 
-Json ValueJson(const ItemValue &value) {
-  return std::visit(
-      [](const auto &held) -> Json {
-        if constexpr (std::is_same_v<std::decay_t<decltype(held)>, std::monostate>) {
-          return nullptr;
-        } else {
-          return held;
-        }
-      },
-      value);
-}
-
-Json ItemsJson(const std::vector<DialogItemRecord> &items) {
-  Json list = Json::array();
-  for (const DialogItemRecord &item : items) {
-    Json entry = {{"id", item.id},
-                  {"type", item.type},
-                  {"rect", item.rect},
-                  {"rect_units", item.inDialogUnits ? "dialog" : "item"},
-                  {"text", item.text},
-                  {"value", ValueJson(item.value)},
-                  {"min", ValueJson(item.min)},
-                  {"max", ValueJson(item.max)},
-                  {"visible", item.visible},
-                  {"enabled", item.enabled},
-                  {"active", item.active},
-                  {"text_selected", item.textSelected}};
-    if (!item.entries.empty()) entry["entries"] = item.entries;
-    list.push_back(std::move(entry));
-  }
-  return list;
-}
-
-Json SnapshotJson(const DialogSnapshot &snapshot) {
-  return {{"name", snapshot.name}, {"items", ItemsJson(snapshot.items)}};
-}
-
-// A dialog's members; `snapshots` stands for its list of snapshots.
-Json DialogJson(const DialogRecord &dialog, Json snapshots) {
-  return {{"name", dialog.name},
-          {"frame", dialog.frame},
-          {"title", dialog.title},
-          {"size", Json::array({dialog.width, dialog.height})},
-          {"font", dialog.font},
-          {"closed_by", dialog.closedBy},
-          {"snapshots", std::move(snapshots)},
-          {"items", ItemsJson(dialog.items)}};
-}
-
-Json DialogJson(const DialogRecord &dialog) {
-  Json snapshots = Json::array();
-  for (const DialogSnapshot &snapshot : dialog.snapshots)
-    snapshots.push_back(SnapshotJson(snapshot));
-  return DialogJson(dialog, std::move(snapshots));
-}
-
 // The text of item `id` of a dialog; empty when it has no such item.
 std::string ItemText(const DialogRecord &dialog, int32_t id) {
   for (const DialogItemRecord &item : dialog.items) {
@@ -309,38 +253,189 @@ class ObjectListWriter {
   std::string text_;
 };
 
-// A dialog as an entry of the dump's "dialogs" (depth 4), laid out as
-// AppendText lays out DialogJson, but with its snapshots made into JSON one
-// at a time: a dialog of thousands of snapshots is never held as JSON.
+// --- dialogs --------------------------------------------------------------
+// A dump holds the records of every dialog shown, dozens of items each, and
+// the same dialog written each time it was shown: they are written straight
+// from the records, laid out as AppendText lays out their JSON, rather than
+// made into JSON values first.
+
+// An object written member by member, laid out as AppendText lays it out:
+// a member on each line, or the whole object on one line when it is flat
+// (`mayBeOneLine`: every member a scalar or a list of scalars) and fits the
+// width at its indent.
+class ObjectText {
+ public:
+  ObjectText(std::string &out, std::size_t indent, bool mayBeOneLine)
+      : out_(out), indent_(indent), mayBeOneLine_(mayBeOneLine), start_(out.size()) {
+    out_ += '{';
+  }
+
+  // Starts a member; the caller then appends its value to the text.
+  std::string &Key(std::string_view key) {
+    if (members_ > 0) {
+      EndMember();
+      out_ += ',';
+    }
+    out_ += '\n';
+    out_.append(indent_ + 2, ' ');
+    if (mayBeOneLine_) spans_.push_back({out_.size(), 0});
+    ++members_;
+    AppendQuoted(out_, key);
+    out_ += ": ";
+    return out_;
+  }
+
+  // Closes the object, which has at least one member.
+  void Finish() {
+    EndMember();
+    if (!FitsOneLine()) {
+      out_ += '\n';
+      out_.append(indent_, ' ');
+      out_ += '}';
+      return;
+    }
+    const std::string lines = out_.substr(start_);
+    out_.resize(start_ + 1);
+    for (std::size_t i = 0; i < spans_.size(); ++i) {
+      if (i > 0) out_ += ", ";
+      out_.append(lines, spans_[i].first - start_, spans_[i].second - spans_[i].first);
+    }
+    out_ += '}';
+  }
+
+ private:
+  void EndMember() {
+    if (mayBeOneLine_) spans_.back().second = out_.size();
+  }
+
+  bool FitsOneLine() const {
+    if (!mayBeOneLine_) return false;
+    std::size_t width = 2 * spans_.size();  // the braces, and ", " between members
+    for (const auto &[begin, end] : spans_) width += end - begin;
+    return indent_ + width <= kInlineWidth;
+  }
+
+  std::string &out_;
+  std::size_t indent_;
+  bool mayBeOneLine_;
+  std::size_t start_;
+  std::size_t members_ = 0;
+  // Where each member's text lies in `out_`, kept while the object may
+  // still go on one line.
+  std::vector<std::pair<std::size_t, std::size_t>> spans_;
+};
+
+// A list of scalars, always on one line.
+template <class List, class AppendEntry>
+void AppendScalarList(std::string &out, const List &list, AppendEntry &&append) {
+  out += '[';
+  bool first = true;
+  for (const auto &entry : list) {
+    if (!first) out += ", ";
+    first = false;
+    append(out, entry);
+  }
+  out += ']';
+}
+
+// A list of objects, an entry from each line; `append(out, entry, indent)`
+// writes one. `flush` is called after each entry.
+template <class List, class AppendEntry, class Flush>
+void AppendObjectList(std::string &out, const List &list, std::size_t indent, AppendEntry &&append,
+                      Flush &&flush) {
+  if (list.empty()) {
+    out += "[]";
+    return;
+  }
+  out += "[\n";
+  bool first = true;
+  for (const auto &entry : list) {
+    if (!first) out += ",\n";
+    first = false;
+    out.append(indent + 2, ' ');
+    append(out, entry, indent + 2);
+    flush();
+  }
+  out += '\n';
+  out.append(indent, ' ');
+  out += ']';
+}
+
+void AppendItemValue(std::string &out, const ItemValue &value) {
+  std::visit(
+      [&](const auto &held) {
+        using Held = std::decay_t<decltype(held)>;
+        if constexpr (std::is_same_v<Held, std::monostate>) {
+          out += "null";
+        } else if constexpr (std::is_same_v<Held, bool>) {
+          out += held ? "true" : "false";
+        } else if constexpr (std::is_same_v<Held, float>) {
+          AppendFloatText(out, held);
+        } else {
+          AppendInteger(out, held);
+        }
+      },
+      value);
+}
+
+void AppendItem(std::string &out, const DialogItemRecord &item, std::size_t indent) {
+  ObjectText object(out, indent, true);
+  AppendInteger(object.Key("id"), item.id);
+  AppendQuoted(object.Key("type"), item.type);
+  AppendScalarList(object.Key("rect"), item.rect, AppendInteger<int32_t>);
+  AppendQuoted(object.Key("rect_units"), item.inDialogUnits ? "dialog" : "item");
+  AppendQuoted(object.Key("text"), item.text);
+  AppendItemValue(object.Key("value"), item.value);
+  AppendItemValue(object.Key("min"), item.min);
+  AppendItemValue(object.Key("max"), item.max);
+  for (const auto &[key, flag] : {std::pair{"visible", item.visible},
+                                  {"enabled", item.enabled},
+                                  {"active", item.active},
+                                  {"text_selected", item.textSelected}}) {
+    object.Key(key) += flag ? "true" : "false";
+  }
+  if (!item.entries.empty()) {
+    AppendScalarList(object.Key("entries"), item.entries, AppendQuoted);
+  }
+  object.Finish();
+}
+
+void AppendItems(std::string &out, const std::vector<DialogItemRecord> &items, std::size_t indent) {
+  AppendObjectList(out, items, indent, AppendItem, [] {});
+}
+
+void AppendSnapshot(std::string &out, const DialogSnapshot &snapshot, std::size_t indent) {
+  ObjectText object(out, indent, snapshot.items.empty());
+  AppendQuoted(object.Key("name"), snapshot.name);
+  AppendItems(object.Key("items"), snapshot.items, indent + 2);
+  object.Finish();
+}
+
+// A dialog at `indent`, never on one line: its keys alone pass the width.
+// `flush` is called after each snapshot, so that a dialog of thousands of
+// snapshots need not be held as one text.
+template <class Flush>
+void AppendDialog(std::string &out, const DialogRecord &dialog, std::size_t indent, Flush &&flush) {
+  ObjectText object(out, indent, false);
+  AppendQuoted(object.Key("name"), dialog.name);
+  AppendInteger(object.Key("frame"), dialog.frame);
+  AppendQuoted(object.Key("title"), dialog.title);
+  AppendScalarList(object.Key("size"), std::array{dialog.width, dialog.height},
+                   AppendInteger<int32_t>);
+  AppendQuoted(object.Key("font"), dialog.font);
+  AppendInteger(object.Key("closed_by"), dialog.closedBy);
+  AppendObjectList(object.Key("snapshots"), dialog.snapshots, indent + 2, AppendSnapshot, flush);
+  AppendItems(object.Key("items"), dialog.items, indent + 2);
+  object.Finish();
+}
+
+// A dialog as an entry of the dump's "dialogs" (depth 4).
 void PutDialog(std::ostream &out, const DialogRecord &dialog) {
   std::string text;
-  // Without snapshots the dialog may be one line, as AppendText decides.
-  if (dialog.snapshots.empty()) {
-    AppendText(text, DialogJson(dialog), 4);
-    return Put(out, text);
-  }
-  // A list of snapshots (objects) makes the dialog span lines, a member on
-  // each; the snapshots are made into JSON and put out one after another.
-  const Json members = DialogJson(dialog, nullptr);
-  text = "{";
-  bool first = true;
-  for (const auto &[key, value] : members.items()) {
-    text += first ? "\n      " : ",\n      ";
-    AppendKey(text, key);
-    first = false;
-    if (key != "snapshots") {
-      AppendText(text, value, 6);
-      continue;
-    }
-    for (std::size_t i = 0; i < dialog.snapshots.size(); ++i) {
-      text += i == 0 ? "[\n        " : ",\n        ";
-      AppendText(text, SnapshotJson(dialog.snapshots[i]), 8);
-      Put(out, text);
-      text.clear();
-    }
-    text += "\n      ]";
-  }
-  text += "\n    }";
+  AppendDialog(text, dialog, 4, [&] {
+    Put(out, text);
+    text.clear();
+  });
   Put(out, text);
 }
 
@@ -529,7 +624,7 @@ std::string WriteJsonDump(const DumpState &state) {
 
 std::string WriteDialogJson(const DialogRecord &dialog) {
   std::string out;
-  AppendText(out, DialogJson(dialog), 0);
+  AppendDialog(out, dialog, 0, [] {});
   return out;
 }
 

@@ -276,6 +276,118 @@ TEST(JsonDump, ListsTheErrorsOfTheDialogTheFrontEndNames) {
             Json::parse(R"([{"message": "Message", "code_text": "-108"}])"));
 }
 
+// A dialog spans lines, a member on each, even without items: its keys
+// alone pass the width. So does an item; a snapshot without items is one
+// line.
+TEST(JsonDump, LaysOutADialogAsItsJson) {
+  DialogRecord bare;
+  bare.name = "Empty";
+  bare.frame = 3;
+  DialogRecord full = ErrorDialogRecord("-108");
+  full.title = "Oops";
+  full.width = 200;
+  full.height = 80;
+  full.font = "8 MS Sans Serif";
+  DialogItemRecord popup;
+  popup.id = 7;
+  popup.type = "ADM Popup List Type";
+  popup.rect = {1, -2, 30, 40};
+  popup.inDialogUnits = true;
+  popup.value = 1;
+  popup.min = 0.5f;
+  popup.max = true;
+  popup.entries = {"one", "t\"wo"};
+  full.items.push_back(popup);
+  full.snapshots = {{"none", {}}, {"one", {popup}}};
+  const std::string popupLines = R"({
+  "id": 7,
+  "type": "ADM Popup List Type",
+  "rect": [1, -2, 30, 40],
+  "rect_units": "dialog",
+  "text": "",
+  "value": 1,
+  "min": 0.5,
+  "max": true,
+  "visible": true,
+  "enabled": true,
+  "active": false,
+  "text_selected": false,
+  "entries": ["one", "t\"wo"]
+})";
+  const std::pair<const DialogRecord *, std::string> cases[] = {{&bare, R"({
+  "name": "Empty",
+  "frame": 3,
+  "title": "",
+  "size": [0, 0],
+  "font": "",
+  "closed_by": 0,
+  "snapshots": [],
+  "items": []
+})"},
+                                                                {&full, R"({
+  "name": "Error Dialog",
+  "frame": 700,
+  "title": "Oops",
+  "size": [200, 80],
+  "font": "8 MS Sans Serif",
+  "closed_by": 1,
+  "snapshots": [
+    {"name": "none", "items": []},
+    {
+      "name": "one",
+      "items": [
+        )" + Indented(popupLines, 8).substr(8) + R"(
+      ]
+    }
+  ],
+  "items": [
+    {
+      "id": 5,
+      "type": "ADM Text Static Type",
+      "rect": [0, 0, 0, 0],
+      "rect_units": "item",
+      "text": "Message",
+      "value": null,
+      "min": null,
+      "max": null,
+      "visible": true,
+      "enabled": true,
+      "active": false,
+      "text_selected": false
+    },
+    {
+      "id": 6,
+      "type": "ADM Text Static Type",
+      "rect": [0, 0, 0, 0],
+      "rect_units": "item",
+      "text": "-108",
+      "value": null,
+      "min": null,
+      "max": null,
+      "visible": true,
+      "enabled": true,
+      "active": false,
+      "text_selected": false
+    },
+    )" + Indented(popupLines, 4).substr(4) + R"(
+  ]
+})"}};
+  for (const auto &[dialog, expected] : cases) {
+    EXPECT_EQ(WriteDialogJson(*dialog), expected) << dialog->name;
+    DumpState state;
+    state.dialogs.Add(*dialog);
+    EXPECT_NE(WriteJsonDump(state).find("  \"dialogs\": [\n" + Indented(expected, 4) + "\n  ]"),
+              std::string::npos)
+        << dialog->name;
+  }
+}
+
+TEST(JsonDump, CannotWriteANonFiniteItemValue) {
+  DialogRecord dialog = ErrorDialogRecord("");
+  dialog.items[0].value = std::numeric_limits<float>::quiet_NaN();
+  EXPECT_THROW(WriteDialogJson(dialog), HostError);
+}
+
 TEST(JsonDump, SameStateSameBytes) {
   EXPECT_EQ(WriteJsonDump(SampleState()), WriteJsonDump(SampleState()));
   EXPECT_EQ(WriteJsonDump(SampleState()).back(), '\n');
