@@ -1108,7 +1108,8 @@ class Importer {
     const GradientTemplate &gradient = TemplateOf(target);
     if (gradient.stops.empty()) return ArtPaint::None();  // as SVG says
     if (gradient.stops.size() == 1) return StopPaint(gradient.stops.back(), opacity);
-    return GradientPaint(gradient, opacity, shape);
+    // A coordinate the gradient cannot resolve is the gradient's fault.
+    return Read(target.node(), "", [&] { return GradientPaint(gradient, opacity, shape); });
   }
 
   // --- groups, clips, masks and filters ---------------------------------------

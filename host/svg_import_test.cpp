@@ -800,6 +800,12 @@ INSTANTIATE_TEST_SUITE_P(
         RefusalCase{"GradientOfAnotherFile", "<rect fill='url(a.svg#g)' width='1' height='1'/>",
                     "leaf.svg: <rect> at line 2: fill: references to other files are not "
                     "supported (a.svg#g)"},
+        RefusalCase{"GradientPercentageWithoutAViewport",
+                    "<radialGradient id='r' gradientUnits='userSpaceOnUse' r='50%'>"
+                    "<stop/><stop offset='1'/></radialGradient>\n"
+                    "<rect fill='url(#r)' width='1' height='1'/>",
+                    "leaf.svg: <radialGradient> at line 2: a percentage needs the size of the "
+                    "viewport, which nothing gives"},
         RefusalCase{"GradientInheritingFromItself",
                     "<linearGradient id='a' href='#b'/>\n<linearGradient id='b' href='#a'/>"
                     "<rect fill='url(#a)' width='1' height='1'/>",
