@@ -3,8 +3,7 @@
 // and scripts and saved SVG files opened; bad files leave the document as it
 // was.
 import assert from 'node:assert/strict';
-import {mkdtemp, readFile, rm, writeFile} from 'node:fs/promises';
-import {tmpdir} from 'node:os';
+import {readFile} from 'node:fs/promises';
 import path from 'node:path';
 import {test} from 'node:test';
 
@@ -143,16 +142,12 @@ for (const [fixture, what, names] of badScripts) {
 
 // Picks a file that the test wrote (a download kept, a damaged copy).
 async function chooseFile(page, buttonName, fileName, bytes) {
-  const folder = await mkdtemp(path.join(tmpdir(), 'kavro-open-'));
-  try {
-    const file = path.join(folder, fileName);
-    await writeFile(file, bytes);
-    const [chooser] = await Promise.all(
-        [page.waitForEvent('filechooser'), page.getByRole('button', {name: buttonName}).click()]);
-    await chooser.setFiles(file);
-  } finally {
-    await rm(folder, {recursive: true, force: true});
-  }
+  // Handed over as bytes: a file on disk would have to outlive the page's
+  // reading of it, which ends after setFiles returns.
+  const [chooser] = await Promise.all(
+      [page.waitForEvent('filechooser'), page.getByRole('button', {name: buttonName}).click()]);
+  await chooser.setFiles(
+      {name: fileName, mimeType: 'application/octet-stream', buffer: Buffer.from(bytes)});
 }
 
 // What the document is, as far as the page sees it.
